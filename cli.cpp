@@ -1,0 +1,75 @@
+// quillmore-cli: runs one tool's operation headless, with the same arguments in the same
+// order as the tool's page passes them.
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli_host.h"
+#include "tools/folder/organizer.h"
+#include "version.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+struct Command {
+  std::string_view name;
+  std::string_view arguments;
+  std::size_t count;
+  std::function<void(const Arguments&, qm::ToolHost&)> run;
+};
+
+const std::array kCommands{
+    Command{"organize", "FOLDER", 1,
+            [](const Arguments& a, qm::ToolHost& host) { qm::directoryEdit(a[0], host); }},
+};
+
+std::string usage() {
+  std::string text =
+      "usage: quillmore-cli COMMAND ARGUMENTS...\n       quillmore-cli --help | --version\n\ncommands:\n";
+  for (const Command& command : kCommands) {
+    text += "  quillmore-cli " + std::string(command.name) + " " + std::string(command.arguments) + "\n";
+  }
+  text += "\nAn empty argument (\"\") stands for a cancelled dialog.\n";
+  return text;
+}
+
+const Command* findCommand(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_CTYPE, "");
+  const Arguments words(argv + 1, argv + argc);
+  if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
+    std::fputs(usage().c_str(), stdout);
+    return 0;
+  }
+  if (words.size() == 1 && words[0] == "--version") {
+    std::printf("quillmore-cli %s\n", qm::kVersion);
+    return 0;
+  }
+  const Command* command = words.empty() ? nullptr : findCommand(words[0]);
+  if (command == nullptr || words.size() != command->count + 1) {
+    std::fputs(usage().c_str(), stderr);
+    return 2;
+  }
+  qm::CliHost host;
+  try {
+    command->run(Arguments(words.begin() + 1, words.end()), host);
+  } catch (const std::exception& failure) {
+    host.reportFailure(failure.what());
+    return 1;
+  }
+  return 0;
+}

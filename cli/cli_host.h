@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "tools/host.h"
+
+namespace qm {
+
+// The headless host: the trace on stdout, failure reports and one line per message box on
+// stderr ("[info] TITLE: TEXT", line breaks in TEXT written as \n). A spinner on stderr
+// stands for the progress bar, only when stderr is a terminal.
+class CliHost : public ToolHost {
+ public:
+  CliHost();
+  ~CliHost() override;
+
+  void trace(std::string_view line) override;
+  void reportFailure(std::string_view what) override;
+  void inform(std::string_view title, std::string_view text) override;
+  void error(std::string_view title, std::string_view text) override;
+  void startBar() override;
+  void refreshBar() override;
+  void stopBar() override;
+
+  // Writes out the gathered trace lines.
+  void flush();
+
+ private:
+  void box(std::string_view kind, std::string_view title, std::string_view text);
+  void clearSpinner();
+
+  LineGatherer out_{kStdout};
+  bool spinnerShown_ = false;
+  bool barRunning_ = false;
+  unsigned ticks_ = 0;
+  bool stderrIsTerminal_;
+};
+
+}  // namespace qm

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace qm {
+namespace {
+
+using test::runCli;
+using test::TempDir;
+using test::writeFile;
+
+TEST(CliOrganize, SortsARealFolderAndReportsTheBox) {
+  TempDir dir;
+  writeFile(dir.path() / "notes.txt", "n");
+  writeFile(dir.path() / "clip.mp4", "c");
+  const test::CliResult result = runCli({"organize", dir.str()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "Text_Files" / "notes.txt"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "Videos" / "clip.mp4"));
+  EXPECT_NE(result.out.find("Moved: notes.txt\n"), std::string::npos);
+  EXPECT_NE(result.out.find("Moved: clip.mp4\n"), std::string::npos);
+  EXPECT_EQ(result.err, "[info] Organize Folder: Operation Completed\n");
+}
+
+struct Usage {
+  std::vector<std::string> arguments;
+  int status;
+  std::string outStart;
+};
+
+class CliUsage : public testing::TestWithParam<Usage> {};
+
+TEST_P(CliUsage, AnswersWithTheRightStatus) {
+  const test::CliResult result = runCli(GetParam().arguments);
+  EXPECT_EQ(result.status, GetParam().status);
+  EXPECT_TRUE((result.out + result.err).starts_with(GetParam().outStart)) << result.out << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsage,
+    testing::Values(Usage{{"--help"}, 0, "usage: quillmore-cli"}, Usage{{"--version"}, 0, "quillmore-cli "},
+                    Usage{{}, 2, "usage: quillmore-cli"}, Usage{{"organize"}, 2, "usage: quillmore-cli"},
+                    Usage{{"organize", "a", "b"}, 2, "usage: quillmore-cli"},
+                    Usage{{"no-such-tool", "x"}, 2, "usage: quillmore-cli"},
+                    Usage{{"organize", ""}, 0, "[info] Organize Folder: You must choose a directory"}));
+
+}  // namespace
+}  // namespace qm

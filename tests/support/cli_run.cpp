@@ -1,0 +1,42 @@
+#include "tests/support/cli_run.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "tests/support/temp_dir.h"
+
+#ifndef QM_CLI_PATH
+#define QM_CLI_PATH "quillmore-cli"
+#endif
+
+namespace qm::test {
+
+std::string shellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+CliResult runCli(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
+                 const std::string& environment) {
+  TempDir capture;
+  std::string command;
+  if (!workingDirectory.empty()) command += "cd " + shellQuote(workingDirectory.string()) + " && ";
+  command += environment + " " + shellQuote(QM_CLI_PATH);
+  for (const std::string& argument : arguments) command += " " + shellQuote(argument);
+  command += " </dev/null >" + shellQuote(capture / "out") + " 2>" + shellQuote(capture / "err");
+  const int raw = std::system(command.c_str());
+  CliResult result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.out = readFile(capture.path() / "out");
+  result.err = readFile(capture.path() / "err");
+  return result;
+}
+
+}  // namespace qm::test

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qm::test {
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built quillmore-cli with arguments in workingDirectory (the current one when
+// empty), with stdin closed, and returns its exit status and both output streams.
+CliResult runCli(const std::vector<std::string>& arguments,
+                 const std::filesystem::path& workingDirectory = {}, const std::string& environment = {});
+
+// Quotes text for the POSIX shell.
+std::string shellQuote(const std::string& text);
+
+}  // namespace qm::test

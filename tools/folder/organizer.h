@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "tools/host.h"
+
+namespace qm {
+
+// Sorts the entries of folder into "Text_Files", "Pictures", "Videos" and "Other" by the
+// endings of their names. Shows its messages in boxes titled "Organize Folder".
+void directoryEdit(const std::string& folder, ToolHost& host);
+
+// The category folder an entry with this name belongs in.
+const char* categoryOf(const std::string& name);
+
+}  // namespace qm

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+namespace qm {
+
+// What an operation may use of the program around it: the console trace, failure reports,
+// message boxes and the shared progress bar. The GUI, the CLI and the tests each provide one.
+class ToolHost {
+ public:
+  virtual ~ToolHost() = default;
+
+  // One console line; the line break is added and the line goes out whole.
+  virtual void trace(std::string_view line) = 0;
+  // A failure report on the error stream.
+  virtual void reportFailure(std::string_view what) = 0;
+  // Modal boxes: they return once the user has closed them.
+  virtual void inform(std::string_view title, std::string_view text) = 0;
+  virtual void error(std::string_view title, std::string_view text) = 0;
+
+  virtual void startBar() = 0;
+  virtual void refreshBar() = 0;
+  virtual void stopBar() = 0;
+};
+
+}  // namespace qm
