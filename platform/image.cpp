@@ -1,0 +1,77 @@
+#include "platform/image.h"
+
+#include <mutex>
+#include <stdexcept>
+#include <vips/vips8>
+
+namespace qm {
+
+namespace {
+
+void startImageLibrary() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    if (VIPS_INIT("quillmore") != 0) throw std::runtime_error("cannot start the image library");
+  });
+}
+
+[[noreturn]] void throwImageError(const std::string& path, const std::string& why) {
+  throw std::runtime_error("cannot read image " + path + ": " + why);
+}
+
+// Opens path and brings it to 8-bit sRGB or grey without alpha, ready to be copied out.
+vips::VImage openAsEightBit(const std::string& path, std::int64_t maxPixels) {
+  startImageLibrary();
+  vips::VImage image = vips::VImage::new_from_file(path.c_str(), vips::VImage::option()->set("fail", true));
+  if (maxPixels > 0 && static_cast<std::int64_t>(image.width()) * image.height() > maxPixels) {
+    throwImageError(path, "more than " + std::to_string(maxPixels) + " pixels");
+  }
+  const bool grey = image.interpretation() == VIPS_INTERPRETATION_B_W ||
+                    image.interpretation() == VIPS_INTERPRETATION_GREY16;
+  image = image.colourspace(grey ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB);
+  if (image.has_alpha()) image = image.flatten(vips::VImage::option()->set("background", 255.0));
+  return image.cast(VIPS_FORMAT_UCHAR);
+}
+
+Pixels copyOut(const vips::VImage& image) {
+  Pixels pixels;
+  pixels.width = image.width();
+  pixels.height = image.height();
+  pixels.bands = image.bands();
+  size_t size = 0;
+  void* memory = image.write_to_memory(&size);
+  const auto* bytes = static_cast<const unsigned char*>(memory);
+  pixels.data.assign(bytes, bytes + size);
+  g_free(memory);
+  return pixels;
+}
+
+}  // namespace
+
+Pixels readScaledRgb(const std::string& path, int width, int height) {
+  try {
+    vips::VImage image = openAsEightBit(path, 0);
+    if (image.bands() == 1) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+    image = image.resize(static_cast<double>(width) / image.width(),
+                         vips::VImage::option()
+                             ->set("vscale", static_cast<double>(height) / image.height())
+                             ->set("kernel", VIPS_KERNEL_LANCZOS3));
+    Pixels pixels = copyOut(image);
+    if (pixels.width != width || pixels.height != height) {
+      throwImageError(path, "scaled to the wrong size");
+    }
+    return pixels;
+  } catch (const vips::VError& failure) {
+    throwImageError(path, failure.what());
+  }
+}
+
+Pixels readImagePixels(const std::string& path, std::int64_t maxPixels) {
+  try {
+    return copyOut(openAsEightBit(path, maxPixels));
+  } catch (const vips::VError& failure) {
+    throwImageError(path, failure.what());
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,46 @@
+#include "platform/image.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tests/support/temp_dir.h"
+
+namespace qm {
+namespace {
+
+TEST(Image, BannerIsScaledToExactlyTheAskedSize) {
+  for (const char* source : {"logo.jpg"}) {
+    const Pixels pixels = readScaledRgb(std::string(QM_FIXTURES_DIR) + "/../../assets/" + source, 700, 111);
+    EXPECT_EQ(pixels.width, 700);
+    EXPECT_EQ(pixels.height, 111);
+    EXPECT_EQ(pixels.bands, 3);
+    EXPECT_EQ(pixels.data.size(), 700u * 111u * 3u);
+  }
+}
+
+TEST(Image, MissingOrBrokenFilesThrowNamingThePath) {
+  test::TempDir dir;
+  test::writeFile(dir.path() / "broken.jpg", "not a picture at all");
+  for (const std::string& path : {dir / "missing.jpg", dir / "broken.jpg"}) {
+    try {
+      readScaledRgb(path, 700, 111);
+      ADD_FAILURE() << "no failure for " << path;
+    } catch (const std::runtime_error& failure) {
+      EXPECT_NE(std::string(failure.what()).find(path), std::string::npos) << failure.what();
+    }
+    EXPECT_THROW(readImagePixels(path, 1000000), std::runtime_error);
+  }
+}
+
+TEST(Image, TooManyPixelsAreRefused) {
+  const std::string logo = std::string(QM_FIXTURES_DIR) + "/../../assets/logo.jpg";
+  EXPECT_THROW(readImagePixels(logo, 1000), std::runtime_error);
+  const Pixels pixels = readImagePixels(logo, 100'000'000);
+  EXPECT_EQ(pixels.width, 1400);
+  EXPECT_EQ(pixels.height, 222);
+  EXPECT_EQ(pixels.bands, 3);
+}
+
+}  // namespace
+}  // namespace qm
