@@ -27,12 +27,16 @@ class ScriptedDialogs : public DialogProvider {
     return path;
   }
   void information(const QString& title, const QString& text) override {
+    if (onBox) onBox();
     boxes.push_back("info: " + (title + ": " + text).toStdString());
   }
   void critical(const QString& title, const QString& text) override {
+    if (onBox) onBox();
     boxes.push_back("error: " + (title + ": " + text).toStdString());
   }
 
+  // Runs as each box is shown.
+  std::function<void()> onBox;
   std::vector<DialogKind> opened;
   std::vector<std::string> boxes;
 
