@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -50,9 +49,8 @@ TEST(CliBackup, WrongArgumentCountIsUsage) {
 // closing box, and the entries listed before it are in the backup. Root reads everything,
 // so the run is made as the user nobody.
 TEST(CliBackup, AnUnreadableFileEndsTheRunAndKeepsWhatWasCopied) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the copy as the user nobody";
-  if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "setpriv (util-linux) is missing";
+  const std::string asNobody = test::asNobodyPrefix();
+  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
   for (const char* name : {"a.txt", "b.txt", "secret", "c.txt", "d.txt"}) {
@@ -63,8 +61,7 @@ TEST(CliBackup, AnUnreadableFileEndsTheRunAndKeepsWhatWasCopied) {
   fs::permissions(dir.path() / "dest", fs::perms::all);
   const std::vector<std::string> listed = listNames(dir / "data");
 
-  const test::CliResult result = runCli({"backup", "bk", dir / "dest", dir / "data"}, {},
-                                        "setpriv --reuid=nobody --regid=nogroup --clear-groups");
+  const test::CliResult result = runCli({"backup", "bk", dir / "dest", dir / "data"}, {}, asNobody);
 
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_EQ(result.out, "");
@@ -74,6 +71,21 @@ TEST(CliBackup, AnUnreadableFileEndsTheRunAndKeepsWhatWasCopied) {
   std::vector<std::string> expected(listed.begin(), std::find(listed.begin(), listed.end(), "secret"));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(treeOf(dir.path() / "dest" / "bk"), expected);
+}
+
+// A full disk ends the run: exit 1, the failure names the file being written, no closing box.
+TEST(CliBackup, AFullDiskEndsTheRun) {
+  test::SmallDisk disk(256);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
+  TempDir dir;
+  writeFile(dir.path() / "data" / "big", std::string(1024 * 1024, 'x'));
+
+  const test::CliResult result = runCli({"backup", "bk", disk.path().string(), dir / "data"});
+
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find((disk.path() / "bk" / "big").string()), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
+  EXPECT_TRUE(fs::is_directory(disk.path() / "bk"));
 }
 
 }  // namespace
