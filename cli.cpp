@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli_host.h"
+#include "tools/capture/image_text.h"
 #include "tools/folder/organizer.h"
 #include "version.h"
 
@@ -27,6 +28,7 @@ struct Command {
 const std::array kCommands{
     Command{"organize", "FOLDER", 1,
             [](const Arguments& a, qm::ToolHost& host) { qm::directoryEdit(a[0], host); }},
+    Command{"ocr", "FOLDER", 1, [](const Arguments& a, qm::ToolHost& host) { qm::tesseract(a[0], host); }},
 };
 
 std::string usage() {
