@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   python3 pandoc libreoffice-writer-nogui
   xvfb xauth imagemagick fonts-dejavu-core
+  locales time util-linux
   desktop-file-utils appstream
 )
 
