@@ -2,7 +2,8 @@
 
 namespace qm {
 
-// The number of processors this process may run on (its CPU affinity), at least 1.
+// How many processors this process may run on (its affinity mask, so `taskset` limits it);
+// at least 1.
 unsigned usableProcessors();
 
 }  // namespace qm

@@ -14,8 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   python3 pandoc libreoffice-writer-nogui
   xvfb xauth imagemagick fonts-dejavu-core
+  desktop-file-utils appstream x11-utils
   locales time util-linux
-  desktop-file-utils appstream
 )
 
 missing=()
