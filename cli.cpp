@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli_host.h"
+#include "tools/capture/news_article.h"
 #include "tools/folder/organizer.h"
 #include "version.h"
 
@@ -27,6 +28,8 @@ struct Command {
 const std::array kCommands{
     Command{"organize", "FOLDER", 1,
             [](const Arguments& a, qm::ToolHost& host) { qm::directoryEdit(a[0], host); }},
+    Command{"news", "CHOSEN ADDRESS", 2,
+            [](const Arguments& a, qm::ToolHost& host) { qm::website(a[0], a[1], host); }},
 };
 
 std::string usage() {
