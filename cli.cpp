@@ -11,6 +11,7 @@
 
 #include "cli/cli_host.h"
 #include "tools/capture/news_article.h"
+#include "tools/folder/backup.h"
 #include "tools/folder/organizer.h"
 #include "version.h"
 
@@ -28,6 +29,8 @@ struct Command {
 const std::array kCommands{
     Command{"organize", "FOLDER", 1,
             [](const Arguments& a, qm::ToolHost& host) { qm::directoryEdit(a[0], host); }},
+    Command{"backup", "NAME DESTINATION SOURCE", 3,
+            [](const Arguments& a, qm::ToolHost& host) { qm::backUP(a[0], a[1], a[2], host); }},
     Command{"news", "CHOSEN ADDRESS", 2,
             [](const Arguments& a, qm::ToolHost& host) { qm::website(a[0], a[1], host); }},
 };
