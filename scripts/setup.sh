@@ -13,8 +13,8 @@ packages=(
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   python3 pandoc libreoffice-writer-nogui
-  xvfb xauth imagemagick fonts-dejavu-core
-  desktop-file-utils appstream x11-utils xdotool
+  xvfb xauth xdotool imagemagick fonts-dejavu-core
+  desktop-file-utils appstream x11-utils
 )
 
 missing=()
