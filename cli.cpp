@@ -14,6 +14,7 @@
 #include "tools/capture/news_article.h"
 #include "tools/folder/backup.h"
 #include "tools/folder/organizer.h"
+#include "tools/text/keyword_sort.h"
 #include "version.h"
 
 namespace {
@@ -33,6 +34,8 @@ const std::array kCommands{
     Command{"backup", "NAME DESTINATION SOURCE", 3,
             [](const Arguments& a, qm::ToolHost& host) { qm::backUP(a[0], a[1], a[2], host); }},
     Command{"ocr", "FOLDER", 1, [](const Arguments& a, qm::ToolHost& host) { qm::tesseract(a[0], host); }},
+    Command{"search-words", "TERMS NAME FOLDER", 3,
+            [](const Arguments& a, qm::ToolHost& host) { qm::searchWords(a[0], a[1], a[2], host); }},
     Command{"news", "CHOSEN ADDRESS", 2,
             [](const Arguments& a, qm::ToolHost& host) { qm::website(a[0], a[1], host); }},
 };

@@ -11,12 +11,14 @@
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
 #include "platform/white_space.h"
+#include "tools/text/docx_text.h"
 
 namespace qm {
 
 namespace {
 
 constexpr const char* kTitle = "Text Scanner";
+constexpr const char* kTemporarySuffix = "momentaryfix.txt";
 
 using Terms = std::vector<std::string>;
 
@@ -69,6 +71,40 @@ void sortTextFile(const Search& search, const std::string& path, const std::stri
   sortByText(search, text, path, name);
 }
 
+void removeQuietly(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(std::filesystem::path(path), ignored);
+}
+
+// The document's text goes through a temporary file in the working directory, so that it is
+// tested as it would be written: characters the default encoding can't hold as their escapes.
+// A document that can't be converted is reported and left where it is; a failure once the
+// text is written gives "didnt work" alone. Either way the temporary file goes.
+void sortDocument(const Search& search, const std::string& path, const std::string& name) {
+  search.host.refreshBar();
+  const std::string temporary = name + kTemporarySuffix;
+  writeTextFile(temporary, "", search.encoding);
+  std::string text;
+  try {
+    text = docxToText(path);
+  } catch (const std::exception& failure) {
+    removeQuietly(temporary);
+    search.host.reportFailure(failure.what());
+    search.host.trace("didnt work");
+    return;
+  }
+  writeTextFile(temporary, text, search.encoding);
+  search.host.trace(text);
+  try {
+    const std::string written = readTextFile(temporary, search.encoding);
+    sortByText(search, written, path, name);
+    std::filesystem::remove(std::filesystem::path(temporary));
+  } catch (const std::exception&) {
+    search.host.trace("didnt work");
+    removeQuietly(temporary);
+  }
+}
+
 }  // namespace
 
 void searchWords(const std::string& terms, const std::string& name, const std::string& folder,
@@ -93,6 +129,8 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
       sortTextFile(search, path, entry);
     } else if (entry.ends_with(".docx") && entry.starts_with("~$")) {
       host.trace("attempted to run on a locked docx file");
+    } else if (entry.ends_with(".docx") && !isFolder(path)) {
+      sortDocument(search, path, entry);
     } else {
       host.trace("not a txt or docx file");
     }

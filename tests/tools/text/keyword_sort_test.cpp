@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_builder.h"
+#include "tools/text/docx_text.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +39,16 @@ Events notFound(const std::string& name) {
 }
 // A failure report (its text checked apart) and "didnt work".
 Events failed() { return {"bar: refresh", "failure", kDidntWork}; }
+// A document's text is traced before the verdict.
+Events documentMoved(const std::string& name, const std::string& text) {
+  return {"bar: refresh", "trace: " + text, "trace: Moved: " + name};
+}
+Events documentNotFound(const std::string& name, const std::string& text) {
+  return {"bar: refresh", "trace: " + text, "trace: " + name + "\t>> \tWord not found"};
+}
+
+std::string paragraph(const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
+const fs::path kFixtures = fs::path(QM_FIXTURES_DIR) / "docx";
 
 // The folder to search, beside an empty working directory for the temporary files.
 class KeywordSort : public testing::Test {
@@ -186,6 +198,44 @@ TEST_F(KeywordSort, TargetInsideANewFolderIsCreatedWithItsParents) {
   EXPECT_EQ(tree(), (std::vector<std::string>{"deep/", "deep/er/", "deep/er/b.txt"}));
 }
 
+TEST_F(KeywordSort, DocumentsAreSortedByTheirWrappedText) {
+  fs::copy_file(kFixtures / "features_pandoc.docx", folder() / "features.docx");
+  fs::copy_file(kFixtures / "two_paragraphs_pandoc.docx", folder() / "two.docx");
+  // Each term below stands in its document, but the wrap splits it over two lines.
+  test::writeDocx(folder() / "hyphen.docx", paragraph(std::string(64, 'x') + " well-known"));
+  test::writeDocx(folder() / "dash.docx", paragraph(std::string(62, 'x') + " word--word"));
+  test::writeDocx(folder() / "long.docx",
+                  paragraph(std::string(65, 'x') + "splitterm" + std::string(76, 'y')));
+  std::map<std::string, std::string> text;
+  for (const std::string name : {"features.docx", "two.docx", "hyphen.docx", "dash.docx", "long.docx"}) {
+    text[name] = docxToText((folder() / name).string());
+  }
+  ASSERT_NE(text["hyphen.docx"].find("well-\nknown"), std::string::npos);
+  ASSERT_NE(text["dash.docx"].find("word--\nword"), std::string::npos);
+  ASSERT_NE(text["long.docx"].find("split\nterm"), std::string::npos);
+
+  runAndExpect("footnote well-known --word splitterm", "found",
+               {{"features.docx", documentMoved("features.docx", text["features.docx"])},
+                {"two.docx", documentNotFound("two.docx", text["two.docx"])},
+                {"hyphen.docx", documentNotFound("hyphen.docx", text["hyphen.docx"])},
+                {"dash.docx", documentNotFound("dash.docx", text["dash.docx"])},
+                {"long.docx", documentNotFound("long.docx", text["long.docx"])}});
+  EXPECT_EQ(tree(), (std::vector<std::string>{"dash.docx", "found/", "found/features.docx", "hyphen.docx",
+                                              "long.docx", "two.docx"}));
+}
+
+TEST_F(KeywordSort, DocumentsThatCannotBeConvertedStayAndTheRunGoesOn) {
+  make({{"broken.docx", "not a zip archive"}, {"~$good.docx", "locked"}, {"empty.docx", ""}});
+  test::writeDocx(folder() / "good.docx", paragraph("a pear"));
+  runAndExpect("pear", "found",
+               {{"broken.docx", failed()},
+                {"empty.docx", failed()},
+                {"~$good.docx", {"trace: attempted to run on a locked docx file"}},
+                {"good.docx", documentMoved("good.docx", "a pear")}});
+  EXPECT_EQ(tree(), (std::vector<std::string>{"broken.docx", "empty.docx", "found/", "found/good.docx",
+                                              "~$good.docx"}));
+}
+
 // A host that plays another program putting a file into the target meanwhile.
 class MeddlingHost : public RecordingHost {
  public:
@@ -208,6 +258,29 @@ TEST(KeywordSortRace, AFileAlreadyInTheTargetIsNeverReplaced) {
   EXPECT_EQ(readFile(dir.path() / "a.txt"), "pear, mine");
   EXPECT_EQ(readFile(dir.path() / "found" / "a.txt"), "theirs");
   EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+}
+
+TEST(KeywordSortRace, AFailureOnceTheTextIsWrittenGivesDidntWorkAlone) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "folder");
+  fs::create_directories(dir.path() / "work");
+  ScopedWorkingDirectory inWork(dir.path() / "work");
+  test::writeDocx(dir.path() / "folder" / "a.docx", paragraph("pear"));
+  MeddlingHost host;
+  // The target becomes a file, so the document can't be moved into it.
+  host.onRefresh = [&] {
+    fs::remove(dir.path() / "folder" / "found");
+    writeFile(dir.path() / "folder" / "found", "in the way");
+  };
+  searchWords("pear", "found", (dir.path() / "folder").string(), host);
+  const Events documentFirst{"bar: start", "bar: refresh", "trace: pear", kDidntWork,
+                             kNotText,     "bar: stop",    kCompleted};
+  const Events targetFirst{"bar: start", kNotText,    "bar: refresh", "trace: pear",
+                           kDidntWork,   "bar: stop", kCompleted};
+  EXPECT_TRUE(host.events() == documentFirst || host.events() == targetFirst)
+      << testing::PrintToString(host.events());
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "folder" / "a.docx"));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "work"));
 }
 
 struct EarlyEnd {
