@@ -15,6 +15,7 @@ packages=(
   python3 pandoc libreoffice-writer-nogui
   xvfb xauth imagemagick fonts-dejavu-core
   desktop-file-utils appstream x11-utils
+  time
 )
 
 missing=()
