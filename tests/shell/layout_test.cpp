@@ -126,9 +126,9 @@ TEST_P(PageLayoutTest, RowsShareTheSpareHeightBelowTheTitle) {
   EXPECT_EQ(page->grab().toImage().pixelColor(2, 2), QColor(Qt::black));
 }
 
-// Page2 has no Run row yet; Page3 and Page6 have theirs.
+// Page4 has no Run row yet; Page2, Page3 and Page6 have theirs.
 INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
-                         testing::Values(PageRows{0, 3, 10}, PageRows{1, 2, 0}, PageRows{4, 4, 10}));
+                         testing::Values(PageRows{0, 4, 10}, PageRows{1, 2, 0}, PageRows{4, 4, 10}));
 
 }  // namespace
 }  // namespace qm::test
