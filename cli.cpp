@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli_host.h"
+#include "tools/folder/backup.h"
 #include "tools/folder/organizer.h"
 #include "version.h"
 
@@ -27,6 +28,8 @@ struct Command {
 const std::array kCommands{
     Command{"organize", "FOLDER", 1,
             [](const Arguments& a, qm::ToolHost& host) { qm::directoryEdit(a[0], host); }},
+    Command{"backup", "NAME DESTINATION SOURCE", 3,
+            [](const Arguments& a, qm::ToolHost& host) { qm::backUP(a[0], a[1], a[2], host); }},
 };
 
 std::string usage() {

@@ -1,2 +1,27 @@
-// quillmore: the desktop program. The window is built by the shell.
-int main() { return 0; }
+// quillmore: the desktop program. Reads the banner "logo.jpg" from the working directory,
+// opens the window and runs until the user closes it.
+#include <QApplication>
+#include <exception>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/image.h"
+#include "shell/banner.h"
+#include "shell/main_window.h"
+#include "shell/qt_dialogs.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QImage banner;
+  try {
+    banner = qm::toImage(qm::readScaledRgb("logo.jpg", 700, 111));
+  } catch (const std::exception& failure) {
+    qm::writeAll(qm::kStderr, std::string("quillmore: cannot show the banner: ") + failure.what() + "\n");
+    return 1;
+  }
+  qm::QtDialogs dialogs;
+  qm::MainWindow window(dialogs, banner);
+  dialogs.setParentWindow(&window);
+  window.show();
+  return app.exec();
+}

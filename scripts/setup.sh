@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   python3 pandoc libreoffice-writer-nogui
   xvfb xauth imagemagick fonts-dejavu-core
-  desktop-file-utils appstream
+  desktop-file-utils appstream x11-utils
 )
 
 missing=()

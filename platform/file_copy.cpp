@@ -1,0 +1,114 @@
+#include "platform/file_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& path, int code) {
+  throw fs::filesystem_error(what, fs::path(path), std::error_code(code, std::generic_category()));
+}
+
+// Closes the descriptor on every path out of the copy.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now, so that a late write error (reported at close on some file systems) is seen.
+  int release() { return ::close(std::exchange(fd_, -1)); }
+
+ private:
+  int fd_;
+};
+
+void copyByReading(int in, int out, const std::string& from, const std::string& to) {
+  std::array<char, 128 * 1024> buffer;
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail("cannot read", from, errno);
+    }
+    if (got == 0) return;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        fail("cannot write", to, errno);
+      }
+      done += put;
+    }
+  }
+}
+
+// copy_file_range to the end of the input. Returns false, having copied nothing, when the
+// kernel cannot do it for these two files; reading and writing is then the way.
+bool copyInKernel(int in, int out, const std::string& from, const std::string& to) {
+  constexpr size_t kChunk = size_t{1} << 30;
+  bool copiedAny = false;
+  for (;;) {
+    const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+    if (copied > 0) {
+      copiedAny = true;
+      continue;
+    }
+    if (copied == 0) return true;
+    const int code = errno;
+    if (code == EINTR) continue;
+    if (!copiedAny && (code == EXDEV || code == ENOSYS || code == EINVAL || code == EOPNOTSUPP)) return false;
+    // Which side failed is not told; a full disk or quota is the target's, the rest the source's.
+    if (code == ENOSPC || code == EDQUOT || code == EFBIG) fail("cannot write", to, code);
+    fail("cannot read", from, code);
+  }
+}
+
+}  // namespace
+
+void copyRegularFile(const std::string& from, const std::string& to) {
+  struct stat before;
+  if (::stat(from.c_str(), &before) != 0) fail("cannot copy", from, errno);
+  if (!S_ISREG(before.st_mode)) fail("cannot copy: not a regular file or folder", from, EINVAL);
+
+  // O_NONBLOCK: should the entry have become a FIFO since the test above, opening it does not
+  // wait for a writer; fstat then refuses it.
+  Descriptor in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (in.get() < 0) fail("cannot open", from, errno);
+  struct stat source;
+  if (::fstat(in.get(), &source) != 0) fail("cannot copy", from, errno);
+  if (!S_ISREG(source.st_mode)) fail("cannot copy: not a regular file or folder", from, EINVAL);
+  const int flags = ::fcntl(in.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) fail("cannot copy", from, errno);
+
+  Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+  if (out.get() < 0) fail("cannot create", to, errno);
+
+  // Files that report no size (such as those of /proc) are read to their real end.
+  if (source.st_size == 0 || !copyInKernel(in.get(), out.get(), from, to)) {
+    copyByReading(in.get(), out.get(), from, to);
+  }
+
+  const mode_t permissions = source.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX);
+  if (::fchmod(out.get(), permissions) != 0) fail("cannot set permissions of", to, errno);
+  const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
+  if (::futimens(out.get(), times.data()) != 0) fail("cannot set times of", to, errno);
+  if (out.release() != 0) fail("cannot write", to, errno);
+}
+
+}  // namespace qm

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+// Copies the regular file at from (a link is followed) to the new path to, which must not
+// exist: nothing is ever replaced. The copy gets the file's bytes, its permission bits and
+// its access and modification times (to the nanosecond); set-user-ID and set-group-ID are
+// dropped because the copy's owner is the one copying. The contents are copied inside the
+// kernel where it can (sharing blocks on file systems that do reflinks).
+// Anything but a regular file is refused before it is opened for reading, so a FIFO never
+// blocks. Throws std::filesystem::filesystem_error naming the path that failed.
+void copyRegularFile(const std::string& from, const std::string& to);
+
+}  // namespace qm

@@ -1,0 +1,430 @@
+#include "platform/html.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace qm {
+
+namespace {
+
+GumboNode* asGumbo(void* node) { return static_cast<GumboNode*>(node); }
+
+bool hasChildVector(const GumboNode* node) {
+  return node->type == GUMBO_NODE_DOCUMENT || node->type == GUMBO_NODE_ELEMENT ||
+         node->type == GUMBO_NODE_TEMPLATE;
+}
+
+GumboVector* childrenOf(GumboNode* node) {
+  if (node->type == GUMBO_NODE_DOCUMENT) return &node->v.document.children;
+  if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) return &node->v.element.children;
+  return nullptr;
+}
+
+GumboNode* childAt(GumboNode* node, std::size_t index) {
+  GumboVector* children = childrenOf(node);
+  if (children == nullptr || index >= children->length) return nullptr;
+  return static_cast<GumboNode*>(children->data[index]);
+}
+
+GumboNode* siblingAt(GumboNode* node, std::ptrdiff_t offset) {
+  if (node->parent == nullptr) return nullptr;
+  const std::ptrdiff_t index = static_cast<std::ptrdiff_t>(node->index_within_parent) + offset;
+  if (index < 0) return nullptr;
+  return childAt(node->parent, static_cast<std::size_t>(index));
+}
+
+// The node after current in document order within the subtree of top, or null at its end.
+// Iterative, so deeply nested pages cannot exhaust the stack.
+GumboNode* nextInSubtree(GumboNode* current, GumboNode* top, bool descend = true) {
+  if (descend) {
+    if (GumboNode* first = childAt(current, 0)) return first;
+  }
+  while (current != top) {
+    if (GumboNode* next = siblingAt(current, 1)) return next;
+    current = current->parent;
+  }
+  return nullptr;
+}
+
+// Calls enter for every node below top in document order, and leave for each element once
+// its content has been visited.
+template <typename Enter, typename Leave>
+void walk(GumboNode* top, Enter enter, Leave leave) {
+  GumboNode* current = childAt(top, 0);
+  while (current != nullptr) {
+    enter(current);
+    if (GumboNode* first = childAt(current, 0)) {
+      current = first;
+      continue;
+    }
+    if (hasChildVector(current)) leave(current);
+    while (current != top) {
+      if (GumboNode* next = siblingAt(current, 1)) {
+        current = next;
+        break;
+      }
+      current = current->parent;
+      if (current != top) leave(current);
+    }
+    if (current == top) current = nullptr;
+  }
+}
+
+bool isTextLike(const GumboNode* node) {
+  return node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+         node->type == GUMBO_NODE_CDATA;
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string elementName(const GumboElement& element) {
+  if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
+  GumboStringPiece piece = element.original_tag;
+  gumbo_tag_from_original_text(&piece);
+  std::string name(piece.data == nullptr ? "" : std::string(piece.data, piece.length));
+  std::transform(name.begin(), name.end(), name.begin(), lowerAscii);
+  return name;
+}
+
+const char* orEmpty(const char* text) { return text == nullptr ? "" : text; }
+
+bool isHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+constexpr std::array<std::string_view, 18> kVoidElements{
+    "area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr",
+    "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr"};
+constexpr std::array<std::string_view, 7> kRawTextElements{"script",  "style",    "xmp",      "iframe",
+                                                           "noembed", "noframes", "plaintext"};
+
+template <std::size_t N>
+bool among(const std::array<std::string_view, N>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void appendEscaped(std::string& out, std::string_view text, bool attribute) {
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        if (attribute) {
+          out += "&quot;";
+          break;
+        }
+        [[fallthrough]];
+      default:
+        out += c;
+    }
+  }
+}
+
+void appendStartTag(std::string& out, const GumboNode* node, const std::string& name) {
+  out += '<';
+  out += name;
+  const GumboVector& attributes = node->v.element.attributes;
+  for (unsigned i = 0; i < attributes.length; ++i) {
+    const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
+    out += ' ';
+    out += attribute->name;
+    out += "=\"";
+    appendEscaped(out, attribute->value, true);
+    out += '"';
+  }
+  out += among(kVoidElements, name) ? "/>" : ">";
+}
+
+void appendEndTag(std::string& out, const std::string& name) {
+  if (among(kVoidElements, name)) return;
+  out += "</";
+  out += name;
+  out += '>';
+}
+
+void appendLeaf(std::string& out, const GumboNode* node) {
+  const char* text = node->v.text.text;
+  switch (node->type) {
+    case GUMBO_NODE_COMMENT:
+      out += "<!--";
+      out += text;
+      out += "-->";
+      break;
+    case GUMBO_NODE_CDATA:
+      out += "<![CDATA[";
+      out += text;
+      out += "]]>";
+      break;
+    default: {
+      const GumboNode* parent = node->parent;
+      const bool raw = parent != nullptr && parent->type == GUMBO_NODE_ELEMENT &&
+                       among(kRawTextElements, elementName(parent->v.element));
+      if (raw)
+        out += text;
+      else
+        appendEscaped(out, text, false);
+    }
+  }
+}
+
+// Gumbo allocates with these, so the vectors it made can be grown and freed here as well.
+void* allocate(void*, size_t size) { return std::malloc(size); }
+void deallocate(void*, void* pointer) { std::free(pointer); }
+
+GumboOptions parseOptions() {
+  GumboOptions options = kGumboDefaultOptions;
+  options.allocator = allocate;
+  options.deallocator = deallocate;
+  options.max_errors = 0;  // only the tree is used: don't record the page's parse errors
+  return options;
+}
+
+}  // namespace
+
+// ---- HtmlNode -------------------------------------------------------------------------------
+
+HtmlNodeKind HtmlNode::kind() const {
+  switch (asGumbo(node_)->type) {
+    case GUMBO_NODE_DOCUMENT:
+      return HtmlNodeKind::Document;
+    case GUMBO_NODE_ELEMENT:
+    case GUMBO_NODE_TEMPLATE:
+      return HtmlNodeKind::Element;
+    case GUMBO_NODE_COMMENT:
+      return HtmlNodeKind::Comment;
+    case GUMBO_NODE_CDATA:
+      return HtmlNodeKind::CData;
+    default:
+      return HtmlNodeKind::Text;
+  }
+}
+
+std::string HtmlNode::tagName() const {
+  if (!isElement()) return {};
+  return elementName(asGumbo(node_)->v.element);
+}
+
+bool HtmlNode::hasTag(std::string_view name) const {
+  if (!isElement()) return false;
+  const GumboElement& element = asGumbo(node_)->v.element;
+  if (element.tag != GUMBO_TAG_UNKNOWN) return name == gumbo_normalized_tagname(element.tag);
+  return name == elementName(element);
+}
+
+std::optional<std::string_view> HtmlNode::attribute(std::string_view name) const {
+  if (!isElement()) return std::nullopt;
+  const GumboVector& attributes = asGumbo(node_)->v.element.attributes;
+  for (unsigned i = 0; i < attributes.length; ++i) {
+    const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
+    if (name == attribute->name) return std::string_view(attribute->value);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string_view> HtmlNode::classes() const {
+  std::vector<std::string_view> names;
+  const std::optional<std::string_view> value = attribute("class");
+  if (!value) return names;
+  std::size_t start = 0;
+  while (start < value->size()) {
+    while (start < value->size() && isHtmlSpace((*value)[start])) ++start;
+    std::size_t end = start;
+    while (end < value->size() && !isHtmlSpace((*value)[end])) ++end;
+    if (end > start) names.push_back(value->substr(start, end - start));
+    start = end;
+  }
+  return names;
+}
+
+bool HtmlNode::hasClass(std::string_view name) const {
+  const std::vector<std::string_view> names = classes();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string_view HtmlNode::value() const {
+  const GumboNode* node = asGumbo(node_);
+  if (hasChildVector(node)) return {};
+  return node->v.text.text;
+}
+
+std::string HtmlNode::text() const {
+  GumboNode* node = asGumbo(node_);
+  if (isTextLike(node)) return node->v.text.text;
+  std::string out;
+  walk(
+      node,
+      [&](GumboNode* inner) {
+        if (isTextLike(inner)) out += inner->v.text.text;
+      },
+      [](GumboNode*) {});
+  return out;
+}
+
+std::string HtmlNode::outerHtml() const {
+  GumboNode* node = asGumbo(node_);
+  std::string out;
+  if (!hasChildVector(node)) {
+    appendLeaf(out, node);
+    return out;
+  }
+  const bool element = node->type != GUMBO_NODE_DOCUMENT;
+  if (element) appendStartTag(out, node, elementName(node->v.element));
+  walk(
+      node,
+      [&](GumboNode* inner) {
+        if (hasChildVector(inner))
+          appendStartTag(out, inner, elementName(inner->v.element));
+        else
+          appendLeaf(out, inner);
+      },
+      [&](GumboNode* inner) { appendEndTag(out, elementName(inner->v.element)); });
+  if (element) appendEndTag(out, elementName(node->v.element));
+  return out;
+}
+
+HtmlNode HtmlNode::parent() const { return HtmlNode(asGumbo(node_)->parent); }
+HtmlNode HtmlNode::nextSibling() const { return HtmlNode(siblingAt(asGumbo(node_), 1)); }
+HtmlNode HtmlNode::previousSibling() const { return HtmlNode(siblingAt(asGumbo(node_), -1)); }
+
+std::vector<HtmlNode> HtmlNode::children() const {
+  std::vector<HtmlNode> out;
+  if (GumboVector* children = childrenOf(asGumbo(node_))) {
+    out.reserve(children->length);
+    for (unsigned i = 0; i < children->length; ++i) out.push_back(HtmlNode(children->data[i]));
+  }
+  return out;
+}
+
+std::vector<HtmlNode> HtmlNode::descendants() const {
+  std::vector<HtmlNode> out;
+  GumboNode* top = asGumbo(node_);
+  for (GumboNode* current = nextInSubtree(top, top); current != nullptr;
+       current = nextInSubtree(current, top))
+    out.push_back(HtmlNode(current));
+  return out;
+}
+
+// ---- HtmlDocument ---------------------------------------------------------------------------
+
+struct HtmlDocument::Impl {
+  GumboOptions options = parseOptions();
+  GumboOutput* output = nullptr;
+  // Nodes taken out of the tree; handed back to the document before it is destroyed, so
+  // Gumbo frees them with the rest.
+  std::vector<GumboNode*> removed;
+
+  ~Impl() {
+    if (output == nullptr) return;
+    GumboVector& children = output->document->v.document.children;
+    if (!removed.empty()) {
+      const std::size_t length = children.length + removed.size();
+      void** data = static_cast<void**>(std::malloc(length * sizeof(void*)));
+      if (data != nullptr) {
+        if (children.length > 0) std::memcpy(data, children.data, children.length * sizeof(void*));
+        std::copy(removed.begin(), removed.end(), data + children.length);
+        std::free(children.data);
+        children.data = data;
+        children.length = static_cast<unsigned>(length);
+        children.capacity = static_cast<unsigned>(length);
+      }
+    }
+    gumbo_destroy_output(&options, output);
+  }
+};
+
+HtmlDocument::HtmlDocument(std::string_view html) : impl_(std::make_unique<Impl>()) {
+  impl_->output = gumbo_parse_with_options(&impl_->options, html.data(), html.size());
+  if (impl_->output == nullptr) throw std::bad_alloc();
+}
+
+HtmlDocument::~HtmlDocument() = default;
+HtmlDocument::HtmlDocument(HtmlDocument&&) noexcept = default;
+HtmlDocument& HtmlDocument::operator=(HtmlDocument&&) noexcept = default;
+
+HtmlNode HtmlDocument::root() const { return HtmlNode(impl_->output->document); }
+
+std::vector<HtmlNode> HtmlDocument::nodes() const { return root().descendants(); }
+
+std::vector<HtmlNode> HtmlDocument::elements(std::string_view tagName) const {
+  std::vector<HtmlNode> out;
+  GumboNode* top = impl_->output->document;
+  for (GumboNode* current = nextInSubtree(top, top); current != nullptr;
+       current = nextInSubtree(current, top)) {
+    HtmlNode node(current);
+    if (node.hasTag(tagName)) out.push_back(node);
+  }
+  return out;
+}
+
+void HtmlDocument::remove(HtmlNode node) {
+  GumboNode* target = asGumbo(node.node_);
+  GumboNode* parent = target->parent;
+  if (parent == nullptr) return;
+  GumboVector* siblings = childrenOf(parent);
+  const std::size_t index = target->index_within_parent;
+  for (std::size_t i = index + 1; i < siblings->length; ++i) {
+    GumboNode* later = static_cast<GumboNode*>(siblings->data[i]);
+    siblings->data[i - 1] = later;
+    later->index_within_parent = i - 1;
+  }
+  --siblings->length;
+  target->parent = nullptr;
+  impl_->removed.push_back(target);
+}
+
+void HtmlDocument::removeElements(std::string_view tagName) {
+  GumboNode* top = impl_->output->document;
+  GumboNode* current = nextInSubtree(top, top);
+  while (current != nullptr) {
+    if (!HtmlNode(current).hasTag(tagName)) {
+      current = nextInSubtree(current, top);
+      continue;
+    }
+    // Step past the element's content before taking it out.
+    GumboNode* next = nextInSubtree(current, top, false);
+    remove(HtmlNode(current));
+    current = next;
+  }
+}
+
+std::vector<std::string> HtmlDocument::strings() const {
+  std::vector<std::string> out;
+  const GumboDocument& document = impl_->output->document->v.document;
+  if (document.has_doctype) {
+    std::string doctype = orEmpty(document.name);
+    const std::string publicId = orEmpty(document.public_identifier);
+    const std::string systemId = orEmpty(document.system_identifier);
+    if (!publicId.empty()) {
+      doctype += " PUBLIC \"" + publicId + "\"";
+      if (!systemId.empty()) doctype += " \"" + systemId + "\"";
+    } else if (!systemId.empty()) {
+      doctype += " SYSTEM \"" + systemId + "\"";
+    }
+    out.push_back(std::move(doctype));
+  }
+  GumboNode* top = impl_->output->document;
+  for (GumboNode* current = nextInSubtree(top, top); current != nullptr;
+       current = nextInSubtree(current, top)) {
+    if (!hasChildVector(current)) out.emplace_back(current->v.text.text);
+  }
+  return out;
+}
+
+std::string HtmlDocument::joinedStrings() const {
+  std::string out;
+  for (const std::string& piece : strings()) out += piece;
+  return out;
+}
+
+}  // namespace qm

@@ -1,0 +1,158 @@
+#include "platform/tree_copy.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/file_copy.h"
+#include "platform/job_pool.h"
+#include "platform/processors.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+using Identity = std::pair<dev_t, ino_t>;
+
+[[noreturn]] void fail(const char* what, const std::string& path, int code) {
+  throw fs::filesystem_error(what, fs::path(path), std::error_code(code, std::generic_category()));
+}
+
+// stat, following links: a broken link or a vanished entry is a failure.
+struct stat statFollowing(const std::string& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) fail("cannot copy", path, errno);
+  return status;
+}
+
+Identity identityOf(const struct stat& status) { return {status.st_dev, status.st_ino}; }
+
+// The names in folder, read whole before anything below it is visited, so a deep tree never
+// holds one open folder per level.
+std::vector<std::string> namesIn(const std::string& folder) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) fail("cannot list", folder, errno);
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing);
+    if (entry == nullptr) break;
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.emplace_back(entry->d_name);
+  }
+  const int code = errno;
+  ::closedir(listing);
+  if (code != 0) fail("cannot list", folder, code);
+  return names;
+}
+
+// The folders from the root down to path's own, each resolved.
+std::vector<Identity> foldersAbove(const std::string& path) {
+  std::vector<Identity> above;
+  std::error_code ignored;
+  fs::path folder = fs::weakly_canonical(fs::absolute(fs::path(path)).parent_path(), ignored);
+  for (;;) {
+    struct stat status;
+    if (::stat(folder.c_str(), &status) == 0) above.push_back(identityOf(status));
+    if (!folder.has_relative_path()) break;
+    folder = folder.parent_path();
+  }
+  return above;
+}
+
+}  // namespace
+
+struct TreeCopier::State {
+  SkipReport skipped;
+  JobPool pool;
+  // Folders this copier made, and the folders that received its copies.
+  std::set<Identity> made;
+  // The folders from the root down to the one being copied.
+  std::vector<Identity> descent;
+
+  State(SkipReport report, unsigned workers) : skipped(std::move(report)), pool(workers) {}
+
+  bool passedOver(const std::string& path, const struct stat& status) {
+    const Identity identity = identityOf(status);
+    for (const Identity& above : descent) {
+      if (above == identity) {
+        skipped(path, "skipped: a link to a folder above itself");
+        return true;
+      }
+    }
+    if (made.count(identity) != 0) {
+      skipped(path, "skipped: a folder of the copy itself");
+      return true;
+    }
+    return false;
+  }
+
+  void makeFolder(const std::string& to) {
+    if (::mkdir(to.c_str(), 0777) != 0) fail("cannot create folder", to, errno);
+    made.insert(identityOf(statFollowing(to)));
+  }
+
+  // Makes the folder, then walks it: files go to the workers, folders are made and walked
+  // in turn, so every folder exists before a worker writes into it. Stops once a worker
+  // has failed.
+  void copyFolder(const std::string& from, const std::string& to, const struct stat& status) {
+    makeFolder(to);
+    descent.push_back(identityOf(status));
+    for (const std::string& name : namesIn(from)) {
+      if (pool.failed()) break;
+      const std::string childFrom = from + "/" + name;
+      const std::string childTo = to + "/" + name;
+      const struct stat child = statFollowing(childFrom);
+      if (S_ISDIR(child.st_mode)) {
+        if (!passedOver(childFrom, child)) copyFolder(childFrom, childTo, child);
+      } else if (S_ISREG(child.st_mode)) {
+        if (!pool.submit([childFrom, childTo] { copyRegularFile(childFrom, childTo); })) break;
+      } else {
+        fail("cannot copy: not a regular file or folder", childFrom, EINVAL);
+      }
+    }
+    descent.pop_back();
+  }
+};
+
+TreeCopier::TreeCopier(SkipReport skipped, unsigned workers)
+    : state_(std::make_unique<State>(std::move(skipped), workers == 0 ? usableProcessors() : workers)) {}
+
+TreeCopier::~TreeCopier() = default;
+
+void TreeCopier::copy(const std::string& from, const std::string& to) {
+  const struct stat status = statFollowing(from);
+  if (S_ISREG(status.st_mode)) {
+    copyRegularFile(from, to);
+    return;
+  }
+  if (!S_ISDIR(status.st_mode)) fail("cannot copy: not a regular file or folder", from, EINVAL);
+
+  std::error_code ignored;
+  const fs::path receiver = fs::absolute(fs::path(to), ignored).parent_path();
+  struct stat receiverStatus;
+  if (::stat(receiver.c_str(), &receiverStatus) == 0) state_->made.insert(identityOf(receiverStatus));
+  state_->descent = foldersAbove(from);
+  if (state_->passedOver(from, status)) return;
+  try {
+    state_->copyFolder(from, to, status);
+  } catch (...) {
+    // The walk's own failure ends the copy: queued files are dropped, and what the busy
+    // workers may report meanwhile is not told twice.
+    state_->pool.abandon();
+    throw;
+  }
+  state_->pool.wait();
+}
+
+}  // namespace qm

@@ -1,0 +1,55 @@
+#include "shell/gui_host.h"
+
+#include <QString>
+#include <string>
+
+#include "shell/processing_bar.h"
+
+namespace qm {
+
+namespace {
+QString toQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace
+
+void GuiHost::trace(std::string_view line) { out_.add(line); }
+
+void GuiHost::reportFailure(std::string_view what) {
+  flush();
+  writeAll(kStderr, std::string(what) + "\n");
+}
+
+void GuiHost::inform(std::string_view title, std::string_view text) {
+  beforeWindow();
+  shell_.dialogs.information(toQString(title), toQString(text));
+}
+
+void GuiHost::error(std::string_view title, std::string_view text) {
+  beforeWindow();
+  shell_.dialogs.critical(toQString(title), toQString(text));
+}
+
+void GuiHost::startBar() {
+  beforeWindow();
+  shell_.bar.start();
+}
+
+void GuiHost::refreshBar() {
+  beforeWindow();
+  shell_.bar.refresh();
+  // The window may have been closed by input handled in that refresh.
+  if (shell_.windowClosed) throw WindowClosed{};
+}
+
+void GuiHost::stopBar() {
+  beforeWindow();
+  shell_.bar.stop();
+}
+
+void GuiHost::beforeWindow() {
+  flush();
+  if (shell_.windowClosed) throw WindowClosed{};
+}
+
+}  // namespace qm

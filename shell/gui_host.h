@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/console.h"
+#include "shell/shell_context.h"
+#include "tools/host.h"
+
+namespace qm {
+
+// The host of one run in the window: trace lines gathered and written to stdout, failure
+// reports on stderr, boxes through the dialog seam, the bar calls on processing_bar.
+// Gathered lines go out before any box or report, at each refresh and when the run ends.
+// Once the window has closed, every call that would touch it throws WindowClosed.
+class GuiHost : public ToolHost {
+ public:
+  explicit GuiHost(ShellContext& shell) : shell_(shell) {}
+
+  void trace(std::string_view line) override;
+  void reportFailure(std::string_view what) override;
+  void inform(std::string_view title, std::string_view text) override;
+  void error(std::string_view title, std::string_view text) override;
+  void startBar() override;
+  void refreshBar() override;
+  void stopBar() override;
+
+  void flush() { out_.flush(); }
+
+ private:
+  // Flushes the trace and throws WindowClosed when the window is gone.
+  void beforeWindow();
+
+  ShellContext& shell_;
+  LineGatherer out_{kStdout};
+};
+
+}  // namespace qm

@@ -1,0 +1,102 @@
+#include "shell/main_view.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "shell/grey_button.h"
+#include "tools/capture/image_text_page.h"
+#include "tools/capture/news_page.h"
+#include "tools/folder/backup_page.h"
+#include "tools/folder/organizer_page.h"
+#include "tools/text/keyword_sort_page.h"
+#include "tools/text/removal_page.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kNavigationChars = 25;
+constexpr int kNavigationLines = 2;
+constexpr int kNavigationPaddingSide = 5;
+constexpr int kStripHeight = 30;
+constexpr int kStripPadding = 10;
+constexpr int kRow2PaddingAbove = 40;
+constexpr int kRow1PaddingAbove = 10;
+
+// Grid rows of MainView, top to bottom.
+enum GridRow { kPageArea, kStripAbove, kStrip, kStripBelow, kRow2Above, kRow2, kRow1Above, kRow1 };
+
+QFrame* makeStrip(QWidget* parent) {
+  auto* strip = new QFrame(parent);
+  strip->setAutoFillBackground(true);
+  QPalette palette = strip->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  strip->setPalette(palette);
+  strip->setFixedHeight(kStripHeight);
+  return strip;
+}
+
+}  // namespace
+
+QFrame* MainView::makeButtonRow(const std::vector<Navigation>& buttons) {
+  auto* row = new QFrame(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (const Navigation& navigation : buttons) {
+    QPushButton* button = makeGreyButton(navigation.caption, kNavigationChars, kNavigationLines, row);
+    Page* page = navigation.page;
+    connect(button, &QPushButton::clicked, page, [page] { page->raise(); });
+    // Each button sits in its own cell: 5 pixels either side, its padding above and below,
+    // centred vertically in the row.
+    auto* cell = new QVBoxLayout;
+    cell->addStretch();
+    cell->addSpacing(navigation.verticalPadding);
+    cell->addWidget(button);
+    cell->addSpacing(navigation.verticalPadding);
+    cell->addStretch();
+    layout->addSpacing(kNavigationPaddingSide);
+    layout->addLayout(cell);
+    layout->addSpacing(kNavigationPaddingSide);
+  }
+  return row;
+}
+
+MainView::MainView(ShellContext& shell, QWidget* parent) : QFrame(parent) {
+  // Widgets stack in creation order, the last created uppermost; the order below is the
+  // stacking order.
+  pages_ = {new Page2(shell, this), new Page3(shell, this), new Page4(shell, this),
+            new Page5(shell, this), new Page6(shell, this), new htmlExtract(shell, this)};
+  Page* backup = pages_[0];
+  Page* organizer = pages_[1];
+  Page* removal = pages_[2];
+  Page* imageText = pages_[3];
+  Page* keywordSort = pages_[4];
+  Page* news = pages_[5];
+
+  QFrame* row1 = makeButtonRow(
+      {{"Backup", backup, 10}, {"Organize Folder", organizer, 20}, {"Grab Text from Image", imageText, 20}});
+  pageContainer_ = new QFrame(this);
+  pageContainer_->setAutoFillBackground(true);
+  QFrame* strip = makeStrip(this);
+  QFrame* row2 = makeButtonRow({{"News Article Text Extract", news, 0},
+                                {"Quick Edit Text File", removal, 5},
+                                {"Search Text File", keywordSort, 5}});
+
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  grid->addWidget(pageContainer_, kPageArea, 0);
+  for (Page* page : pages_) grid->addWidget(page, kPageArea, 0);
+  grid->setRowStretch(kPageArea, 1);
+  grid->setRowMinimumHeight(kStripAbove, kStripPadding);
+  grid->addWidget(strip, kStrip, 0);
+  grid->setRowMinimumHeight(kStripBelow, kStripPadding);
+  grid->setRowMinimumHeight(kRow2Above, kRow2PaddingAbove);
+  grid->addWidget(row2, kRow2, 0, Qt::AlignHCenter);
+  grid->setRowMinimumHeight(kRow1Above, kRow1PaddingAbove);
+  grid->addWidget(row1, kRow1, 0, Qt::AlignHCenter);
+}
+
+}  // namespace qm

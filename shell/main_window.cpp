@@ -1,0 +1,36 @@
+#include "shell/main_window.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "shell/geometry.h"
+#include "shell/threader.h"
+
+namespace qm {
+
+MainWindow::MainWindow(DialogProvider& dialogs, const QImage& banner)
+    : bar_(new processing_bar(this)),
+      shell_{dialogs, *bar_, [] { Threader(); }},
+      banner_(new Banner(banner, this)),
+      mainView_(new MainView(shell_, this)) {
+  setWindowTitle("Quillmore");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(mainView_, 1);
+  layout->addWidget(banner_);
+  layout->addWidget(bar_, 0, Qt::AlignHCenter);
+
+  const QSize screen = this->screen()->geometry().size();
+  const WindowGeometry geometry = centredGeometry(screen.width(), screen.height());
+  resize(geometry.width, geometry.height);
+  move(geometry.left, geometry.top);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  shell_.windowClosed = true;
+  event->accept();
+}
+
+}  // namespace qm

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+#include "shell/banner.h"
+#include "shell/main_view.h"
+#include "shell/processing_bar.h"
+#include "shell/shell_context.h"
+
+namespace qm {
+
+// The one window: MainView above the banner, processing_bar centred at the bottom; titled
+// "Quillmore", 700 x 650, centred on its screen. Closing it marks the shell as closed, so a run
+// still going on (inside a refresh) ends without touching it.
+class MainWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  MainWindow(DialogProvider& dialogs, const QImage& banner);
+
+  ShellContext& shell() { return shell_; }
+  processing_bar& bar() { return *bar_; }
+  MainView& mainView() { return *mainView_; }
+  Banner& banner() { return *banner_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  processing_bar* bar_;
+  ShellContext shell_;
+  Banner* banner_;
+  MainView* mainView_;
+};
+
+}  // namespace qm

@@ -1,0 +1,66 @@
+#include "shell/page.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "shell/grey_button.h"
+
+namespace qm {
+
+namespace {
+constexpr int kTitlePaddingAbove = 20;
+constexpr int kTitlePointSize = 18;
+constexpr int kRunChars = 10;
+}  // namespace
+
+Page::Page(ShellContext& shell, const QString& title, QWidget* parent, int titlePaddingBelow)
+    : QFrame(parent), shell_(shell), layout_(new QVBoxLayout(this)), title_(new QLabel(title, this)) {
+  QFont courier("Courier", kTitlePointSize);
+  courier.setStyleHint(QFont::TypeWriter);
+  title_->setFont(courier);
+  title_->setAutoFillBackground(true);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+  layout_->addSpacing(kTitlePaddingAbove);
+  layout_->addWidget(title_, 0, Qt::AlignHCenter);
+  layout_->addSpacing(titlePaddingBelow);
+}
+
+void Page::show() {
+  QFrame::show();
+  raise();
+}
+
+void Page::addRow(QFrame* row) { layout_->addWidget(row, 1); }
+
+ChooserRow* Page::addChooserRow(const QString& caption, DialogKind dialog) {
+  auto* row = new ChooserRow(caption, dialog, shell_.dialogs, this);
+  addRow(row);
+  return row;
+}
+
+EntryRow* Page::addEntryRow(const QString& prompt) {
+  auto* row = new EntryRow(prompt, this);
+  addRow(row);
+  return row;
+}
+
+void Page::addRunRow(std::vector<const ArgumentRow*> rows, Operation operation) {
+  auto* row = new QFrame(this);
+  row->setAutoFillBackground(true);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  runButton_ = makeGreyButton("Run", kRunChars, 1, row);
+  layout->addWidget(runButton_, 0, Qt::AlignHCenter | Qt::AlignBottom);
+  addRow(row);
+  connect(
+      runButton_, &QPushButton::clicked, this,
+      [this, rows = std::move(rows), operation = std::move(operation)] { runTool(shell_, rows, operation); });
+}
+
+void Page::paintEvent(QPaintEvent* event) {
+  QPainter(this).fillRect(rect(), Qt::black);
+  QFrame::paintEvent(event);
+}
+
+}  // namespace qm

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "shell/rows.h"
+#include "shell/run_protocol.h"
+#include "shell/shell_context.h"
+
+namespace qm {
+
+// The base of every tool page: a black frame over MainView's page area holding the title
+// (Courier 18 pt, centred) and then the rows, top to bottom, each row its natural height plus
+// an equal share of the spare height. Tool pages add their rows in their constructor, the Run
+// row last.
+class Page : public QFrame {
+  Q_OBJECT
+
+ public:
+  // titlePaddingBelow: 10 on every page but the organizer's (0).
+  Page(ShellContext& shell, const QString& title, QWidget* parent, int titlePaddingBelow = 10);
+
+  // Raises the page above all its siblings in MainView (pages and page container).
+  void show();
+
+  QLabel* title() const { return title_; }
+  // The Run button, or nullptr while the page has no Run row.
+  QPushButton* runButton() const { return runButton_; }
+
+ protected:
+  ChooserRow* addChooserRow(const QString& caption, DialogKind dialog);
+  EntryRow* addEntryRow(const QString& prompt);
+  // The Run row: "Run" calls operation with the values of rows, in that order (see runTool).
+  void addRunRow(std::vector<const ArgumentRow*> rows, Operation operation);
+
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void addRow(QFrame* row);
+
+  ShellContext& shell_;
+  QVBoxLayout* layout_;
+  QLabel* title_;
+  QPushButton* runButton_ = nullptr;
+};
+
+}  // namespace qm

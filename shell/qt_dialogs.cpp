@@ -1,0 +1,28 @@
+#include "shell/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace qm {
+
+QString QtDialogs::choosePath(DialogKind kind) {
+  switch (kind) {
+    case DialogKind::ChooseFolder:
+      return QFileDialog::getExistingDirectory(window_);
+    case DialogKind::OpenFile:
+      return QFileDialog::getOpenFileName(window_);
+    case DialogKind::SaveFile:
+      return QFileDialog::getSaveFileName(window_);
+  }
+  return {};
+}
+
+void QtDialogs::information(const QString& title, const QString& text) {
+  QMessageBox::information(window_, title, text);
+}
+
+void QtDialogs::critical(const QString& title, const QString& text) {
+  QMessageBox::critical(window_, title, text);
+}
+
+}  // namespace qm

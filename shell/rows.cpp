@@ -1,0 +1,76 @@
+#include "shell/rows.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+
+#include "shell/grey_button.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kEntryChars = 50;
+constexpr int kEntryPaddingLeft = 10;
+// QLineEdit keeps a small margin between its frame and its text on each side.
+constexpr int kLineEditTextMargin = 2;
+
+void setEntryWidth(QLineEdit& entry) {
+  const int frame = entry.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &entry);
+  entry.setFixedWidth(averageCharsWide(entry, kEntryChars) + 2 * (frame + kLineEditTextMargin));
+}
+
+// Lays the two items side by side from the left edge, centred vertically.
+QHBoxLayout* rowLayout(QFrame& row) {
+  row.setAutoFillBackground(true);
+  auto* layout = new QHBoxLayout(&row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addSpacing(kEntryPaddingLeft);
+  return layout;
+}
+
+}  // namespace
+
+ChooserRow::ChooserRow(const QString& caption, DialogKind dialog, DialogProvider& dialogs, QWidget* parent)
+    : ArgumentRow(parent),
+      dialog_(dialog),
+      dialogs_(dialogs),
+      display_(new QLineEdit(this)),
+      button_(new QPushButton(caption, this)) {
+  display_->setAlignment(Qt::AlignCenter);
+  display_->setEnabled(false);
+  setEntryWidth(*display_);
+  QHBoxLayout* layout = rowLayout(*this);
+  layout->addWidget(display_, 0, Qt::AlignVCenter);
+  layout->addWidget(button_, 0, Qt::AlignVCenter);
+  layout->addStretch();
+  connect(button_, &QPushButton::clicked, this, &ChooserRow::choose);
+}
+
+void ChooserRow::choose() {
+  display_->setEnabled(true);
+  display_->clear();
+  chosen_.reset();
+  chosen_ = dialogs_.choosePath(dialog_);
+  display_->setText(*chosen_);
+  display_->setEnabled(false);
+}
+
+std::optional<std::string> ChooserRow::value() const {
+  if (!chosen_) return std::nullopt;
+  return chosen_->toStdString();
+}
+
+EntryRow::EntryRow(const QString& prompt, QWidget* parent)
+    : ArgumentRow(parent), entry_(new QLineEdit(this)), prompt_(new QLabel(prompt, this)) {
+  entry_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setEntryWidth(*entry_);
+  QHBoxLayout* layout = rowLayout(*this);
+  layout->addWidget(entry_, 0, Qt::AlignVCenter);
+  layout->addWidget(prompt_, 0, Qt::AlignVCenter);
+  layout->addStretch();
+}
+
+std::optional<std::string> EntryRow::value() const { return entry_->text().toStdString(); }
+
+}  // namespace qm

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <optional>
+#include <string>
+
+#include "shell/dialog_provider.h"
+
+namespace qm {
+
+// A row that supplies one argument of a page's operation.
+class ArgumentRow : public QFrame {
+  Q_OBJECT
+
+ public:
+  using QFrame::QFrame;
+
+  // The argument as UTF-8 text, or nothing when the row has never been given a value.
+  virtual std::optional<std::string> value() const = 0;
+  // How a failure report names the row.
+  virtual QString label() const = 0;
+};
+
+// A disabled path display 50 average characters wide and a button that opens one dialog.
+// The row remembers nothing until its button is first used, then exactly one path (empty
+// when the dialog was cancelled).
+class ChooserRow : public ArgumentRow {
+  Q_OBJECT
+
+ public:
+  ChooserRow(const QString& caption, DialogKind dialog, DialogProvider& dialogs, QWidget* parent);
+
+  // The chooser action: enable and clear the display, forget the path, show the dialog,
+  // remember its answer, show it, disable the display again.
+  void choose();
+
+  std::optional<std::string> value() const override;
+  QString label() const override { return button_->text(); }
+
+  QLineEdit* display() const { return display_; }
+  QPushButton* button() const { return button_; }
+
+ private:
+  DialogKind dialog_;
+  DialogProvider& dialogs_;
+  QLineEdit* display_;
+  QPushButton* button_;
+  std::optional<QString> chosen_;
+};
+
+// An editable entry 50 average characters wide, then its prompt. Its value is the text as typed.
+class EntryRow : public ArgumentRow {
+  Q_OBJECT
+
+ public:
+  EntryRow(const QString& prompt, QWidget* parent);
+
+  std::optional<std::string> value() const override;
+  QString label() const override { return prompt_->text(); }
+
+  QLineEdit* entry() const { return entry_; }
+
+ private:
+  QLineEdit* entry_;
+  QLabel* prompt_;
+};
+
+}  // namespace qm

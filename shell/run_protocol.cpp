@@ -1,0 +1,45 @@
+#include "shell/run_protocol.h"
+
+#include <exception>
+
+#include "platform/console.h"
+#include "shell/gui_host.h"
+
+namespace qm {
+
+namespace {
+
+// The arguments, or nothing (after a failure report) when a row has no value yet.
+std::optional<Arguments> gatherArguments(const std::vector<const ArgumentRow*>& rows) {
+  Arguments arguments;
+  for (const ArgumentRow* row : rows) {
+    std::optional<std::string> value = row->value();
+    if (!value) {
+      writeAll(kStderr, "Run: nothing has been chosen with \"" + row->label().toStdString() + "\"\n");
+      return std::nullopt;
+    }
+    arguments.push_back(std::move(*value));
+  }
+  return arguments;
+}
+
+}  // namespace
+
+void runTool(ShellContext& shell, const std::vector<const ArgumentRow*>& rows, const Operation& operation) {
+  const std::optional<Arguments> arguments = gatherArguments(rows);
+  if (!arguments) return;
+  GuiHost host(shell);
+  try {
+    operation(*arguments, host);
+    host.flush();
+  } catch (const WindowClosed&) {
+    host.flush();
+    return;
+  } catch (const std::exception& failure) {
+    host.reportFailure(failure.what());
+    return;
+  }
+  if (!shell.windowClosed) shell.startHeartbeat();
+}
+
+}  // namespace qm

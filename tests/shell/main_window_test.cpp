@@ -1,0 +1,79 @@
+#include <QLineEdit>
+#include <QScreen>
+
+#include "shell/geometry.h"
+#include "shell/rows.h"
+#include "tests/shell/shell_fixture.h"
+#include "tools/capture/image_text_page.h"
+#include "tools/capture/news_page.h"
+#include "tools/folder/backup_page.h"
+#include "tools/folder/organizer_page.h"
+#include "tools/text/keyword_sort_page.h"
+#include "tools/text/removal_page.h"
+
+namespace qm::test {
+namespace {
+
+using MainWindowTest = ShellFixture;
+
+TEST_F(MainWindowTest, IsTitledQuillmoreAndCentredAt700By650) {
+  EXPECT_EQ(window_.windowTitle(), "Quillmore");
+  const QSize screen = window_.screen()->geometry().size();
+  const WindowGeometry expected = centredGeometry(screen.width(), screen.height());
+  EXPECT_EQ(window_.size(), QSize(700, 650));
+  EXPECT_EQ(window_.pos(), QPoint(expected.left, expected.top));
+}
+
+TEST_F(MainWindowTest, CreatesTheSixPagesInOrder) {
+  const std::vector<Page*>& pages = window_.mainView().pages();
+  ASSERT_EQ(pages.size(), 6u);
+  EXPECT_TRUE(qobject_cast<Page2*>(pages[0]));
+  EXPECT_TRUE(qobject_cast<Page3*>(pages[1]));
+  EXPECT_TRUE(qobject_cast<Page4*>(pages[2]));
+  EXPECT_TRUE(qobject_cast<Page5*>(pages[3]));
+  EXPECT_TRUE(qobject_cast<Page6*>(pages[4]));
+  EXPECT_TRUE(qobject_cast<htmlExtract*>(pages[5]));
+}
+
+TEST_F(MainWindowTest, ShowsNoPageBeforeTheFirstPress) {
+  window_.show();
+  EXPECT_EQ(uppermost(), window_.mainView().pageContainer());
+}
+
+TEST_F(MainWindowTest, EachNavigationButtonRaisesItsPage) {
+  const std::vector<Page*>& pages = window_.mainView().pages();
+  const std::vector<std::pair<QString, Page*>> rows = {
+      {"Backup", pages[0]},
+      {"News Article Text Extract", pages[5]},
+      {"Backup", pages[0]},
+      {"Organize Folder", pages[1]},
+      {"Grab Text from Image", pages[3]},
+      {"Quick Edit Text File", pages[2]},
+      {"Search Text File", pages[4]},
+  };
+  window_.show();
+  for (const auto& [caption, page] : rows) {
+    navigation(caption)->click();
+    EXPECT_EQ(uppermost(), page) << caption.toStdString();
+    EXPECT_EQ(page->geometry(), window_.mainView().pageContainer()->geometry());
+  }
+}
+
+TEST_F(MainWindowTest, TypedTextAndChosenPathsSurviveSwitchingPages) {
+  window_.show();
+  auto* backup = qobject_cast<Page2*>(window_.mainView().pages()[0]);
+  navigation("Backup")->click();
+  dialogs_.answer("/data/out");
+  backup->getPath();
+  QLineEdit* name = backup->findChild<EntryRow*>()->entry();
+  name->setText("  weekly copy ");
+  navigation("Search Text File")->click();
+  navigation("Backup")->click();
+  EXPECT_EQ(uppermost(), backup);
+  EXPECT_EQ(name->text(), "  weekly copy ");
+  EXPECT_EQ(backup->findChildren<ChooserRow*>()[0]->display()->text(), "/data/out");
+  EXPECT_EQ(backup->findChildren<ChooserRow*>()[0]->value(), "/data/out");
+}
+
+}  // namespace
+}  // namespace qm::test

@@ -1,0 +1,45 @@
+#include "tools/folder/organizer_page.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace qm::test {
+namespace {
+
+using OrganizerPageTest = ShellFixture;
+
+TEST_F(OrganizerPageTest, RunOrganizesTheChosenFolderAndStartsAHeartbeat) {
+  TempDir dir;
+  writeFile(dir.path() / "a.txt", "a");
+  writeFile(dir.path() / "b.JPG", "b");
+  window_.show();
+  navigation("Organize Folder")->click();
+  auto* page = qobject_cast<Page3*>(window_.mainView().pages()[1]);
+  dialogs_.answer(QString::fromStdString(dir.str()));
+  page->getPath();
+  ASSERT_EQ(dialogs_.opened, std::vector<DialogKind>{DialogKind::ChooseFolder});
+
+  testing::internal::CaptureStdout();
+  page->runButton()->click();
+  const std::string out = testing::internal::GetCapturedStdout();
+
+  EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"Other/", "Pictures/", "Pictures/b.JPG",
+                                                          "Text_Files/", "Text_Files/a.txt", "Videos/"}));
+  EXPECT_NE(out.find("Moved: a.txt\n"), std::string::npos);
+  EXPECT_NE(out.find("Moved: b.JPG\n"), std::string::npos);
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info: Organize Folder: Operation Completed"});
+  EXPECT_EQ(heartbeats_, 1);
+}
+
+TEST_F(OrganizerPageTest, RunAfterACancelledDialogAsksForAFolder) {
+  auto* page = qobject_cast<Page3*>(window_.mainView().pages()[1]);
+  page->getPath();
+  page->runButton()->click();
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info: Organize Folder: You must choose a directory"});
+  EXPECT_EQ(heartbeats_, 1);
+}
+
+}  // namespace
+}  // namespace qm::test

@@ -1,0 +1,219 @@
+#include "shell/page.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTimer>
+#include <cstdio>
+#include <stdexcept>
+
+#include "shell/processing_bar.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace qm::test {
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStderr;
+using testing::internal::GetCapturedStdout;
+
+// A page with two choosers and an entry whose operation the test decides.
+class TestPage : public Page {
+ public:
+  TestPage(ShellContext& shell, QWidget* parent) : Page(shell, "Test\npage", parent) {
+    folder = addChooserRow("Choose a folder", DialogKind::ChooseFolder);
+    file = addChooserRow("Name a file", DialogKind::SaveFile);
+    words = addEntryRow("Type words:");
+    addRunRow({words, folder, file}, [this](const Arguments& a, ToolHost& host) { operation(a, host); });
+  }
+
+  ChooserRow* folder;
+  ChooserRow* file;
+  EntryRow* words;
+  std::function<void(const Arguments&, ToolHost&)> operation = [](const Arguments&, ToolHost&) {};
+};
+
+class PageTest : public ShellFixture {
+ protected:
+  PageTest() : page_(new TestPage(window_.shell(), &window_.mainView())) {}
+
+  void chooseBoth() {
+    dialogs_.answer("/in");
+    page_->folder->choose();
+    dialogs_.answer("/out/name");
+    page_->file->choose();
+  }
+
+  TestPage* page_;
+};
+
+TEST_F(PageTest, ChooserRowShowsOnlyTheNewPathAndStaysDisabled) {
+  ChooserRow& row = *page_->folder;
+  EXPECT_FALSE(row.display()->isEnabled());
+  EXPECT_EQ(row.value(), std::nullopt);
+
+  dialogs_.answer("/first/folder");
+  row.choose();
+  EXPECT_EQ(row.display()->text(), "/first/folder");
+
+  // While the dialog is open the display is enabled, cleared, and nothing is remembered.
+  dialogs_.whileOpen([&] {
+    EXPECT_TRUE(row.display()->isEnabled());
+    EXPECT_EQ(row.display()->text(), "");
+    EXPECT_EQ(row.value(), std::nullopt);
+  });
+  dialogs_.answer("/second");
+  row.choose();
+  EXPECT_EQ(row.display()->text(), "/second");
+  EXPECT_EQ(row.value(), "/second");
+  EXPECT_FALSE(row.display()->isEnabled());
+  EXPECT_EQ(row.display()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+TEST_F(PageTest, CancelledDialogLeavesAnEmptyPathThatRunPassesOn) {
+  chooseBoth();
+  page_->folder->choose();  // no answer queued: cancelled
+  EXPECT_EQ(page_->folder->display()->text(), "");
+  EXPECT_EQ(page_->folder->value(), "");
+  Arguments seen;
+  page_->operation = [&](const Arguments& a, ToolHost&) { seen = a; };
+  page_->runButton()->click();
+  EXPECT_EQ(seen, (Arguments{"", "", "/out/name"}));
+}
+
+TEST_F(PageTest, EachChooserOpensItsOwnDialog) {
+  chooseBoth();
+  EXPECT_EQ(dialogs_.opened, (std::vector<DialogKind>{DialogKind::ChooseFolder, DialogKind::SaveFile}));
+}
+
+TEST_F(PageTest, RunPassesTypedTextUnchangedInTheOperationsOrder) {
+  chooseBoth();
+  page_->words->entry()->setText("  two  words ");
+  Arguments seen;
+  page_->operation = [&](const Arguments& a, ToolHost&) { seen = a; };
+  page_->runButton()->click();
+  EXPECT_EQ(seen, (Arguments{"  two  words ", "/in", "/out/name"}));
+  EXPECT_EQ(heartbeats_, 1);
+}
+
+TEST_F(PageTest, RunWithAChooserNeverUsedReportsAndDoesNothingElse) {
+  dialogs_.answer("/in");
+  page_->folder->choose();
+  bool ran = false;
+  page_->operation = [&](const Arguments&, ToolHost&) { ran = true; };
+  CaptureStderr();
+  page_->runButton()->click();
+  const std::string err = GetCapturedStderr();
+  EXPECT_FALSE(ran);
+  EXPECT_NE(err.find("Name a file"), std::string::npos) << err;
+  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_EQ(heartbeats_, 0);
+}
+
+TEST_F(PageTest, UnhandledFailureIsReportedWithNoBoxNoHeartbeatAndTheBarLeftRunning) {
+  chooseBoth();
+  page_->operation = [](const Arguments&, ToolHost& host) {
+    host.startBar();
+    host.trace("before the failure");
+    throw std::runtime_error("cannot copy /in/x: Permission denied");
+  };
+  CaptureStdout();
+  CaptureStderr();
+  page_->runButton()->click();
+  const std::string err = GetCapturedStderr();
+  const std::string out = GetCapturedStdout();
+  EXPECT_EQ(out, "before the failure\n");
+  EXPECT_EQ(err, "cannot copy /in/x: Permission denied\n");
+  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_EQ(heartbeats_, 0);
+  EXPECT_TRUE(window_.bar().running());
+  EXPECT_EQ(window_.bar().value(), 1);
+  window_.bar().stop();
+}
+
+TEST_F(PageTest, GatheredTraceGoesOutBeforeEachBox) {
+  chooseBoth();
+  page_->operation = [&](const Arguments&, ToolHost& host) {
+    host.trace("one");
+    host.trace("two");
+    host.error("Test", "Stopped");
+    host.trace("three");
+    host.inform("Test", "Operation Completed");
+  };
+  std::vector<std::string> outAtBox;
+  dialogs_.onBox = [&] {
+    std::fflush(stdout);
+    outAtBox.push_back(GetCapturedStdout());
+    CaptureStdout();
+  };
+  CaptureStdout();
+  page_->runButton()->click();
+  EXPECT_EQ(GetCapturedStdout(), "");
+  EXPECT_EQ(outAtBox, (std::vector<std::string>{"one\ntwo\n", "three\n"}));
+  EXPECT_EQ(dialogs_.boxes,
+            (std::vector<std::string>{"error: Test: Stopped", "info: Test: Operation Completed"}));
+}
+
+TEST_F(PageTest, RunPressedInsideARefreshRunsNestedAndItsHeartbeatComesFirst) {
+  chooseBoth();
+  std::vector<std::string> story;
+  window_.shell().startHeartbeat = [&] { story.push_back("heartbeat"); };
+  int depth = 0;
+  page_->operation = [&](const Arguments&, ToolHost& host) {
+    const int run = ++depth;
+    story.push_back("run " + std::to_string(run) + " starts");
+    host.startBar();
+    if (run == 1) {
+      QTimer::singleShot(0, page_->runButton(), &QPushButton::click);
+      host.refreshBar();
+      host.refreshBar();
+    } else {
+      host.stopBar();
+    }
+    story.push_back("run " + std::to_string(run) + " ends, bar " + std::to_string(window_.bar().value()));
+  };
+  page_->runButton()->click();
+  EXPECT_EQ(story, (std::vector<std::string>{"run 1 starts", "run 2 starts", "run 2 ends, bar 0", "heartbeat",
+                                             "run 1 ends, bar 0", "heartbeat"}));
+  EXPECT_FALSE(window_.bar().running());
+}
+
+TEST_F(PageTest, ClosingTheWindowDuringARunEndsTheToolWithoutBoxOrHeartbeat) {
+  chooseBoth();
+  window_.show();
+  bool touchedAfterRefresh = false;
+  page_->operation = [&](const Arguments&, ToolHost& host) {
+    host.startBar();
+    host.trace("handled before the close");
+    QTimer::singleShot(0, &window_, &QWidget::close);
+    host.refreshBar();
+    touchedAfterRefresh = true;
+    host.inform("Test", "Operation Completed");
+  };
+  CaptureStdout();
+  page_->runButton()->click();
+  EXPECT_EQ(GetCapturedStdout(), "handled before the close\n");
+  EXPECT_FALSE(window_.isVisible());
+  EXPECT_FALSE(touchedAfterRefresh);
+  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_EQ(heartbeats_, 0);
+}
+
+TEST_F(PageTest, AfterTheWindowClosedEveryWindowCallOfAToolFailsAsClosed) {
+  chooseBoth();
+  window_.close();
+  int reached = 0;
+  page_->operation = [&](const Arguments&, ToolHost& host) {
+    ++reached;
+    host.inform("Test", "too late");
+    ++reached;
+  };
+  page_->runButton()->click();
+  EXPECT_EQ(reached, 1);
+  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_EQ(heartbeats_, 0);
+}
+
+}  // namespace
+}  // namespace qm::test

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPushButton>
+#include <QWidget>
+
+#include "shell/main_window.h"
+#include "tests/shell/scripted_dialogs.h"
+
+namespace qm::test {
+
+// The real window with scripted dialogs and a plain banner; heartbeats are counted, not started.
+class ShellFixture : public testing::Test {
+ protected:
+  ShellFixture() : window_(dialogs_, blankBanner()) {
+    window_.shell().startHeartbeat = [this] { ++heartbeats_; };
+  }
+
+  static QImage blankBanner() {
+    QImage image(700, 111, QImage::Format_RGB888);
+    image.fill(Qt::darkCyan);
+    return image;
+  }
+
+  // The navigation button with this caption.
+  QPushButton* navigation(const QString& caption) {
+    for (QPushButton* button : window_.mainView().findChildren<QPushButton*>()) {
+      if (button->text() == caption && button->parentWidget()->parentWidget() == &window_.mainView())
+        return button;
+    }
+    ADD_FAILURE() << "no navigation button " << caption.toStdString();
+    return nullptr;
+  }
+
+  // The page or the page container, whichever is uppermost in the stack.
+  QWidget* uppermost() {
+    const MainView& view = window_.mainView();
+    const QObjectList& children = view.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      auto* widget = qobject_cast<QWidget*>(*it);
+      if (widget == view.pageContainer()) return widget;
+      for (Page* page : view.pages()) {
+        if (widget == page) return widget;
+      }
+    }
+    return nullptr;
+  }
+
+  ScriptedDialogs dialogs_;
+  MainWindow window_;
+  int heartbeats_ = 0;
+};
+
+}  // namespace qm::test

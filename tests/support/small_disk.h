@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace qm::test {
+
+// A real, nearly full disk for fault tests: a tmpfs of the given size mounted on a fresh
+// folder, unmounted and removed at the end. mounted() is false where the test may not mount
+// (not root, no mount rights in a container); the test then skips with a message.
+class SmallDisk {
+ public:
+  explicit SmallDisk(std::size_t kilobytes);
+  ~SmallDisk();
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  bool mounted_ = false;
+};
+
+// The command prefix that runs a program as the unprivileged user nobody, or "" where that
+// is not possible (not root, no setpriv, or nobody cannot run the built quillmore-cli).
+std::string asNobodyPrefix();
+
+}  // namespace qm::test

@@ -1,0 +1,209 @@
+#include "tools/folder/backup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::readFile;
+using test::RecordingHost;
+using test::TempDir;
+using test::treeOf;
+using test::writeFile;
+
+const std::string kCompleted = "info: Backup: Operation Completed";
+
+// Replaces every "{root}" in text with root.
+std::string at(const TempDir& root, std::string text) {
+  for (std::size_t found; (found = text.find("{root}")) != std::string::npos;)
+    text.replace(found, 6, root.str());
+  return text;
+}
+
+// The folders every check case starts from: the source data/ with a file and a sub-folder,
+// a sibling with a common prefix, another folder, a file, and a link into the source.
+void makeCheckFixture(const TempDir& root) {
+  writeFile(root.path() / "data" / "a.txt", "a");
+  writeFile(root.path() / "data" / "sub" / "b.txt", "b");
+  fs::create_directory(root.path() / "database");
+  fs::create_directory(root.path() / "other");
+  writeFile(root.path() / "taken", "a file");
+  fs::create_directory_symlink(root.path() / "data" / "sub", root.path() / "into-data");
+}
+
+struct Check {
+  std::string label;
+  std::string name;
+  std::string destination;
+  std::string source;
+  std::string message;       // the refusal, or empty for a run that copies
+  std::string backupFolder;  // for a run that copies: where the copy lands
+};
+
+class BackupChecks : public testing::TestWithParam<Check> {};
+
+TEST_P(BackupChecks, RefuseWithTheirTextOrCopy) {
+  TempDir root;
+  makeCheckFixture(root);
+  const std::vector<std::string> before = treeOf(root.path());
+  const Check& check = GetParam();
+  RecordingHost host;
+
+  backUP(at(root, check.name), at(root, check.destination), at(root, check.source), host);
+
+  if (!check.message.empty()) {
+    EXPECT_EQ(host.events(), std::vector<std::string>{"info: Backup: " + check.message});
+    EXPECT_EQ(treeOf(root.path()), before);
+    return;
+  }
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  const fs::path backup = at(root, check.backupFolder);
+  EXPECT_EQ(treeOf(backup), (std::vector<std::string>{"a.txt", "sub/", "sub/b.txt"}));
+  EXPECT_EQ(readFile(backup / "sub" / "b.txt"), "b");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackupChecks,
+    testing::Values(
+        Check{"EmptyName", "", "{root}/other", "{root}/data", "Missing Field", ""},
+        Check{"EmptyDestination", "bk", "", "{root}/data", "Missing Field", ""},
+        Check{"EmptySource", "bk", "{root}/other", "", "Missing Field", ""},
+        Check{"SpacesAreAName", "  ", "{root}/other", "{root}/data", "", "{root}/other/  "},
+        Check{"SameFolder", "bk", "{root}/data", "{root}/data", "Source and Destination are the same", ""},
+        Check{"FolderInside", "bk", "{root}/data/sub", "{root}/data",
+              "Destination cannot be a trailing folder of Source", ""},
+        Check{"SourceEndingInASeparator", "bk", "{root}/data/sub", "{root}/data/",
+              "Destination cannot be a trailing folder of Source", ""},
+        Check{"SameFolderWrittenWithASeparator", "bk", "{root}/data/", "{root}/data",
+              "Destination cannot be a trailing folder of Source", ""},
+        Check{"SiblingWithACommonPrefix", "bk", "{root}/database", "{root}/data", "", "{root}/database/bk"},
+        Check{"Parent", "bk", "{root}", "{root}/data", "", "{root}/bk"},
+        Check{"ParentWithTheSourceName", "data", "{root}", "{root}/data",
+              "The name you chose is already used by another folder", ""},
+        Check{"NameTakenByAFile", "taken", "{root}", "{root}/data",
+              "The name you chose is already used by another folder", ""},
+        Check{"NameWithASeparator", "x/y", "{root}/other", "{root}/data", "", "{root}/other/x/y"},
+        Check{"NameStepsUpIntoTheSource", "../data/x", "{root}/other", "{root}/data",
+              "Destination cannot be a trailing folder of Source", ""},
+        Check{"NameStepsUpOutOfTheSource", "../bk", "{root}/other", "{root}/data", "", "{root}/bk"},
+        Check{"NameWithSeparatorsIntoTheSource", "data/x", "{root}", "{root}/data",
+              "Destination cannot be a trailing folder of Source", ""},
+        Check{"DestinationThroughALinkIntoTheSource", "bk", "{root}/into-data", "{root}/data",
+              "Destination cannot be a trailing folder of Source", ""},
+        Check{"SourceThroughALink", "bk", "{root}/other", "{root}/into-data/..", "", "{root}/other/bk"}),
+    [](const auto& info) { return info.param.label; });
+
+TEST(Backup, TellsTheWholeStoryOfARun) {
+  TempDir root;
+  writeFile(root.path() / "data" / "one.txt", "1");
+  writeFile(root.path() / "data" / ".hidden", "h");
+  writeFile(root.path() / "data" / "folder" / "deep" / "two.txt", "2");
+  const std::vector<std::string> listed = listNames(root / "data");
+  RecordingHost host;
+
+  backUP("bk", root / "dest", root / "data", host);
+
+  EXPECT_EQ(host.events(),
+            (std::vector<std::string>{
+                "bar: start", "bar: refresh", "bar: refresh", "bar: refresh",
+                "trace: Copied: \t" + root / "data" + "\\" + listed.back() + "\tto\t" + root / "dest" + "/bk",
+                "trace: Finished", "bar: stop", kCompleted}));
+  EXPECT_EQ(
+      treeOf(root.path() / "dest" / "bk"),
+      (std::vector<std::string>{".hidden", "folder/", "folder/deep/", "folder/deep/two.txt", "one.txt"}));
+}
+
+TEST(Backup, EmptySourceGivesAnEmptyBackupFolder) {
+  TempDir root;
+  fs::create_directory(root.path() / "empty");
+  RecordingHost host;
+
+  backUP("bk", root / "dest", root / "empty", host);
+
+  EXPECT_EQ(host.events(),
+            (std::vector<std::string>{"bar: start", "trace: Finished", "bar: stop", kCompleted}));
+  EXPECT_TRUE(fs::is_directory(root.path() / "dest" / "bk"));
+  EXPECT_TRUE(fs::is_empty(root.path() / "dest" / "bk"));
+}
+
+TEST(Backup, ALinkLoopIsReportedAndSkipped) {
+  TempDir root;
+  writeFile(root.path() / "data" / "inner" / "file", "f");
+  fs::create_directory_symlink("..", root.path() / "data" / "inner" / "loop");
+  RecordingHost host;
+
+  backUP("bk", root.str(), root / "data", host);
+
+  const std::string loop = root / "data" + "/inner/loop";
+  EXPECT_EQ(host.failures(), std::vector<std::string>{"skipped: a link to a folder above itself: " + loop});
+  EXPECT_EQ(host.traces().front(), "didn't work " + loop);
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(treeOf(root.path() / "bk"), (std::vector<std::string>{"inner/", "inner/file"}));
+}
+
+// The run ends at the first entry that can't be copied: no closing box, the bar left
+// running, the entries before it copied; a new run under the same name is then refused.
+TEST(Backup, AFailurePartWayEndsTheRunAndKeepsWhatWasCopied) {
+  TempDir root;
+  for (const char* name : {"a", "b", "c", "d"}) writeFile(root.path() / "data" / name / "file", name);
+  ASSERT_EQ(::mkfifo((root.path() / "data" / "pipe").c_str(), 0644), 0);
+  const std::vector<std::string> listed = listNames(root / "data");
+  const auto pipe = std::find(listed.begin(), listed.end(), "pipe");
+  RecordingHost host;
+
+  EXPECT_THROW(backUP("bk", root.str(), root / "data", host), fs::filesystem_error);
+
+  std::vector<std::string> expectedEvents{"bar: start"};
+  std::vector<std::string> expectedTree;
+  for (auto entry = listed.begin(); entry != pipe; ++entry) {
+    expectedEvents.push_back("bar: refresh");
+    expectedTree.push_back(*entry + "/");
+    expectedTree.push_back(*entry + "/file");
+  }
+  expectedEvents.push_back("bar: refresh");
+  std::sort(expectedTree.begin(), expectedTree.end());
+  EXPECT_EQ(host.events(), expectedEvents);
+  EXPECT_EQ(treeOf(root.path() / "bk"), expectedTree);
+
+  RecordingHost again;
+  backUP("bk", root.str(), root / "data", again);
+  EXPECT_EQ(again.events(),
+            std::vector<std::string>{"info: Backup: The name you chose is already used by another folder"});
+}
+
+TEST(Backup, ADeletedBackupFolderIsMadeAnew) {
+  TempDir root;
+  writeFile(root.path() / "data" / "file", "first");
+  RecordingHost first;
+  backUP("bk", root.str(), root / "data", first);
+  fs::remove_all(root.path() / "bk");
+  writeFile(root.path() / "data" / "file", "second");
+
+  RecordingHost second;
+  backUP("bk", root.str(), root / "data", second);
+
+  EXPECT_EQ(second.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(readFile(root.path() / "bk" / "file"), "second");
+}
+
+TEST(Backup, AMissingSourceEndsTheRunWithNothingCreated) {
+  TempDir root;
+  RecordingHost host;
+  EXPECT_THROW(backUP("bk", root.str(), root / "missing", host), fs::filesystem_error);
+  EXPECT_EQ(host.events(), std::vector<std::string>{"bar: start"});
+  EXPECT_FALSE(somethingAt(root / "bk"));
+}
+
+}  // namespace
+}  // namespace qm

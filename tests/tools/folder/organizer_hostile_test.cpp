@@ -1,0 +1,88 @@
+// The organizer under awkward names, many entries and a folder it may not read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/temp_dir.h"
+#include "tools/folder/organizer.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::RecordingHost;
+using test::TempDir;
+using test::writeFile;
+
+TEST(OrganizerHostile, AwkwardNamesAreMovedWithTheirBytesIntact) {
+  struct Row {
+    std::string name;
+    const char* category;
+  };
+  const std::vector<Row> rows{
+      {"with spaces .txt", "Text_Files"},
+      {"line\nbreak.png", "Pictures"},
+      {"latin1-\xE9t\xE9.mp4", "Videos"},
+      {"-starts-with-dash.docx", "Text_Files"},
+      {std::string(240, 'x') + ".jpg", "Pictures"},
+      {"trailing space.txt ", "Other"},
+      {"\xFF\xFE", "Other"},
+  };
+  TempDir dir;
+  for (const Row& row : rows) writeFile(dir.path() / row.name, row.name);
+  RecordingHost host;
+
+  directoryEdit(dir.str(), host);
+
+  for (const Row& row : rows) {
+    EXPECT_EQ(test::readFile(dir.path() / row.category / row.name), row.name) << row.name;
+  }
+  EXPECT_EQ(host.count("trace: Moved: line\nbreak.png"), 1);
+  EXPECT_TRUE(host.failures().empty());
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{"info: Organize Folder: Operation Completed"});
+}
+
+TEST(OrganizerHostile, TenThousandEntriesAllLand) {
+  TempDir dir;
+  constexpr int kCount = 10000;
+  for (int i = 0; i < kCount; ++i)
+    writeFile(dir.path() / ("f" + std::to_string(i) + (i % 2 ? ".txt" : ".bin")), "");
+  RecordingHost host;
+
+  directoryEdit(dir.str(), host);
+
+  int landed = 0;
+  for (const char* category : {"Text_Files", "Other"}) {
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path() / category)) ++landed;
+  }
+  EXPECT_EQ(landed, kCount);
+  EXPECT_EQ(static_cast<int>(host.traces().size()), kCount);
+}
+
+TEST(OrganizerHostile, FolderTheUserMayNotWriteEndsWithDidntWork) {
+  const std::string nobody = test::asNobodyPrefix();
+  if (nobody.empty()) GTEST_SKIP() << "needs root and setpriv to run the organizer as nobody";
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const fs::path folder = dir.path() / "locked";
+  writeFile(folder / "a.txt", "a");
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+
+  const test::CliResult result = test::runCli({"organize", folder.string()}, {}, nobody);
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "didn't work \n");
+  EXPECT_NE(result.err.find("Text_Files"), std::string::npos) << result.err;
+  EXPECT_TRUE(result.err.ends_with("[info] Organize Folder: Operation Completed\n")) << result.err;
+  EXPECT_TRUE(fs::is_regular_file(folder / "a.txt"));
+}
+
+}  // namespace
+}  // namespace qm

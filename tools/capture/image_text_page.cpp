@@ -1,0 +1,10 @@
+#include "tools/capture/image_text_page.h"
+
+namespace qm {
+
+Page5::Page5(ShellContext& shell, QWidget* parent)
+    : Page(shell, "Tesseract Text Extract from image files png/jpg", parent) {
+  folder_ = addChooserRow("Choose the folder with image files", DialogKind::ChooseFolder);
+}
+
+}  // namespace qm

@@ -1,0 +1,11 @@
+#include "tools/capture/news_page.h"
+
+namespace qm {
+
+htmlExtract::htmlExtract(ShellContext& shell, QWidget* parent)
+    : Page(shell, "Extract the Title + Date + Body \n from a huffingtonpost article", parent) {
+  chosen_ = addChooserRow("Choose where the file will be saved and its name", DialogKind::SaveFile);
+  address_ = addEntryRow("Type in the website url");
+}
+
+}  // namespace qm

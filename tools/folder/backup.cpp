@@ -1,0 +1,90 @@
+#include "tools/folder/backup.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/tree_copy.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kTitle = "Backup";
+
+bool isSeparator(char c) { return c == '/' || c == fs::path::preferred_separator; }
+
+// The path made absolute with its links and ".." steps resolved as far as it exists, as its
+// non-empty parts.
+std::vector<fs::path> resolvedParts(const std::string& text) {
+  std::error_code failed;
+  fs::path path = fs::weakly_canonical(fs::absolute(fs::path(text)), failed);
+  if (failed) path = fs::absolute(fs::path(text)).lexically_normal();
+  std::vector<fs::path> parts;
+  for (const fs::path& part : path) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+}  // namespace
+
+bool textInside(const std::string& path, const std::string& folder) {
+  if (folder.empty() || !path.starts_with(folder)) return false;
+  if (isSeparator(folder.back())) return true;
+  return path.size() > folder.size() && isSeparator(path[folder.size()]);
+}
+
+bool resolvedInside(const std::string& path, const std::string& folder) {
+  const std::vector<fs::path> inner = resolvedParts(path);
+  const std::vector<fs::path> outer = resolvedParts(folder);
+  return inner.size() > outer.size() && std::equal(outer.begin(), outer.end(), inner.begin());
+}
+
+void backUP(const std::string& name, const std::string& destination, const std::string& source,
+            ToolHost& host) {
+  const std::string backupFolder = destination + "/" + name;
+  if (name.empty() || destination.empty() || source.empty()) {
+    host.inform(kTitle, "Missing Field");
+    return;
+  }
+  if (source == destination) {
+    host.inform(kTitle, "Source and Destination are the same");
+    return;
+  }
+  // The resolved test also catches a name with ".." or separators, or a destination
+  // reached through a link, that would put the backup folder inside what it copies.
+  if (textInside(destination, source) || resolvedInside(backupFolder, source)) {
+    host.inform(kTitle, "Destination cannot be a trailing folder of Source");
+    return;
+  }
+  if (somethingAt(backupFolder)) {
+    host.inform(kTitle, "The name you chose is already used by another folder");
+    return;
+  }
+
+  host.startBar();
+  const std::vector<std::string> names = listNames(source);
+  TreeCopier copier([&host](const std::string& path, const std::string& why) {
+    host.reportFailure(why + ": " + path);
+    host.trace("didn't work " + path);
+  });
+  // Made before the first entry is copied, with any missing folders above it; an empty
+  // source gives an empty backup folder.
+  fs::create_directories(fs::path(backupFolder));
+  for (const std::string& entry : names) {
+    host.refreshBar();
+    copier.copy(source + "/" + entry, backupFolder + "/" + entry);
+  }
+  if (!names.empty()) {
+    host.trace("Copied: \t" + source + "\\" + names.back() + "\tto\t" + backupFolder);
+  }
+  host.trace("Finished");
+  host.stopBar();
+  host.inform(kTitle, "Operation Completed");
+}
+
+}  // namespace qm

@@ -1,0 +1,11 @@
+#include "tools/folder/backup_page.h"
+
+namespace qm {
+
+Page2::Page2(ShellContext& shell, QWidget* parent) : Page(shell, "Backup a Folder", parent) {
+  destination_ = addChooserRow("Choose where to save the backup folder", DialogKind::ChooseFolder);
+  source_ = addChooserRow("Choose the folder that you want to back up", DialogKind::ChooseFolder);
+  name_ = addEntryRow("Type a name for the backup folder:");
+}
+
+}  // namespace qm

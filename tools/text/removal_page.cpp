@@ -1,0 +1,12 @@
+#include "tools/text/removal_page.h"
+
+namespace qm {
+
+Page4::Page4(ShellContext& shell, QWidget* parent)
+    : Page(shell, "Search a single text file for an exact string\n and delete where found", parent) {
+  source_ = addChooserRow("Choose the file you want to edit", DialogKind::OpenFile);
+  chosen_ = addChooserRow("Name the new file", DialogKind::SaveFile);
+  text_ = addEntryRow("Enter what you want deleted from the text file:");
+}
+
+}  // namespace qm
