@@ -12,6 +12,7 @@
 #include "cli/cli_host.h"
 #include "tools/folder/backup.h"
 #include "tools/folder/organizer.h"
+#include "tools/text/text_removal.h"
 #include "version.h"
 
 namespace {
@@ -30,6 +31,8 @@ const std::array kCommands{
             [](const Arguments& a, qm::ToolHost& host) { qm::directoryEdit(a[0], host); }},
     Command{"backup", "NAME DESTINATION SOURCE", 3,
             [](const Arguments& a, qm::ToolHost& host) { qm::backUP(a[0], a[1], a[2], host); }},
+    Command{"remove-text", "TEXT SOURCE CHOSEN", 3,
+            [](const Arguments& a, qm::ToolHost& host) { qm::removeFromText(a[0], a[1], a[2], host); }},
 };
 
 std::string usage() {

@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev ca-certificates openssl
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  python3 pandoc libreoffice-writer-nogui
+  python3 pandoc libreoffice-writer-nogui time
   xvfb xauth imagemagick fonts-dejavu-core
   desktop-file-utils appstream x11-utils
 )
