@@ -15,7 +15,9 @@ void startImageLibrary() {
   });
 }
 
-[[noreturn]] void throwImageError(const std::string& path, const std::string& why) {
+// The library's messages end with line breaks; the report is one line.
+[[noreturn]] void throwImageError(const std::string& path, std::string why) {
+  why.erase(why.find_last_not_of(" \n") + 1);
   throw std::runtime_error("cannot read image " + path + ": " + why);
 }
 

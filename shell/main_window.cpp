@@ -18,6 +18,8 @@ MainWindow::MainWindow(DialogProvider& dialogs, const QImage& banner)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  // The window may be made narrower than its contents; they are then cut at the edges.
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
   layout->addWidget(mainView_, 1);
   layout->addWidget(banner_);
   layout->addWidget(bar_, 0, Qt::AlignHCenter);

@@ -18,9 +18,12 @@ class ShellFixture : public testing::Test {
     window_.shell().startHeartbeat = [this] { ++heartbeats_; };
   }
 
+  // A banner whose every column has its own colour, so a test can tell which part is shown.
   static QImage blankBanner() {
     QImage image(700, 111, QImage::Format_RGB888);
-    image.fill(Qt::darkCyan);
+    for (int x = 0; x < image.width(); ++x) {
+      for (int y = 0; y < image.height(); ++y) image.setPixelColor(x, y, QColor(x % 256, x / 256 * 100, y));
+    }
     return image;
   }
 

@@ -1,0 +1,649 @@
+#include "platform/docx_html.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/docx_package.h"
+#include "platform/symbol_font.h"
+
+namespace qm {
+namespace {
+
+// Real documents nest a few dozen levels at most (tables in tables); the cap keeps the
+// recursive walk's stack small on hostile input.
+constexpr int kMaxDepth = 512;
+
+constexpr const char* kStyle =
+    "body{font-family:sans-serif}p{margin:0 0 .5em}table{border-collapse:collapse}"
+    "td{border:1px solid #999;padding:2px 4px;vertical-align:top}"
+    ".footnotes,.endnotes{border-top:1px solid #999;margin-top:1em;font-size:smaller}";
+
+[[noreturn]] void refuse(const std::string& path, const std::string& why) {
+  throw std::runtime_error("cannot read " + path + " as a .docx document: " + why);
+}
+
+// Element and attribute names without their namespace prefix: producers may bind the
+// WordprocessingML namespace to any prefix.
+std::string_view localName(const char* name) {
+  const char* colon = std::strchr(name, ':');
+  return colon != nullptr ? colon + 1 : name;
+}
+
+std::string_view localName(pugi::xml_node node) { return localName(node.name()); }
+
+std::string_view attribute(pugi::xml_node node, std::string_view name) {
+  for (pugi::xml_attribute item = node.first_attribute(); item; item = item.next_attribute()) {
+    if (localName(item.name()) == name) return item.value();
+  }
+  return {};
+}
+
+pugi::xml_node child(pugi::xml_node node, std::string_view name) {
+  for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
+    if (item.type() == pugi::node_element && localName(item) == name) return item;
+  }
+  return {};
+}
+
+// A toggle property (w:b, w:i): on when present, unless its value says off.
+bool isOn(pugi::xml_node toggle) {
+  if (!toggle) return false;
+  const std::string_view value = attribute(toggle, "val");
+  return value != "0" && value != "false" && value != "off";
+}
+
+void appendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// Text escaped for element content, or for a double-quoted attribute value.
+void appendEscaped(std::string& out, std::string_view text, bool inAttribute = false) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char* replacement = nullptr;
+    switch (text[i]) {
+      case '&':
+        replacement = "&amp;";
+        break;
+      case '<':
+        replacement = "&lt;";
+        break;
+      case '>':
+        replacement = "&gt;";
+        break;
+      case '"':
+        replacement = inAttribute ? "&quot;" : nullptr;
+        break;
+      default:
+        break;
+    }
+    if (replacement == nullptr) continue;
+    out.append(text.substr(start, i - start));
+    out += replacement;
+    start = i + 1;
+  }
+  out.append(text.substr(start));
+}
+
+// One XML part parsed in place: the bytes live as long as the tree that points into them.
+struct XmlPart {
+  std::string bytes;
+  pugi::xml_document document;
+};
+
+// Parses a part, refusing malformed XML and any document type declaration: OOXML parts never
+// carry one, and entities are never expanded (pugixml leaves unknown references as text).
+std::unique_ptr<XmlPart> parsePart(const std::string& path, const std::string& name, std::string bytes) {
+  auto part = std::make_unique<XmlPart>();
+  part->bytes = std::move(bytes);
+  const pugi::xml_parse_result result = part->document.load_buffer_inplace(
+      part->bytes.data(), part->bytes.size(),
+      pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single);
+  if (!result) {
+    refuse(path, name + " is not well-formed XML (" + result.description() + " at byte " +
+                     std::to_string(result.offset) + ")");
+  }
+  for (pugi::xml_node node = part->document.first_child(); node; node = node.next_sibling()) {
+    if (node.type() == pugi::node_doctype) refuse(path, name + " declares a DTD");
+  }
+  return part;
+}
+
+std::unique_ptr<XmlPart> readPart(DocxPackage& package, const std::string& name) {
+  std::optional<std::string> bytes = package.read(name);
+  if (!bytes) return nullptr;
+  return parsePart(package.path(), name, std::move(*bytes));
+}
+
+// The folder part of a part name, with its trailing "/" ("word/" for "word/document.xml").
+std::string folderOf(const std::string& partName) {
+  const std::size_t slash = partName.rfind('/');
+  return slash == std::string::npos ? std::string() : partName.substr(0, slash + 1);
+}
+
+// A relationship target resolved against the folder of its source part, "." and ".." applied.
+std::string resolveTarget(const std::string& sourcePart, std::string_view target) {
+  std::string joined = !target.empty() && target.front() == '/' ? std::string(target.substr(1))
+                                                                : folderOf(sourcePart) + std::string(target);
+  std::vector<std::string> segments;
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    const std::size_t end = std::min(joined.find('/', start), joined.size());
+    const std::string segment = joined.substr(start, end - start);
+    if (segment == "..") {
+      if (!segments.empty()) segments.pop_back();
+    } else if (!segment.empty() && segment != ".") {
+      segments.push_back(segment);
+    }
+    start = end + 1;
+  }
+  std::string resolved;
+  for (const std::string& segment : segments) resolved += (resolved.empty() ? "" : "/") + segment;
+  return resolved;
+}
+
+struct Relationship {
+  std::string type;  // the last segment of the type URI: "styles", "hyperlink", ...
+  std::string target;
+  bool external = false;
+};
+
+using Relationships = std::unordered_map<std::string, Relationship>;
+
+Relationships readRelationships(DocxPackage& package, const std::string& sourcePart) {
+  const std::string folder = folderOf(sourcePart);
+  const std::string name = folder + "_rels/" + sourcePart.substr(folder.size()) + ".rels";
+  Relationships relationships;
+  const std::unique_ptr<XmlPart> part = readPart(package, name);
+  if (!part) return relationships;
+  for (pugi::xml_node item : part->document.document_element().children()) {
+    if (localName(item) != "Relationship") continue;
+    const std::string_view type = attribute(item, "Type");
+    Relationship relationship;
+    relationship.type = std::string(type.substr(type.rfind('/') + 1));
+    relationship.target = std::string(attribute(item, "Target"));
+    relationship.external = attribute(item, "TargetMode") == "External";
+    relationships.emplace(std::string(attribute(item, "Id")), std::move(relationship));
+  }
+  return relationships;
+}
+
+// The part that a relationship of this type points to, "" when there is none.
+std::string relatedPart(const Relationships& relationships, const std::string& sourcePart,
+                        std::string_view type) {
+  for (const auto& [id, relationship] : relationships) {
+    if (relationship.type == type && !relationship.external)
+      return resolveTarget(sourcePart, relationship.target);
+  }
+  return {};
+}
+
+struct ParagraphStyle {
+  int headingLevel = 0;  // 1..6, 0 for none
+  std::string numId;     // numbering that the style itself applies
+  int numLevel = 0;
+};
+
+// "heading 3" (a style name, any case) or "Heading3" (a style id) gives 3; 7..9 count as 6.
+int headingLevelOf(std::string_view name) {
+  std::string lower;
+  for (char c : name) {
+    if (c != ' ') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (lower.size() != 8 || lower.compare(0, 7, "heading") != 0) return 0;
+  const char digit = lower[7];
+  return digit >= '1' && digit <= '9' ? std::min(digit - '0', 6) : 0;
+}
+
+int levelOf(std::string_view value) {
+  const int level = value.size() == 1 && value[0] >= '0' && value[0] <= '8' ? value[0] - '0' : 0;
+  return level;
+}
+
+using Styles = std::unordered_map<std::string, ParagraphStyle>;
+
+Styles readStyles(DocxPackage& package, const std::string& partName) {
+  Styles styles;
+  if (partName.empty()) return styles;
+  const std::unique_ptr<XmlPart> part = readPart(package, partName);
+  if (!part) return styles;
+  for (pugi::xml_node style : part->document.document_element().children()) {
+    if (localName(style) != "style" || attribute(style, "type") != "paragraph") continue;
+    ParagraphStyle info;
+    info.headingLevel = headingLevelOf(attribute(child(style, "name"), "val"));
+    if (info.headingLevel == 0) info.headingLevel = headingLevelOf(attribute(style, "styleId"));
+    const pugi::xml_node numPr = child(child(style, "pPr"), "numPr");
+    info.numId = std::string(attribute(child(numPr, "numId"), "val"));
+    info.numLevel = levelOf(attribute(child(numPr, "ilvl"), "val"));
+    styles.emplace(std::string(attribute(style, "styleId")), std::move(info));
+  }
+  return styles;
+}
+
+// For each numbering id, whether each of its nine levels counts (ol) rather than bullets (ul).
+using Numbering = std::unordered_map<std::string, std::vector<bool>>;
+
+Numbering readNumbering(DocxPackage& package, const std::string& partName) {
+  Numbering numbering;
+  if (partName.empty()) return numbering;
+  const std::unique_ptr<XmlPart> part = readPart(package, partName);
+  if (!part) return numbering;
+  std::unordered_map<std::string, std::vector<bool>> abstracts;
+  const pugi::xml_node root = part->document.document_element();
+  for (pugi::xml_node item : root.children()) {
+    if (localName(item) != "abstractNum") continue;
+    std::vector<bool> ordered(9, false);
+    for (pugi::xml_node level : item.children()) {
+      if (localName(level) != "lvl") continue;
+      const std::string_view format = attribute(child(level, "numFmt"), "val");
+      ordered[levelOf(attribute(level, "ilvl"))] = !format.empty() && format != "bullet" && format != "none";
+    }
+    abstracts[std::string(attribute(item, "abstractNumId"))] = std::move(ordered);
+  }
+  for (pugi::xml_node item : root.children()) {
+    if (localName(item) != "num") continue;
+    const auto found = abstracts.find(std::string(attribute(child(item, "abstractNumId"), "val")));
+    if (found != abstracts.end()) numbering[std::string(attribute(item, "numId"))] = found->second;
+  }
+  return numbering;
+}
+
+// The branch of an mc:AlternateContent to read: its first Choice, else its Fallback.
+pugi::xml_node chosenAlternative(pugi::xml_node alternate) {
+  const pugi::xml_node choice = child(alternate, "Choice");
+  return choice ? choice : child(alternate, "Fallback");
+}
+
+// Elements whose content is never text of the document: properties, deleted or moved-away
+// text, field instructions, ruby readings.
+bool isSkipped(std::string_view name) {
+  static constexpr std::string_view kSkipped[] = {
+      "pPr",      "rPr", "sectPr",   "tblPr",     "tblGrid", "trPr",         "tcPr", "sdtPr",
+      "sdtEndPr", "del", "moveFrom", "instrText", "delText", "delInstrText", "rt",   "fldData"};
+  return std::find(std::begin(kSkipped), std::end(kSkipped), name) != std::end(kSkipped);
+}
+
+// Walks one part's tree once and appends its HTML to out.
+class Converter {
+ public:
+  Converter(const std::string& path, const Styles& styles, const Numbering& numbering, std::string& out)
+      : path_(path), styles_(styles), numbering_(numbering), out_(out) {}
+
+  void body(pugi::xml_node document, const Relationships& relationships) {
+    relationships_ = &relationships;
+    container(child(document, "body"), 1);
+  }
+
+  // Appends the notes referenced so far (footnotes or endnotes, by kind) in reference order.
+  void notes(pugi::xml_node root, const Relationships& relationships, bool footnotes) {
+    relationships_ = &relationships;
+    const std::vector<std::string>& order = footnotes ? footnoteOrder_ : endnoteOrder_;
+    std::unordered_map<std::string_view, pugi::xml_node> byId;
+    for (pugi::xml_node note : root.children()) {
+      if (note.type() == pugi::node_element) byId.emplace(attribute(note, "id"), note);
+    }
+    out_ += footnotes ? "<div class=\"footnotes\">\n" : "<div class=\"endnotes\">\n";
+    inNote_ = true;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const auto found = byId.find(order[i]);
+      if (found == byId.end()) continue;
+      noteNumber_ = static_cast<int>(i + 1);
+      container(found->second, 1);
+    }
+    inNote_ = false;
+    out_ += "</div>\n";
+  }
+
+  bool hasFootnotes() const { return !footnoteOrder_.empty(); }
+  bool hasEndnotes() const { return !endnoteOrder_.empty(); }
+
+ private:
+  void checkDepth(int depth) const {
+    if (depth > kMaxDepth)
+      refuse(path_, "its elements nest more than " + std::to_string(kMaxDepth) + " deep");
+  }
+
+  // Block content that ends here: lists opened inside are closed at its end.
+  void container(pugi::xml_node node, int depth) {
+    blocks(node, depth);
+    closeLists();
+  }
+
+  void blocks(pugi::xml_node node, int depth) {
+    checkDepth(depth);
+    for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
+      if (item.type() != pugi::node_element) continue;
+      const std::string_view name = localName(item);
+      if (name == "p") {
+        paragraph(item, depth + 1);
+      } else if (name == "tbl") {
+        closeLists();
+        table(item, depth + 1);
+      } else if (name == "AlternateContent") {
+        blocks(chosenAlternative(item), depth + 1);
+      } else if (!isSkipped(name)) {
+        blocks(item, depth + 1);  // sdt, sdtContent, customXml, ins, moveTo...
+      }
+    }
+  }
+
+  void table(pugi::xml_node table, int depth) {
+    out_ += "<table>";
+    forEach(table, "tr", depth + 1, [&](pugi::xml_node row, int rowDepth) {
+      out_ += "<tr>";
+      forEach(row, "tc", rowDepth + 1, [&](pugi::xml_node cell, int cellDepth) {
+        const std::string_view span = attribute(child(child(cell, "tcPr"), "gridSpan"), "val");
+        if (span.empty() || span == "1") {
+          out_ += "<td>";
+        } else {
+          out_ += "<td colspan=\"";
+          appendEscaped(out_, span, true);
+          out_ += "\">";
+        }
+        container(cell, cellDepth + 1);
+        out_ += "</td>\n";
+      });
+      out_ += "</tr>\n";
+    });
+    out_ += "</table>\n";
+  }
+
+  // Calls visit on each element named name below node, looking through wrappers (sdt,
+  // customXml) but not into a match.
+  template <typename Visit>
+  void forEach(pugi::xml_node node, std::string_view name, int depth, const Visit& visit) {
+    checkDepth(depth);
+    for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
+      if (item.type() != pugi::node_element) continue;
+      const std::string_view itemName = localName(item);
+      if (itemName == name) {
+        visit(item, depth + 1);
+      } else if (!isSkipped(itemName)) {
+        forEach(item, name, depth + 1, visit);
+      }
+    }
+  }
+
+  void paragraph(pugi::xml_node paragraph, int depth) {
+    const pugi::xml_node properties = child(paragraph, "pPr");
+    const auto style = styles_.find(std::string(attribute(child(properties, "pStyle"), "val")));
+    int heading = 0;
+    std::string_view numId;
+    int numLevel = 0;
+    if (style != styles_.end()) {
+      heading = style->second.headingLevel;
+      numId = style->second.numId;
+      numLevel = style->second.numLevel;
+    } else {
+      heading = headingLevelOf(attribute(child(properties, "pStyle"), "val"));
+    }
+    if (const pugi::xml_node numPr = child(properties, "numPr")) {
+      if (const pugi::xml_node id = child(numPr, "numId")) numId = attribute(id, "val");
+      if (const pugi::xml_node level = child(numPr, "ilvl")) numLevel = levelOf(attribute(level, "val"));
+    }
+    const bool listItem = heading == 0 && !numId.empty() && numId != "0";
+
+    if (listItem) {
+      openListsTo(numLevel, isOrdered(numId, numLevel));
+      out_ += "<li>";
+      inlines(paragraph, depth);
+      out_ += "</li>\n";
+      return;
+    }
+    closeLists();
+    const std::string tag = heading > 0 ? "h" + std::to_string(heading) : "p";
+    out_ += "<" + tag + ">";
+    inlines(paragraph, depth);
+    out_ += "</" + tag + ">\n";
+  }
+
+  bool isOrdered(std::string_view numId, int level) const {
+    const auto found = numbering_.find(std::string(numId));
+    return found != numbering_.end() && found->second[static_cast<std::size_t>(level)];
+  }
+
+  void openListsTo(int level, bool ordered) {
+    const std::size_t depth = static_cast<std::size_t>(level) + 1;
+    while (lists_.size() > depth || (lists_.size() == depth && lists_.back() != ordered)) closeList();
+    while (lists_.size() < depth) {
+      lists_.push_back(ordered);
+      out_ += ordered ? "<ol>" : "<ul>";
+    }
+  }
+
+  void closeList() {
+    out_ += lists_.back() ? "</ol>\n" : "</ul>\n";
+    lists_.pop_back();
+  }
+
+  void closeLists() {
+    while (!lists_.empty()) closeList();
+  }
+
+  void inlines(pugi::xml_node node, int depth) {
+    checkDepth(depth);
+    for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
+      if (item.type() != pugi::node_element) continue;
+      const std::string_view name = localName(item);
+      if (name == "r") {
+        run(item, depth + 1);
+      } else if (name == "hyperlink") {
+        hyperlink(item, depth + 1);
+      } else if (name == "AlternateContent") {
+        inlines(chosenAlternative(item), depth + 1);
+      } else if (!isSkipped(name)) {
+        inlines(item, depth + 1);  // fldSimple, ins, moveTo, smartTag, sdt, math...
+      }
+    }
+  }
+
+  void hyperlink(pugi::xml_node link, int depth) {
+    std::string href;
+    const auto found = relationships_->find(std::string(attribute(link, "id")));
+    if (found != relationships_->end()) href = found->second.target;
+    const std::string_view anchor = attribute(link, "anchor");
+    if (!anchor.empty()) href += "#" + std::string(anchor);
+    if (href.empty()) {
+      inlines(link, depth);
+      return;
+    }
+    out_ += "<a href=\"";
+    appendEscaped(out_, href, true);
+    out_ += "\">";
+    inlines(link, depth);
+    out_ += "</a>";
+  }
+
+  bool showing() const { return fieldsInInstructions_ == 0; }
+
+  void run(pugi::xml_node run, int depth) {
+    checkDepth(depth);
+    const pugi::xml_node properties = child(run, "rPr");
+    const bool bold = isOn(child(properties, "b"));
+    const bool italic = isOn(child(properties, "i"));
+    const std::size_t mark = out_.size();
+    if (bold) out_ += "<strong>";
+    if (italic) out_ += "<em>";
+    const std::size_t contentStart = out_.size();
+    for (pugi::xml_node item = run.first_child(); item; item = item.next_sibling()) {
+      if (item.type() != pugi::node_element) continue;
+      const std::string_view name = localName(item);
+      if (name == "fldChar") {
+        fieldChar(attribute(item, "fldCharType"));
+      } else if (!showing() || isSkipped(name)) {
+        continue;
+      } else if (name == "t") {
+        appendEscaped(out_, item.text().get());
+      } else if (name == "tab" || name == "ptab") {
+        out_ += '\t';
+      } else if (name == "br" || name == "cr") {
+        out_ += "<br>\n";
+      } else if (name == "noBreakHyphen") {
+        out_ += '-';
+      } else if (name == "sym") {
+        symbol(item);
+      } else if (name == "footnoteReference" || name == "endnoteReference") {
+        noteReference(item, name == "footnoteReference");
+      } else if (name == "footnoteRef" || name == "endnoteRef") {
+        out_ += "[" + std::to_string(noteNumber_) + "]";
+      } else if (name == "AlternateContent") {
+        textBoxes(chosenAlternative(item), depth + 1);
+      } else if (name == "drawing" || name == "pict" || name == "object") {
+        textBoxes(item, depth + 1);
+      }
+    }
+    if (out_.size() == contentStart) {
+      out_.resize(mark);  // nothing inside: no empty formatting elements
+      return;
+    }
+    if (italic) out_ += "</em>";
+    if (bold) out_ += "</strong>";
+  }
+
+  // Complex fields: only the result (between separate and end) is shown, never the
+  // instructions (between begin and separate); fields nest.
+  void fieldChar(std::string_view type) {
+    if (type == "begin") {
+      fields_.push_back(false);
+      ++fieldsInInstructions_;
+    } else if (type == "separate" && !fields_.empty() && !fields_.back()) {
+      fields_.back() = true;
+      --fieldsInInstructions_;
+    } else if (type == "end" && !fields_.empty()) {
+      if (!fields_.back()) --fieldsInInstructions_;
+      fields_.pop_back();
+    }
+  }
+
+  // A w:sym character: hexadecimal in w:char, Symbol font codes mapped to their Unicode.
+  void symbol(pugi::xml_node sym) {
+    const std::string_view hex = attribute(sym, "char");
+    if (hex.empty() || hex.size() > 6) return;
+    char32_t code = 0;
+    for (char c : hex) {
+      const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                        : std::isxdigit(static_cast<unsigned char>(c))
+                            ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                            : -1;
+      if (digit < 0) return;
+      code = code * 16 + static_cast<char32_t>(digit);
+    }
+    if (attribute(sym, "font") == "Symbol") code = symbolFontToUnicode(code);
+    if (code < 0x20 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return;
+    std::string text;
+    appendUtf8(text, code);
+    appendEscaped(out_, text);
+  }
+
+  void noteReference(pugi::xml_node reference, bool footnote) {
+    if (inNote_) return;
+    std::vector<std::string>& order = footnote ? footnoteOrder_ : endnoteOrder_;
+    const std::string id(attribute(reference, "id"));
+    auto found = std::find(order.begin(), order.end(), id);
+    if (found == order.end()) found = order.insert(order.end(), id);
+    const std::string_view custom = attribute(reference, "customMarkFollows");
+    if (custom == "1" || custom == "true" || custom == "on") return;  // the next run holds the mark
+    out_ += "<sup>[" + std::to_string(found - order.begin() + 1) + "]</sup>";
+  }
+
+  // The paragraphs of text boxes inside a drawing or picture: a line break before each text
+  // box and after each of its paragraphs, so its words stay apart from the text around it.
+  void textBoxes(pugi::xml_node node, int depth) {
+    checkDepth(depth);
+    for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
+      if (item.type() != pugi::node_element) continue;
+      const std::string_view name = localName(item);
+      if (name == "p") {
+        inlines(item, depth + 1);
+        out_ += "<br>\n";
+      } else if (name == "txbxContent") {
+        out_ += "<br>\n";
+        textBoxes(item, depth + 1);
+      } else if (name == "AlternateContent") {
+        textBoxes(chosenAlternative(item), depth + 1);
+      } else if (!isSkipped(name)) {
+        textBoxes(item, depth + 1);
+      }
+    }
+  }
+
+  const std::string& path_;
+  const Styles& styles_;
+  const Numbering& numbering_;
+  std::string& out_;
+  const Relationships* relationships_ = nullptr;
+  std::vector<bool> lists_;   // open lists, innermost last: true for ol
+  std::vector<bool> fields_;  // open complex fields: true once past their separator
+  int fieldsInInstructions_ = 0;
+  std::vector<std::string> footnoteOrder_;
+  std::vector<std::string> endnoteOrder_;
+  bool inNote_ = false;
+  int noteNumber_ = 0;
+};
+
+// The main document part named by the package relationships, word/document.xml by default.
+std::string mainPartName(DocxPackage& package) {
+  const std::string fallback = "word/document.xml";
+  const std::string found = relatedPart(readRelationships(package, ""), "", "officeDocument");
+  return found.empty() ? fallback : found;
+}
+
+}  // namespace
+
+std::string docxToHtml(const std::string& path) {
+  DocxPackage package(path);
+  const std::string mainPart = mainPartName(package);
+  std::optional<std::string> documentBytes = package.read(mainPart);
+  if (!documentBytes) refuse(path, "it holds no " + mainPart);
+
+  const Relationships relationships = readRelationships(package, mainPart);
+  const Styles styles = readStyles(package, relatedPart(relationships, mainPart, "styles"));
+  const Numbering numbering = readNumbering(package, relatedPart(relationships, mainPart, "numbering"));
+
+  std::string html;
+  html.reserve(documentBytes->size() / 2);
+  html += "<html><head><meta charset=\"utf-8\"><style>";
+  html += kStyle;
+  html += "</style></head><body>";
+  Converter converter(path, styles, numbering, html);
+  {
+    const std::unique_ptr<XmlPart> document = parsePart(path, mainPart, std::move(*documentBytes));
+    const pugi::xml_node root = document->document.document_element();
+    if (localName(root) != "document") refuse(path, mainPart + " is not a WordprocessingML document");
+    converter.body(root, relationships);
+  }
+  for (const bool footnotes : {true, false}) {
+    if (footnotes ? !converter.hasFootnotes() : !converter.hasEndnotes()) continue;
+    const std::string partName = relatedPart(relationships, mainPart, footnotes ? "footnotes" : "endnotes");
+    if (partName.empty()) continue;
+    const std::unique_ptr<XmlPart> part = readPart(package, partName);
+    if (!part) continue;
+    converter.notes(part->document.document_element(), readRelationships(package, partName), footnotes);
+  }
+  html += "</body></html>";
+  return html;
+}
+
+}  // namespace qm

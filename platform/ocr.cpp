@@ -1,0 +1,135 @@
+#include "platform/ocr.h"
+
+#include <locale.h>
+#include <tesseract/baseapi.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kLanguage = "eng";
+// The portable layout: the engine's data beside the program, under the working directory.
+constexpr const char* kPortableData = "Tesseract-OCR/tessdata";
+// The engine keeps image sides in 16-bit integers.
+constexpr int kLargestSide = std::numeric_limits<std::int16_t>::max();
+
+// Makes the numeric locale "C" on the calling thread for the life of the object. The engine
+// parses and prints numbers with the C library, and misreads its data under a decimal comma.
+class NumericCLocale {
+ public:
+  explicit NumericCLocale(locale_t locale) : previous_(uselocale(locale)) {}
+  ~NumericCLocale() { uselocale(previous_); }
+  NumericCLocale(const NumericCLocale&) = delete;
+  NumericCLocale& operator=(const NumericCLocale&) = delete;
+
+ private:
+  locale_t previous_;
+};
+
+// The process's current locale with its numeric part replaced by "C".
+locale_t numericCLocale() {
+  const locale_t current = duplocale(LC_GLOBAL_LOCALE);
+  if (current == locale_t{})
+    throw std::runtime_error("cannot start the OCR engine: no memory for its locale");
+  const locale_t numericC = newlocale(LC_NUMERIC_MASK, "C", current);
+  if (numericC == locale_t{}) {
+    freelocale(current);
+    throw std::runtime_error("cannot start the OCR engine: no C numeric locale");
+  }
+  return numericC;
+}
+
+// The engine runs its networks with OpenMP teams of its own; with one engine per worker thread
+// those teams only oversubscribe the processors. Keeps every OpenMP region on the calling
+// thread serial (the setting belongs to the thread).
+void keepEngineOnThisThread() {
+#ifdef _OPENMP
+  omp_set_max_active_levels(0);
+#endif
+}
+
+// The engine writes its diagnostics ("Estimating resolution as ...") to the error stream, which
+// belongs to our failure reports; they go nowhere instead. The setting is shared by every engine.
+void silenceEngineDiagnostics() {
+  static std::once_flag silenced;
+  std::call_once(silenced, [] {
+    tesseract::TessBaseAPI api;
+    api.SetVariable("debug_file", "/dev/null");
+  });
+}
+
+const char* dataPath() {
+  std::error_code ignored;
+  return std::filesystem::is_directory(kPortableData, ignored) ? kPortableData : nullptr;
+}
+
+void checkPixels(const Pixels& pixels) {
+  if (pixels.width <= 0 || pixels.height <= 0) throw std::runtime_error("the image has no pixels");
+  if (pixels.width > kLargestSide || pixels.height > kLargestSide) {
+    throw std::runtime_error("the image is larger than " + std::to_string(kLargestSide) +
+                             " pixels on a side, more than the OCR engine takes");
+  }
+  if (pixels.bands != 1 && pixels.bands != 3 && pixels.bands != 4) {
+    throw std::runtime_error("the image has " + std::to_string(pixels.bands) + " bands");
+  }
+  const auto expected = static_cast<std::size_t>(pixels.width) * pixels.height * pixels.bands;
+  if (pixels.data.size() != expected) throw std::runtime_error("the image's pixels are incomplete");
+}
+
+}  // namespace
+
+struct OcrEngine::State {
+  locale_t locale = numericCLocale();
+  tesseract::TessBaseAPI api;
+
+  ~State() { freelocale(locale); }
+};
+
+OcrEngine::OcrEngine() {
+  silenceEngineDiagnostics();
+  keepEngineOnThisThread();
+  auto state = std::make_unique<State>();
+  const char* data = dataPath();
+  {
+    NumericCLocale numeric(state->locale);
+    if (state->api.Init(data, kLanguage) != 0) {
+      throw std::runtime_error(std::string("cannot start the OCR engine: no readable data for language \"") +
+                               kLanguage + "\" in " +
+                               (data != nullptr ? std::string(data) : "the engine's default location"));
+    }
+    // The engine's command reads a page with automatic page segmentation; the library alone
+    // defaults to a single block. Use the command's default so both read alike.
+    state->api.SetPageSegMode(tesseract::PSM_AUTO);
+  }
+  state_ = std::move(state);
+}
+
+OcrEngine::~OcrEngine() = default;
+
+std::string OcrEngine::read(const Pixels& pixels) {
+  checkPixels(pixels);
+  keepEngineOnThisThread();
+  NumericCLocale numeric(state_->locale);
+  tesseract::TessBaseAPI& api = state_->api;
+  api.SetImage(pixels.data.data(), pixels.width, pixels.height, pixels.bands, pixels.width * pixels.bands);
+  if (api.Recognize(nullptr) != 0) {
+    api.Clear();
+    throw std::runtime_error("the OCR engine failed on the image");
+  }
+  const std::unique_ptr<char[]> text(api.GetUTF8Text());
+  api.Clear();
+  if (!text) throw std::runtime_error("the OCR engine gave no text for the image");
+  return std::string(text.get());
+}
+
+}  // namespace qm

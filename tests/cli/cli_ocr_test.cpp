@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/ocr_images.h"
+#include "tests/support/temp_dir.h"
+
+namespace qm {
+namespace {
+
+using test::copyFixture;
+using test::runCli;
+using test::TempDir;
+
+const std::string kCompleted = "[info] Image Text Extractor: Operation Completed\n";
+
+// The engine's own diagnostics stay off the error stream: it carries only the box line.
+TEST(CliOcr, ReadsAFolderAndWritesTheTrace) {
+  TempDir dir;
+  copyFixture(test::kHelloWorldPng, dir.path() / "a.jpg");
+  test::writeFile(dir.path() / "d.txt", "d");
+  const std::string parsed = dir / "parsed_a.txt";
+
+  const test::CliResult result = runCli({"ocr", dir.str()});
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, kCompleted);
+  const std::string text = test::readFile(parsed);
+  EXPECT_EQ(test::missingWords(test::kHelloWorldPng, text), std::vector<std::string>{}) << text;
+  EXPECT_NE(result.out.find(parsed + "\n" + text + "\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("d.txt this is a txt file\n"), std::string::npos) << result.out;
+}
+
+TEST(CliOcr, MissingEngineIsReportedOnceAndTheRunCompletes) {
+  TempDir workingDirectory;
+  std::filesystem::create_directories(workingDirectory.path() / "Tesseract-OCR" / "tessdata");
+  TempDir dir;
+  copyFixture(test::kHelloWorldPng, dir.path() / "a.jpg");
+
+  const test::CliResult result = runCli({"ocr", dir.str()}, workingDirectory.path());
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "didn't work\n");
+  EXPECT_EQ(result.err,
+            "cannot start the OCR engine: no readable data for language \"eng\" in Tesseract-OCR/tessdata\n" +
+                kCompleted);
+}
+
+TEST(CliOcr, OneProcessorStillReadsEveryImage) {
+  if (std::system("taskset -c 0 true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no taskset";
+  TempDir dir;
+  for (const char* name : {"a.png", "b.png", "c.png"}) copyFixture(test::kHelloWorldPng, dir.path() / name);
+
+  const test::CliResult result = runCli({"ocr", dir.str()}, {}, "taskset -c 0");
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, kCompleted);
+  for (const char* name : {"parsed_a.txt", "parsed_b.txt", "parsed_c.txt"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace qm

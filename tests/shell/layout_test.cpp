@@ -1,0 +1,107 @@
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+
+#include "shell/rows.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace qm::test {
+namespace {
+
+// Measures the laid-out window: the stacking area, the strip, the button rows, the banner
+// and the bar, with the paddings between them.
+class LayoutTest : public ShellFixture {
+ protected:
+  LayoutTest() {
+    window_.show();
+    QApplication::processEvents();
+  }
+
+  // A child's rectangle in MainView's coordinates.
+  QRect inView(const QWidget* widget) {
+    return QRect(widget->mapTo(&window_.mainView(), QPoint(0, 0)), widget->size());
+  }
+  QRect buttonRect(const QString& caption) { return inView(navigation(caption)); }
+};
+
+TEST_F(LayoutTest, StripAndButtonRowsSitBelowThePageAreaWithTheirPaddings) {
+  MainView& view = window_.mainView();
+  const QRect area = view.pageContainer()->geometry();
+  const QRect backup = buttonRect("Backup");
+  const QRect news = buttonRect("News Article Text Extract");
+  const QRect quick = buttonRect("Quick Edit Text File");
+  const QRect organize = buttonRect("Organize Folder");
+
+  // Row 2 is as high as its tallest cell: a button with 5 above and 5 below; row 1 likewise
+  // with 20 and 20. Buttons are centred in their row.
+  const int h = news.height();
+  const int row2Top = quick.top() - 5;
+  const int row1Top = organize.top() - 20;
+  EXPECT_EQ(news.top(), row2Top + 5);
+  EXPECT_EQ(backup.top(), row1Top + 20);
+  EXPECT_EQ(row1Top, row2Top + h + 10 + 10);
+  EXPECT_EQ(row1Top + h + 40, view.height());
+  // Between the page area and row 2: 10, the 30-pixel strip, 10, and 40 above row 2.
+  EXPECT_EQ(row2Top - area.bottom() - 1, 10 + 30 + 10 + 40);
+  EXPECT_EQ(area.topLeft(), QPoint(0, 0));
+  EXPECT_EQ(area.width(), view.width());
+}
+
+TEST_F(LayoutTest, NavigationButtonsAre25CharactersWideAnd2LinesHighIn5PixelCells) {
+  const QFontMetrics metrics = navigation("Backup")->fontMetrics();
+  const QRect backup = buttonRect("Backup");
+  const QRect organize = buttonRect("Organize Folder");
+  const QRect grab = buttonRect("Grab Text from Image");
+  EXPECT_GE(backup.width(), 25 * metrics.averageCharWidth());
+  EXPECT_GE(backup.height(), 2 * metrics.lineSpacing());
+  EXPECT_EQ(organize.left() - backup.right() - 1, 10);
+  EXPECT_EQ(grab.left() - organize.right() - 1, 10);
+  // The row is centred.
+  const int rowLeft = backup.left() - 5;
+  const int rowRight = grab.right() + 1 + 5;
+  EXPECT_EQ(rowLeft, window_.mainView().width() - rowRight);
+  EXPECT_EQ(navigation("Backup")->palette().color(QPalette::Button), QColor(0xBE, 0xBE, 0xBE));
+}
+
+TEST_F(LayoutTest, BannerAndBarFillTheBottomOfTheWindow) {
+  const QRect banner = window_.banner().geometry();
+  const QRect bar = window_.bar().geometry();
+  EXPECT_EQ(window_.mainView().geometry().bottom() + 1, banner.top());
+  EXPECT_EQ(banner.size(), QSize(700, 111));
+  EXPECT_EQ(bar.width(), 444);
+  EXPECT_EQ(bar.left(), (700 - 444) / 2);
+  EXPECT_EQ(bar.bottom() + 1, window_.height());
+  EXPECT_EQ(banner.bottom() + 1, bar.top());
+}
+
+TEST_F(LayoutTest, ResizingGivesAllHeightToThePageAreaAndKeepsTheBannerCentred) {
+  const int areaHeight = window_.mainView().pageContainer()->height();
+  window_.resize(600, 750);
+  QApplication::processEvents();
+  EXPECT_EQ(window_.mainView().pageContainer()->height(), areaHeight + 100);
+  EXPECT_EQ(window_.banner().size(), QSize(600, 111));
+  EXPECT_EQ(window_.bar().width(), 444);
+  // The 700-pixel image is cut by 50 pixels at each side.
+  const QImage shown = window_.banner().grab().toImage();
+  ASSERT_EQ(shown.width(), 600);
+  EXPECT_EQ(shown.pixelColor(0, 10), blankBanner().pixelColor(50, 10));
+  EXPECT_EQ(shown.pixelColor(599, 10), blankBanner().pixelColor(649, 10));
+}
+
+TEST_F(LayoutTest, PageRowsShareTheSpareHeightBelowTheTitle) {
+  Page* backup = window_.mainView().pages()[0];
+  navigation("Backup")->click();
+  QApplication::processEvents();
+  const QList<ArgumentRow*> rows = backup->findChildren<ArgumentRow*>();
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(backup->title()->geometry().top(), 20);
+  EXPECT_EQ(rows[0]->geometry().top(), backup->title()->geometry().bottom() + 1 + 10);
+  EXPECT_EQ(rows[2]->geometry().bottom(), backup->height() - 1);
+  EXPECT_EQ(rows[0]->width(), backup->width());
+  EXPECT_LE(std::abs(rows[0]->height() - rows[2]->height()), 1);
+  EXPECT_EQ(backup->title()->font().pointSize(), 18);
+  EXPECT_EQ(backup->grab().toImage().pixelColor(2, 2), QColor(Qt::black));
+}
+
+}  // namespace
+}  // namespace qm::test

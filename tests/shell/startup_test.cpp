@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace qm::test {
+namespace {
+
+struct BannerCase {
+  const char* name;
+  const char* logoBytes;  // nullptr: no logo.jpg at all
+};
+
+class StartupTest : public testing::TestWithParam<BannerCase> {};
+
+// Without a readable banner the program reports the failure and ends before its event loop;
+// if it entered the loop this test would hang rather than pass.
+TEST_P(StartupTest, WithoutAReadableBannerTheProgramReportsAndEndsWithAFailureStatus) {
+  TempDir dir;
+  if (GetParam().logoBytes != nullptr) writeFile(dir.path() / "logo.jpg", GetParam().logoBytes);
+  const std::string command = "cd " + shellQuote(dir.str()) + " && QT_QPA_PLATFORM=offscreen " +
+                              shellQuote(QM_GUI_PATH) + " </dev/null >out 2>err";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_NE(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(readFile(dir.path() / "out"), "");
+  const std::string err = readFile(dir.path() / "err");
+  EXPECT_NE(err.find("logo.jpg"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Banners, StartupTest,
+                         testing::Values(BannerCase{"Missing", nullptr},
+                                         BannerCase{"NotAnImage", "plain text\n"}, BannerCase{"Empty", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qm::test

@@ -1,0 +1,325 @@
+#include "tools/capture/image_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/support/ocr_images.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::copyFixture;
+using test::missingWords;
+using test::OcrFixture;
+using test::readFile;
+using test::RecordingHost;
+using test::TempDir;
+using test::treeOf;
+using test::writeFile;
+
+const std::string kCompleted = "info: Image Text Extractor: Operation Completed";
+
+struct Image {
+  OcrFixture fixture;
+  // The output's name without its "parsed_" / "noTextFound_" prefix.
+  std::string output;
+};
+
+using Images = std::map<std::string, Image>;
+
+void putImages(const TempDir& dir, const Images& images) {
+  for (const auto& [name, image] : images) copyFixture(image.fixture, dir.path() / name);
+}
+
+bool hasText(const Image& image) { return !image.fixture.words.empty(); }
+
+// The story of a run over the listed names that stops before the entry at stopAt (an image):
+// an image's events come from the output it left, so only the words of its text are checked.
+std::vector<std::string> storyOf(const TempDir& dir, const std::vector<std::string>& listed,
+                                 const Images& images, std::size_t stopAt = std::string::npos) {
+  std::vector<std::string> story{"bar: start"};
+  for (std::size_t i = 0; i < listed.size() && i < stopAt; ++i) {
+    const auto image = images.find(listed[i]);
+    if (image == images.end()) {
+      story.push_back("trace: " + listed[i] + " this is a txt file");
+      continue;
+    }
+    story.push_back("bar: refresh");
+    if (!hasText(image->second)) {
+      story.push_back("trace: no text found");
+      continue;
+    }
+    const std::string path = dir / ("parsed_" + image->second.output);
+    const std::string text = readFile(path);
+    EXPECT_EQ(missingWords(image->second.fixture, text), std::vector<std::string>{}) << path << ": " << text;
+    EXPECT_EQ(text.find_first_of(" \n\f"), text.find(' ')) << "untrimmed text in " << path;
+    story.push_back("trace: " + path);
+    story.push_back("trace: " + text);
+  }
+  return story;
+}
+
+std::vector<std::string> finished(std::vector<std::string> story) {
+  story.push_back("bar: stop");
+  story.push_back(kCompleted);
+  return story;
+}
+
+std::vector<std::string> failed(std::vector<std::string> story, const RecordingHost& host) {
+  if (host.failures().size() == 1) story.push_back("failure: " + host.failures()[0]);
+  story.push_back("trace: didn't work");
+  return finished(std::move(story));
+}
+
+// What the outputs of the images leave in the folder, beside what was there before.
+std::vector<std::string> treeWithOutputs(const std::vector<std::string>& before, const Images& images) {
+  std::vector<std::string> tree = before;
+  for (const auto& [name, image] : images) {
+    tree.push_back((hasText(image) ? "parsed_" : "noTextFound_") + image.output);
+  }
+  std::sort(tree.begin(), tree.end());
+  return tree;
+}
+
+TEST(ImageText, ReadsTheImagesAndPassesOverEverythingElse) {
+  TempDir dir;
+  const Images images{{"a.jpg", {test::kQuietRiverJpg, "a.txt"}}, {"b.PNG", {test::kHelloWorldPng, "b.txt"}}};
+  putImages(dir, images);
+  copyFixture(test::kHelloWorldPng, dir.path() / "c.jpeg");
+  copyFixture(test::kHelloWorldPng, dir.path() / "e.Jpg");
+  writeFile(dir.path() / "d.txt", "text");
+  fs::create_directories(dir.path() / "x.jpg");  // a folder is not an image, whatever its name
+  fs::create_directories(dir.path() / "photos");
+  const std::vector<std::string> before = treeOf(dir.path());
+  const std::vector<std::string> listed = listNames(dir.str());
+  RecordingHost host;
+
+  tesseract(dir.str(), host);
+
+  EXPECT_EQ(treeOf(dir.path()), treeWithOutputs(before, images));
+  EXPECT_EQ(host.events(), finished(storyOf(dir, listed, images)));
+}
+
+TEST(ImageText, OutputNamesReplaceEveryOccurrenceOfTheMatchedExtension) {
+  TempDir dir;
+  const Images images{{"a.jpg.jpg", {test::kHelloWorldPng, "a.txt.txt"}},
+                      {"b.png.PNG", {test::kHelloWorldPng, "b.png.txt"}},
+                      {"c.JPG.jpg", {test::kBlankPng, "c.JPG.txt"}},
+                      {"d.jpgx.jpg", {test::kQuietRiverJpg, "d.txtx.txt"}}};
+  putImages(dir, images);
+  const std::vector<std::string> listed = listNames(dir.str());
+  RecordingHost host;
+
+  tesseract(dir.str(), host);
+
+  EXPECT_EQ(treeOf(dir.path()), treeWithOutputs(listed, images));
+  EXPECT_EQ(host.events(), finished(storyOf(dir, listed, images)));
+}
+
+TEST(ImageText, BlankImageEmptiesAnOlderNoTextFoundFile) {
+  TempDir dir;
+  copyFixture(test::kBlankPng, dir.path() / "blank.png");
+  writeFile(dir.path() / "noTextFound_blank.txt", "older contents");
+  const std::vector<std::string> listed = listNames(dir.str());
+  RecordingHost host;
+
+  tesseract(dir.str(), host);
+
+  EXPECT_EQ(readFile(dir.path() / "noTextFound_blank.txt"), "");
+  EXPECT_FALSE(fs::exists(dir.path() / "parsed_blank.txt"));
+  EXPECT_EQ(host.events(), finished(storyOf(dir, listed, {{"blank.png", {test::kBlankPng, "blank.txt"}}})));
+}
+
+struct Clash {
+  OcrFixture jpg;
+  OcrFixture png;
+};
+
+class ImageTextClash : public testing::TestWithParam<Clash> {};
+
+TEST_P(ImageTextClash, ImagesThatShareAnOutputName) {
+  TempDir dir;
+  const Images images{{"a.jpg", {GetParam().jpg, "a.txt"}}, {"a.png", {GetParam().png, "a.txt"}}};
+  putImages(dir, images);
+  const std::vector<std::string> listed = listNames(dir.str());
+  RecordingHost host;
+
+  tesseract(dir.str(), host);
+
+  const OcrFixture& later = images.at(listed.back()).fixture;
+  if (hasText(images.at("a.jpg")) && hasText(images.at("a.png"))) {
+    EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"a.jpg", "a.png", "parsed_a.txt"}));
+    EXPECT_EQ(missingWords(later, readFile(dir.path() / "parsed_a.txt")), std::vector<std::string>{});
+  } else {
+    EXPECT_EQ(treeOf(dir.path()),
+              (std::vector<std::string>{"a.jpg", "a.png", "noTextFound_a.txt", "parsed_a.txt"}));
+  }
+  EXPECT_EQ(host.count("bar: refresh"), 2);
+  EXPECT_TRUE(host.failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImageTextClash,
+                         testing::Values(Clash{test::kQuietRiverJpg, test::kHelloWorldPng},
+                                         Clash{test::kHelloWorldPng, test::kBlankPng}));
+
+// Many images read by parallel workers still give the story of a one-by-one run; a second
+// run reads them again and takes the outputs for text files.
+TEST(ImageText, ReadsInListingOrderAndAgainOnASecondRun) {
+  TempDir dir;
+  Images images;
+  for (int i = 0; i < 12; ++i) {
+    const std::string stem = "img" + std::to_string(i);
+    const OcrFixture& fixture = i % 3 == 0   ? test::kQuietRiverJpg
+                                : i % 3 == 1 ? test::kHelloWorldPng
+                                             : test::kBlankPng;
+    images[stem + (i % 2 == 0 ? ".jpg" : ".PNG")] = {fixture, stem + ".txt"};
+    if (i % 2 == 0) writeFile(dir.path() / ("note" + std::to_string(i) + ".txt"), "note");
+  }
+  putImages(dir, images);
+  const std::vector<std::string> before = treeOf(dir.path());
+
+  for (int run = 0; run < 2; ++run) {
+    const std::vector<std::string> listed = listNames(dir.str());
+    RecordingHost host;
+    tesseract(dir.str(), host);
+    EXPECT_EQ(host.events(), finished(storyOf(dir, listed, images))) << "run " << run;
+    EXPECT_EQ(treeOf(dir.path()), treeWithOutputs(before, images)) << "run " << run;
+  }
+}
+
+struct Failure {
+  const char* what;
+  std::function<std::string(const TempDir&)> makeFolder;  // returns the folder to read
+  const char* failingImage;                               // empty when the folder can't be listed
+  const char* reported;                                   // a piece of the failure report
+};
+
+void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.what; }
+
+class ImageTextFails : public testing::TestWithParam<Failure> {};
+
+TEST_P(ImageTextFails, EndsWithDidntWorkAndStillCompletes) {
+  TempDir dir;
+  const std::string folder = GetParam().makeFolder(dir);
+  RecordingHost host;
+
+  tesseract(folder, host);
+
+  ASSERT_EQ(host.failures().size(), 1u);
+  EXPECT_NE(host.failures()[0].find(GetParam().reported), std::string::npos) << host.failures()[0];
+  std::vector<std::string> story{"bar: start"};
+  if (*GetParam().failingImage != '\0') {
+    const std::vector<std::string> listed = listNames(folder);
+    const std::size_t failing =
+        std::find(listed.begin(), listed.end(), GetParam().failingImage) - listed.begin();
+    story = storyOf(dir, listed, {}, failing);
+    story.push_back("bar: refresh");
+  }
+  EXPECT_EQ(host.events(), failed(story, host));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageTextFails,
+    testing::Values(Failure{"empty path", [](const TempDir&) { return std::string(); }, "", ""},
+                    Failure{"missing folder", [](const TempDir& dir) { return dir / "missing"; }, "",
+                            "missing"},
+                    Failure{"corrupt image",
+                            [](const TempDir& dir) {
+                              writeFile(dir.path() / "broken.jpg", "\xff\xd8\xff not really a JPEG");
+                              return dir.str();
+                            },
+                            "broken.jpg", "broken.jpg"},
+                    Failure{"image of more than 100 megapixels",
+                            [](const TempDir& dir) {
+                              copyFixture(test::kHundredMegapixelsPng, dir.path() / "huge.png");
+                              return dir.str();
+                            },
+                            "huge.png", "huge.png"},
+                    Failure{"output that cannot be written",
+                            [](const TempDir& dir) {
+                              copyFixture(test::kHelloWorldPng, dir.path() / "hello.png");
+                              fs::create_directories(dir.path() / "parsed_hello.txt");
+                              return dir.str();
+                            },
+                            "hello.png", "parsed_hello.txt"}),
+    [](const auto& row) {
+      std::string name = row.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+// Images listed after the one that fails are neither read into outputs nor traced.
+TEST(ImageText, FailureStopsTheRunThereWhateverTheWorkersReadAhead) {
+  TempDir dir;
+  Images images;
+  for (int i = 0; i < 10; ++i)
+    images["img" + std::to_string(i) + ".png"] = {test::kHelloWorldPng, "img" + std::to_string(i) + ".txt"};
+  putImages(dir, images);
+  writeFile(dir.path() / "broken.png", "not a PNG");
+  const std::vector<std::string> listed = listNames(dir.str());
+  const std::size_t broken = std::find(listed.begin(), listed.end(), "broken.png") - listed.begin();
+  RecordingHost host;
+
+  tesseract(dir.str(), host);
+
+  std::vector<std::string> story = storyOf(dir, listed, images, broken);
+  story.push_back("bar: refresh");
+  EXPECT_EQ(host.events(), failed(story, host));
+  for (std::size_t i = broken + 1; i < listed.size(); ++i) {
+    EXPECT_FALSE(fs::exists(dir.path() / ("parsed_" + images.at(listed[i]).output))) << listed[i];
+  }
+}
+
+TEST(ImageText, MissingEngineEndsTheRunAtTheFirstImage) {
+  TempDir workingDirectory;
+  fs::create_directories(workingDirectory.path() / "Tesseract-OCR" / "tessdata");
+  TempDir dir;
+  const Images images{{"a.jpg", {test::kQuietRiverJpg, "a.txt"}}, {"b.png", {test::kHelloWorldPng, "b.txt"}}};
+  putImages(dir, images);
+  for (const char* name : {"n1.txt", "n2.txt", "n3.docx", "n4"}) writeFile(dir.path() / name, name);
+  const std::vector<std::string> before = treeOf(dir.path());
+  const std::vector<std::string> listed = listNames(dir.str());
+  const std::size_t firstImage =
+      std::find_if(listed.begin(), listed.end(),
+                   [&](const std::string& name) { return images.count(name) > 0; }) -
+      listed.begin();
+  test::ScopedWorkingDirectory inside(workingDirectory.path());
+  RecordingHost host;
+
+  tesseract(dir.str(), host);
+
+  std::vector<std::string> story = storyOf(dir, listed, images, firstImage);
+  story.push_back("bar: refresh");
+  EXPECT_EQ(host.events(), failed(story, host));
+  ASSERT_EQ(host.failures().size(), 1u);
+  EXPECT_NE(host.failures()[0].find("OCR engine"), std::string::npos) << host.failures()[0];
+  EXPECT_EQ(treeOf(dir.path()), before);
+}
+
+TEST(ImageText, ReadsUnderADecimalCommaLocale) {
+  test::DecimalCommaLocale german;
+  if (!german.active()) GTEST_SKIP() << german.why();
+  TempDir dir;
+  const Images images{{"a.jpg", {test::kQuietRiverJpg, "a.txt"}}, {"b.PNG", {test::kHelloWorldPng, "b.txt"}}};
+  putImages(dir, images);
+  const std::vector<std::string> listed = listNames(dir.str());
+  RecordingHost host;
+
+  tesseract(dir.str(), host);
+
+  EXPECT_EQ(host.events(), finished(storyOf(dir, listed, images)));
+}
+
+}  // namespace
+}  // namespace qm

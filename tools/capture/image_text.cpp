@@ -1,0 +1,124 @@
+#include "tools/capture/image_text.h"
+
+#include <array>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/processors.h"
+#include "tools/capture/recognition_pipeline.h"
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kTitle = "Image Text Extractor";
+
+// Tested in this order, case-sensitively.
+constexpr std::array<std::string_view, 4> kImageExtensions{".jpg", ".JPG", ".png", ".PNG"};
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+struct Entry {
+  std::string name;
+  // The image extension the name ends with; empty for an entry that is not an image.
+  std::string_view extension;
+};
+
+// A folder is never an image, whatever its name ends with.
+std::string_view imageExtensionOf(const std::string& folder, const std::string& name) {
+  for (std::string_view extension : kImageExtensions) {
+    if (name.ends_with(extension)) {
+      std::error_code ignored;
+      return std::filesystem::is_directory(folder + "/" + name, ignored) ? std::string_view{} : extension;
+    }
+  }
+  return {};
+}
+
+// name with every occurrence of extension replaced by ".txt".
+std::string outputName(std::string name, std::string_view extension) {
+  constexpr std::string_view kText = ".txt";
+  for (std::size_t at = name.find(extension); at != std::string::npos;
+       at = name.find(extension, at + kText.size())) {
+    name.replace(at, extension.size(), kText);
+  }
+  return name;
+}
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kWhiteSpace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+}
+
+// Creates path, or empties the file there, and writes text into it.
+void writeOutput(const std::string& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot create " + path);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// Writes the outputs and the trace for one image's text.
+void recordText(const std::string& folder, const Entry& image, std::string_view text, ToolHost& host) {
+  const std::string name = outputName(image.name, image.extension);
+  if (text.empty()) {
+    writeOutput(folder + "/noTextFound_" + name, {});
+    host.trace("no text found");
+    return;
+  }
+  const std::string path = folder + "/parsed_" + name;
+  writeOutput(path, text);
+  host.trace(path);
+  host.trace(text);
+}
+
+std::vector<Entry> listEntries(const std::string& folder) {
+  std::vector<Entry> entries;
+  for (std::string& name : listNames(folder)) {
+    const std::string_view extension = imageExtensionOf(folder, name);
+    entries.push_back({std::move(name), extension});
+  }
+  return entries;
+}
+
+std::vector<std::string> imagePaths(const std::string& folder, const std::vector<Entry>& entries) {
+  std::vector<std::string> paths;
+  for (const Entry& entry : entries) {
+    if (!entry.extension.empty()) paths.push_back(folder + "/" + entry.name);
+  }
+  return paths;
+}
+
+}  // namespace
+
+// The images are read ahead on worker threads; outputs, trace lines and refreshes happen here,
+// in listing order, exactly as a one-by-one run gives them.
+void tesseract(const std::string& folder, ToolHost& host) {
+  host.startBar();
+  try {
+    const std::vector<Entry> entries = listEntries(folder);
+    RecognitionPipeline pipeline(imagePaths(folder, entries), usableProcessors());
+    for (const Entry& entry : entries) {
+      if (entry.extension.empty()) {
+        host.trace(entry.name + " this is a txt file");
+        continue;
+      }
+      host.refreshBar();
+      const std::string text = pipeline.next();
+      recordText(folder, entry, trimmed(text), host);
+    }
+  } catch (const std::exception& failure) {
+    host.reportFailure(failure.what());
+    host.trace("didn't work");
+  }
+  host.stopBar();
+  host.inform(kTitle, "Operation Completed");
+}
+
+}  // namespace qm
