@@ -67,4 +67,7 @@ done
 echo "locale: LC_ALL=${LC_ALL:-} LANG=${LANG:-} (sed runs in it too)"
 printf 'text removal, %d MB, best of %d: ours %.3f s, sed %.3f s, ours/sed %.2f (goal <= 1.0)\n' \
   "$size_mb" "$runs" "$best_ours" "$best_sed" "$(calc "$best_ours / $best_sed")"
-printf 'peak RSS of quillmore-cli: %.1f MB (goal < 32 MB)\n' "$(calc "$peak_kb / 1024")"
+/usr/bin/time -f %M -o rss "$cli" --version >/dev/null
+base_kb=$(tail -n 1 rss)
+printf 'peak RSS of quillmore-cli: %.1f MB (goal < 32 MB); %.1f MB of it is the start-up of quillmore-cli --version\n' \
+  "$(calc "$peak_kb / 1024")" "$(calc "$base_kb / 1024")"

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <pugixml.hpp>
@@ -13,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/files.h"
+#include "platform/text_codec.h"
 
 namespace qm {
 
@@ -84,13 +84,6 @@ bool allowedInXml(std::uint32_t c) {
          (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// The text escape of a code point that has no place in XML: \xhh, or \uhhhh above 0xFF.
-std::string codePointEscape(std::uint32_t c) {
-  std::array<char, 12> digits{};
-  std::snprintf(digits.data(), digits.size(), c <= 0xFF ? "\\x%02x" : "\\u%04x", static_cast<unsigned>(c));
-  return digits.data();
-}
-
 void appendCodePoint(std::string& out, std::uint32_t c) {
   std::array<std::uint8_t, U8_MAX_LENGTH> bytes{};
   std::int32_t length = 0;
@@ -125,7 +118,7 @@ void fillRun(pugi::xml_node run, std::string_view text) {
     } else if (c < 0) {
       appendCodePoint(piece, 0xFFFD);
     } else if (!allowedInXml(static_cast<std::uint32_t>(c))) {
-      piece += codePointEscape(static_cast<std::uint32_t>(c));
+      piece += escapeOf(static_cast<char32_t>(c));
     } else {
       piece.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
     }

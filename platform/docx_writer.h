@@ -10,7 +10,7 @@ namespace qm {
 //
 // Inside the paragraph each line end (\r\n, \r or \n) becomes a line break and each tab a tab.
 // A character that XML 1.0 cannot hold (a control character other than tab and the line ends,
-// U+FFFE, U+FFFF) is written as the text escape \xhh or \uhhhh of its code point, and a byte
+// U+FFFE, U+FFFF) is written as its text escape (escapeOf: \xhh or \uhhhh), and a byte
 // sequence that is not UTF-8 as U+FFFD, so the document always opens.
 //
 // The document is written under a temporary name beside path and moved to path only when it is

@@ -7,13 +7,6 @@
 
 namespace qm {
 
-// The line end text files get on this platform.
-#ifdef _WIN32
-inline constexpr std::string_view kLineEnd = "\r\n";
-#else
-inline constexpr std::string_view kLineEnd = "\n";
-#endif
-
 // Writes a new file through one large buffer. The file is created by the constructor and
 // never replaces an entry that is already there.
 class FileWriter {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/docx_html.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/temp_dir.h"
 
@@ -55,6 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "b \ufffd\n"},
         Paragraph{"EmptyText", "", "\n"}),
     [](const testing::TestParamInfo<Paragraph>& info) { return info.param.name; });
+
+TEST(DocxWriter, OpensInOurOwnConverter) {
+  TempDir dir;
+  const std::string docx = dir / "out.docx";
+  writeDocxWithParagraph(docx, "a & b <c>\r\nsecond\tx\x01y");
+  const std::string html = docxToHtml(docx);
+  EXPECT_NE(html.find("<p>a &amp; b &lt;c&gt;<br>\nsecond\tx\\x01y</p>"), std::string::npos) << html;
+}
 
 // The package holds the parts a word processor needs, each well-formed XML, and one paragraph
 // in the default style with spaces and tabs kept.

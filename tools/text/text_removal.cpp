@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/line_reader.h"
 #include "platform/text_codec.h"
+#include "platform/text_file.h"
 #include "tools/text/docx_text.h"
 #include "tools/text/string_eraser.h"
 
@@ -40,15 +42,19 @@ std::string_view asTextLine(const LineReader::Line& line, std::string& scratch) 
 
 // Writes text with each "\n" in it as the platform's line end.
 void writeText(FileWriter& out, std::string_view text) {
-  if constexpr (kLineEnd == "\n") {
+  if (platformLineEnd() == "\n") {
     out.write(text);
   } else {
-    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-      out.write(text.substr(0, end));
-      out.write(kLineEnd);
-      text.remove_prefix(end + 1);
-    }
-    out.write(text);
+    out.write(platformLineEnds(text));
+  }
+}
+
+// The text in encoding, or nothing when the encoding cannot hold it (it cannot occur then).
+std::optional<std::string> encodedOrNothing(const std::string& text, const std::string& encoding) {
+  try {
+    return encodeStrict(text, encoding);
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
   }
 }
 
@@ -69,8 +75,8 @@ void eraseInLineBytes(LineReader& in, FileWriter& out, const std::string& text, 
   std::optional<StringEraser> eraser;
   if (layout == ByteLayout::kUtf8) {
     eraser.emplace(text);
-  } else if (std::optional<std::string> encoded = encodeStrict(text, encoding)) {
-    eraser.emplace(std::move(*encoded));  // otherwise the text cannot occur in the file
+  } else if (std::optional<std::string> encoded = encodedOrNothing(text, encoding)) {
+    eraser.emplace(std::move(*encoded));
   }
   LineReader::Line line;
   std::string lineScratch;

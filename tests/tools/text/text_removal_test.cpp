@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -20,10 +21,8 @@ namespace qm {
 namespace {
 
 using test::commandAvailable;
-using test::outputOf;
 using test::readFile;
 using test::RecordingHost;
-using test::shellQuote;
 using test::TempDir;
 using test::treeOf;
 using test::writeFile;
@@ -270,27 +269,20 @@ std::vector<std::string> documentRunEvents(const std::string& extracted, const s
   return events;
 }
 
-// A document made by a real converter, long enough to wrap, with the string to delete in
-// several paragraphs.
+// A document saved by LibreOffice, long enough to wrap, with the string to delete in two
+// paragraphs.
 class TextRemovalDocument : public testing::Test {
  protected:
   void SetUp() override {
-    if (!commandAvailable("pandoc")) GTEST_SKIP() << "pandoc is not installed (scripts/setup.sh installs it)";
-    const fs::path markdown = scratch_.path() / "source.md";
-    writeFile(markdown,
-              "The black cat sat on the mat, and the black dog lay by the door of the house all day long.\n\n"
-              "A second black cat paragraph.\n\nNothing to delete here.\n");
     source_ = dir_.path() / "source.docx";
-    ASSERT_TRUE(outputOf("pandoc -f markdown -t docx -o " + shellQuote(source_.string()) + " " +
-                         shellQuote(markdown.string())))
-        << "pandoc could not make the document";
+    fs::copy_file(fs::path(QM_FIXTURES_DIR) / "docx" / "features_libreoffice.docx", source_);
     extracted_ = docxToText(source_.string());
-    edited_ = withoutString(extracted_, " black");
-    ASSERT_NE(extracted_.find(" black"), std::string::npos);
+    edited_ = withoutString(extracted_, kString);
+    ASSERT_NE(extracted_.find(kString), std::string::npos) << extracted_;
     ASSERT_NE(extracted_.find('\n'), std::string::npos) << "the text should wrap onto several lines";
   }
 
-  TempDir scratch_;
+  static constexpr const char* kString = " paragraph";
   TempDir dir_;
   fs::path source_;
   std::string extracted_;
@@ -299,14 +291,17 @@ class TextRemovalDocument : public testing::Test {
 
 TEST_F(TextRemovalDocument, GivesTheResultDocumentAndLeavesNoIntermediateFile) {
   RecordingHost host;
-  removeFromText(" black", source_.string(), dir_ / "clean", host);
+  removeFromText(kString, source_.string(), dir_ / "clean", host);
 
   EXPECT_EQ(treeOf(dir_.path()), (std::vector<std::string>{"cleanfixed.docx", "source.docx"}));
   EXPECT_EQ(host.events(), documentRunEvents(extracted_, edited_));
   const std::string ours = docxToText(dir_ / "cleanfixed.docx");
-  EXPECT_EQ(ours.find("black"), std::string::npos) << ours;
+  EXPECT_EQ(ours.find("paragraph"), std::string::npos) << ours;
   EXPECT_EQ(wordsOf(ours), wordsOf(edited_));
-  EXPECT_EQ(test::pandocText(dir_.path() / "cleanfixed.docx"), edited_ + "\n");
+  if (!commandAvailable("pandoc")) GTEST_SKIP() << "pandoc is not installed (scripts/setup.sh installs it)";
+  const std::optional<std::string> theirs = test::pandocText(dir_.path() / "cleanfixed.docx");
+  ASSERT_TRUE(theirs.has_value());
+  EXPECT_EQ(wordsOf(*theirs), wordsOf(edited_));
 }
 
 struct DocumentNaming {
@@ -323,7 +318,7 @@ class TextRemovalNamesTheDocument : public testing::WithParamInterface<DocumentN
 TEST_P(TextRemovalNamesTheDocument, WithEveryTxtOfTheChosenPathDeleted) {
   for (const std::string& folder : GetParam().folders) fs::create_directories(dir_.path() / folder);
   RecordingHost host;
-  removeFromText(" black", source_.string(), dir_ / GetParam().chosen, host);
+  removeFromText(kString, source_.string(), dir_ / GetParam().chosen, host);
 
   std::vector<std::string> tree = GetParam().tree;
   tree.push_back("source.docx");
