@@ -11,6 +11,7 @@
 
 #include "cli/cli_host.h"
 #include "tools/capture/image_text.h"
+#include "tools/capture/news_article.h"
 #include "tools/folder/backup.h"
 #include "tools/folder/organizer.h"
 #include "version.h"
@@ -32,6 +33,8 @@ const std::array kCommands{
     Command{"backup", "NAME DESTINATION SOURCE", 3,
             [](const Arguments& a, qm::ToolHost& host) { qm::backUP(a[0], a[1], a[2], host); }},
     Command{"ocr", "FOLDER", 1, [](const Arguments& a, qm::ToolHost& host) { qm::tesseract(a[0], host); }},
+    Command{"news", "CHOSEN ADDRESS", 2,
+            [](const Arguments& a, qm::ToolHost& host) { qm::website(a[0], a[1], host); }},
 };
 
 std::string usage() {

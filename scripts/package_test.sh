@@ -48,7 +48,7 @@ fi
 remove_package() {
   if dpkg-query -W -f='${Status}' quillmore 2>/dev/null | grep -q 'install ok installed'; then
     step "removing the package"
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillmore >/dev/null ||
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq -o DPkg::Lock::Timeout=120 quillmore >/dev/null ||
       echo "package_test: FAIL: could not remove quillmore" >&2
   fi
   rm -rf "$workdir"
@@ -56,7 +56,7 @@ remove_package() {
 trap remove_package EXIT
 
 step "installing $(basename "$deb")"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$workdir/apt.log" 2>&1 ||
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=120 "$deb" >"$workdir/apt.log" 2>&1 ||
   { cat "$workdir/apt.log" >&2; fail "apt-get install failed"; }
 
 step "quillmore-cli --version"

@@ -9,7 +9,7 @@ packages=(
   libvips-dev
   libtesseract-dev tesseract-ocr tesseract-ocr-eng
   libzip-dev libpugixml-dev libgumbo-dev
-  libcurl4-openssl-dev ca-certificates openssl
+  libcurl4-openssl-dev ca-certificates openssl libssl-dev zlib1g-dev
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   python3 pandoc libreoffice-writer-nogui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// The system's default text encoding: the locale's codeset (the program calls
+// setlocale(LC_CTYPE, "") first), with the C/POSIX locale's ASCII taken as UTF-8.
+std::string defaultEncoding();
+
+// Bytes in encoding to UTF-8. Throws std::runtime_error naming the encoding and the offset
+// of the first byte sequence that is not valid in it, or an unknown encoding.
+std::string decodeStrict(std::string_view bytes, const std::string& encoding);
+
+// Bytes in encoding to UTF-8, invalid byte sequences left out.
+std::string decodeDropping(std::string_view bytes, const std::string& encoding);
+
+// UTF-8 to bytes in encoding. Throws std::runtime_error naming the first character the
+// encoding can't hold, or when utf8 is not valid UTF-8.
+std::string encodeStrict(std::string_view utf8, const std::string& encoding);
+
+// UTF-8 to bytes in encoding; a character the encoding can't hold is written as
+// escapeOf(character), itself in the encoding. Throws std::runtime_error when utf8 is not
+// valid UTF-8.
+std::string encodeEscaping(std::string_view utf8, const std::string& encoding);
+
+// "\N{NAME}" with the character's Unicode name; for a character without one (controls,
+// private use, unassigned code points, surrogates) "\xhh", "\uhhhh" or "\Uhhhhhhhh", the
+// code point in lower-case hexadecimal, in the fewest of those forms that hold it.
+std::string escapeOf(char32_t character);
+
+}  // namespace qm

@@ -1,0 +1,130 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/text_codec.h"
+
+namespace qm {
+
+namespace {
+
+[[noreturn]] void throwFileError(const char* what, const std::string& path, int code) {
+  throw std::filesystem::filesystem_error(what, std::filesystem::path(path),
+                                          std::error_code(code, std::generic_category()));
+}
+
+// Closes the descriptor when the scope ends.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now, reporting whether the last writes reached the file.
+  int release() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string readBytes(const std::string& path) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) throwFileError("cannot open file", path, errno);
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) throwFileError("cannot read file", path, errno);
+  if (S_ISDIR(status.st_mode)) throwFileError("cannot read file", path, EISDIR);
+  std::string bytes;
+  if (status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throwFileError("cannot read file", path, errno);
+    }
+    if (got == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+void writeBytes(const std::string& path, std::string_view bytes) {
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (file.get() < 0) throwFileError("cannot create file", path, errno);
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throwFileError("cannot write file", path, errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (file.release() != 0) throwFileError("cannot write file", path, errno);
+}
+
+}  // namespace
+
+std::string_view platformLineEnd() {
+#ifdef _WIN32
+  return "\r\n";
+#else
+  return "\n";
+#endif
+}
+
+std::string universalLineEnds(std::string_view text) {
+  if (text.find('\r') == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+      continue;
+    }
+    out += '\n';
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
+std::string platformLineEnds(std::string_view text) {
+  const std::string_view end = platformLineEnd();
+  if (end == "\n") return std::string(text);
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n')
+      out += end;
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string readTextFile(const std::string& path, const std::string& encoding) {
+  const std::string bytes = readBytes(path);
+  try {
+    return universalLineEnds(decodeStrict(bytes, encoding));
+  } catch (const std::runtime_error& failure) {
+    throw std::runtime_error(path + ": " + failure.what());
+  }
+}
+
+void writeTextFile(const std::string& path, std::string_view text, const std::string& encoding) {
+  writeBytes(path, encodeEscaping(platformLineEnds(text), encoding));
+}
+
+}  // namespace qm

@@ -1,0 +1,204 @@
+#include "tools/capture/news_article.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/support/loopback_server.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::readFile;
+using test::RecordingHost;
+using test::TempDir;
+using test::writeFile;
+
+const std::string kCompleted = "info: Website Text Extract: Operation Completed";
+const std::string kBlock = "<div class=\"content-list-component yr-content-list-text text\">";
+
+// Serves page at "/" and counts the requests.
+class NewsSite : public testing::Test {
+ protected:
+  void SetUp() override {
+    server_.http().Get("/", [this](const httplib::Request&, httplib::Response& response) {
+      ++requests_;
+      response.set_content(page_, "text/html; charset=utf-8");
+    });
+    server_.start();
+  }
+
+  // Runs website on page, saving to out.txt in the test's folder.
+  void run(const std::string& page) {
+    page_ = page;
+    website(output_, server_.url(), host_);
+  }
+  std::string written() const { return readFile(output_ + ".txt"); }
+
+  // The events of a run that completes: bar, the traces, bar, box.
+  static std::vector<std::string> completedRun(const std::vector<std::string>& traces) {
+    std::vector<std::string> events{"bar: start"};
+    for (const std::string& line : traces) events.push_back("trace: " + line);
+    events.push_back("bar: stop");
+    events.push_back(kCompleted);
+    return events;
+  }
+
+  TempDir dir_;
+  std::string output_ = dir_ / "out";
+  test::LoopbackServer server_;
+  std::string page_;
+  std::atomic<int> requests_ = 0;
+  RecordingHost host_;
+};
+
+TEST_F(NewsSite, RealisticArticleGivesItsDatesHeadlineAndBody) {
+  run(readFile(fs::path(QM_FIXTURES_DIR) / "news" / "article.html"));
+
+  EXPECT_EQ(
+      written(),
+      "03/14/2019 07:45 am ET\n\n"
+      "Town Council Votes To Keep The Old LibraryThe 1902 building stays open after a six-hour meeting.\n\n"
+      "The council voted 5\u20132 on Tuesday & the library stays.\n\n"
+      "\u201cWe heard you,\u201d said the mayor. Loudly.\n\n"
+      "Repairs start in Mayand end by autumn.\n\n"
+      "An unclosed paragraphand a second one\n\n"
+      "Last words.\n\n");
+  EXPECT_EQ(
+      host_.events(),
+      completedRun({
+          "03/14/2019 07:45 am ET",
+          "Town Council Votes To Keep The Old Library",
+          "The 1902 building stays open after a six-hour meeting.",
+          "The council voted 5\u20132 on Tuesday & the library stays.",
+          "\u201cWe heard you,\u201d said the mayor. Loudly.",
+          "\u201cWe heard you,\u201d said the mayor. Loudly.",
+          "",
+          "Repairs start in Mayand end by autumn.",
+          "Not a block: the classes are in another order.",
+          "An unclosed paragraphand a second one",
+          "Last words.",
+          "Last words.",
+          "",
+          "[" + kBlock + "<p>The council voted 5\u20132 on Tuesday &amp; the library stays.</p></div>, " +
+              kBlock +
+              "<p>\u201cWe heard you,\u201d said the mayor.<!-- pull quote --> <i>Loudly</i>.</p></div>, " +
+              kBlock + "<p>Repairs start in May<br/>and end by autumn.</p></div>]",
+      }));
+}
+
+struct PageCase {
+  std::string name;
+  std::string body;
+  std::string file;
+  std::vector<std::string> traces;
+};
+
+class NewsPages : public NewsSite, public testing::WithParamInterface<PageCase> {};
+
+TEST_P(NewsPages, WritesTheFileAndTraceOfThePage) {
+  run("<!DOCTYPE html><html><head><title>t</title></head><body>" + GetParam().body + "</body></html>");
+  EXPECT_EQ(written(), GetParam().file);
+  EXPECT_EQ(host_.events(), completedRun(GetParam().traces));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NewsPages,
+    testing::Values(
+        PageCase{
+            "NoKnownElements", "<h1>Plain</h1>\n<p>text</p><span class=\"timestamp\">x</span>", "", {"[]"}},
+        PageCase{
+            "BodyBlockClassesMustBeExactlyTheThreeInOrder",
+            "<div class=\"text content-list-component yr-content-list-text\">A</div>\n"
+            "<div class=\"content-list-component yr-content-list-text text extra\">B</div>\n"
+            "<div class=\" content-list-component\tyr-content-list-text\n  text \">C</div>\n<p>after C</p>",
+            "C\n\n",
+            {"C", "after C",
+             "[<div class=\" content-list-component\tyr-content-list-text\n  text \">C</div>]"}},
+        PageCase{"DateWithAnExtraClass",
+                 "<span class=\"big timestamp__date--published\">May 1, 2019</span>"
+                 "<span class=\"timestamp__date--modified\">May 2</span><p>x</p>",
+                 "May 1, 2019\n\n",
+                 {"May 1, 2019", "[]"}},
+        PageCase{
+            "HeadlineThenLineBreakThenSubtitle",
+            "<h1 class=\"headline__title\">Big News</h1><br><div class=\"sub\">The <b>subtitle</b></div>",
+            "Big NewsThe subtitle\n\n",
+            {"Big News", "The subtitle", "[]"}},
+        PageCase{"HeadlineWithoutFollowerGoesOn",
+                 "<span class=\"timestamp__date--published\">Today</span>"
+                 "<header><h1 class=\"headline__title\">Lost</h1><div>sub</div>\n</header>"
+                 "<div class=\"content-list-component yr-content-list-text text\">Body</div>\n<p>f</p>",
+                 "Today\n\nLost\n\nBody\n\n",
+                 {"Today", "Lost", "", "Body", "f",
+                  "[<div class=\"content-list-component yr-content-list-text text\">Body</div>]"}},
+        PageCase{
+            "LastBodyBlockOfItsParentGoesOn",
+            "<section><div class=\"content-list-component yr-content-list-text text\">One</div>\n"
+            "<p>f1</p><div class=\"content-list-component yr-content-list-text text\">Two</div>\n</section>"
+            "<div class=\"content-list-component yr-content-list-text text\">Three</div>",
+            "One\n\nTwo\n\nThree\n\n",
+            {"One", "f1", "Two", "", "Three", "",
+             "[<div class=\"content-list-component yr-content-list-text text\">One</div>, "
+             "<div class=\"content-list-component yr-content-list-text text\">Two</div>, "
+             "<div class=\"content-list-component yr-content-list-text text\">Three</div>]"}},
+        PageCase{"CommentIsNoFollower",
+                 "<h1 class=\"headline__title\">H</h1>\n<!-- sub --><div>not second</div>",
+                 "H\n\n",
+                 {"H", "", "[]"}},
+        PageCase{"OnlyTheFirstThreeBlocksAreShown",
+                 "<div class=\"content-list-component yr-content-list-text text\">1</div>"
+                 "<div class=\"content-list-component yr-content-list-text text\">2</div>"
+                 "<div class=\"content-list-component yr-content-list-text text\">3</div>"
+                 "<div class=\"content-list-component yr-content-list-text text\">4</div>",
+                 "1\n\n2\n\n3\n\n4\n\n",
+                 {"1", "3", "2", "4", "3", "", "4", "",
+                  "[<div class=\"content-list-component yr-content-list-text text\">1</div>, "
+                  "<div class=\"content-list-component yr-content-list-text text\">2</div>, "
+                  "<div class=\"content-list-component yr-content-list-text text\">3</div>]"}},
+        PageCase{"CurlyQuotesAndReplacedBytesStay",
+                 "<div class=\"content-list-component yr-content-list-text text\">\u201cQuoted\u201d "
+                 "caf\xe9</div>",
+                 "\u201cQuoted\u201d caf\uFFFD\n\n",
+                 {"\u201cQuoted\u201d caf\uFFFD", "",
+                  "[<div class=\"content-list-component yr-content-list-text text\">\u201cQuoted\u201d "
+                  "caf\uFFFD</div>]"}}),
+    [](const testing::TestParamInfo<PageCase>& info) { return info.param.name; });
+
+TEST_F(NewsSite, ExistingOutputIsReplacedAndTheChosenNameKeepsItsEnding) {
+  output_ = dir_ / "article.txt";
+  writeFile(dir_.path() / "article.txt", "left alone");
+  writeFile(dir_.path() / "article.txt.txt", "an older and much longer text that must go");
+  run("<span class=\"timestamp__date--published\">new</span>");
+  EXPECT_EQ(readFile(dir_.path() / "article.txt.txt"), "new\n\n");
+  EXPECT_EQ(readFile(dir_.path() / "article.txt"), "left alone");
+}
+
+TEST_F(NewsSite, EmptyFieldsAreRefusedBeforeAnything) {
+  for (const auto& [chosen, address] :
+       std::vector<std::pair<std::string, std::string>>{{"", server_.url()}, {output_, ""}, {"", ""}}) {
+    RecordingHost host;
+    website(chosen, address, host);
+    EXPECT_EQ(host.events(), std::vector<std::string>{"info: Website Text Extract: A field(s) is empty"});
+  }
+  EXPECT_FALSE(fs::exists(output_ + ".txt"));
+  EXPECT_EQ(requests_, 0);
+}
+
+TEST_F(NewsSite, OutputThatCannotBeCreatedEndsTheRunBeforeTheRequest) {
+  fs::create_directory(output_ + ".txt");
+  EXPECT_THROW(run("<p>x</p>"), std::runtime_error);
+  EXPECT_TRUE(host_.events().empty());
+  EXPECT_EQ(requests_, 0);
+}
+
+}  // namespace
+}  // namespace qm

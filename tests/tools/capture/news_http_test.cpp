@@ -1,0 +1,231 @@
+// How website talks HTTP: the request it sends, and the answers it accepts or refuses.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/support/loopback_server.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+#include "tools/capture/news_article.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::readFile;
+using test::RecordingHost;
+using test::TempDir;
+
+const std::string kArticle =
+    "<span class=\"timestamp__date--published\">June 5</span>"
+    "<div class=\"content-list-component yr-content-list-text text\">Caf\u00e9 \u201cnews\u201d</div>";
+const std::string kArticleFile = "June 5\n\nCaf\u00e9 \u201cnews\u201d\n\n";
+
+std::string gzip(const std::string& text) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&stream, text.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// A site with the article at /article, the same behind n redirects at /hop/n, and a few
+// misbehaving answers.
+class NewsHttp : public testing::Test {
+ protected:
+  void SetUp() override { addRoutes(server_.http()); }
+
+  void addRoutes(httplib::Server& http) {
+    http.Get("/article", [this](const httplib::Request& request, httplib::Response& response) {
+      std::lock_guard lock(mutex_);
+      userAgent_ = request.get_header_value("User-Agent");
+      response.set_content(kArticle, "text/html");
+    });
+    http.Get(R"(/hop/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+      const int left = std::stoi(request.matches[1]);
+      response.set_redirect(left <= 1 ? "/article" : "/hop/" + std::to_string(left - 1));
+    });
+    http.Get("/gzip", [](const httplib::Request& request, httplib::Response& response) {
+      if (request.get_header_value("Accept-Encoding").find("gzip") == std::string::npos) {
+        response.set_content("<p>no gzip offered</p>", "text/html");
+        return;
+      }
+      response.set_header("Content-Encoding", "gzip");
+      response.set_content(gzip(kArticle), "text/html");
+    });
+    http.Get("/broken-gzip", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Content-Encoding", "gzip");
+      response.set_content("this is not gzip data", "text/html");
+    });
+    http.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 404;
+      response.set_content(kArticle, "text/html");
+    });
+    http.Get("/latin1", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(
+          "<html><head><meta charset=\"windows-1252\"></head><body>" + kArticle + "</body></html>",
+          "text/html; charset=ISO-8859-1");
+    });
+    http.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("file:///etc/passwd");
+    });
+    http.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("text/html", [this](size_t, httplib::DataSink& sink) {
+        sink.write("<p>", 3);
+        std::unique_lock lock(mutex_);
+        released_.wait_for(lock, std::chrono::seconds(30), [this] { return release_; });
+        return false;
+      });
+    });
+  }
+
+  void TearDown() override {
+    {
+      std::lock_guard lock(mutex_);
+      release_ = true;
+    }
+    released_.notify_all();
+  }
+
+  // Runs website on address and returns the exception's message ("" when it returned).
+  std::string failureOf(const std::string& address) {
+    try {
+      website(output_, address, host_);
+    } catch (const std::runtime_error& failure) {
+      return failure.what();
+    }
+    return "";
+  }
+  std::string written() const { return readFile(output_ + ".txt"); }
+
+  TempDir dir_;
+  std::string output_ = dir_ / "out";
+  test::LoopbackServer server_;
+  RecordingHost host_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool release_ = false;
+  std::string userAgent_;
+};
+
+TEST_F(NewsHttp, SendsTheBrowserUserAgent) {
+  server_.start();
+  EXPECT_EQ(failureOf(server_.url("/article")), "");
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(userAgent_,
+            "Mozilla/5.0 (Windows NT 6.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/41.0.2228.0 "
+            "Safari/537.36");
+}
+
+TEST_F(NewsHttp, AcceptedAnswersAreReadAsTheArticle) {
+  server_.start();
+  // 30 redirects in a row, a gzip body, an error status, a page declaring another charset.
+  for (const char* path : {"/hop/30", "/gzip", "/missing", "/latin1"}) {
+    RecordingHost host;
+    website(output_, server_.url(path), host);
+    EXPECT_EQ(written(), kArticleFile) << path;
+    EXPECT_EQ(host.boxes().back(), "info: Website Text Extract: Operation Completed") << path;
+  }
+}
+
+struct Refusal {
+  std::string path;
+  std::string reason;
+};
+
+class NewsHttpRefusals : public NewsHttp, public testing::WithParamInterface<Refusal> {};
+
+// A refused request leaves the run with the bar running, no box and the output empty.
+TEST_P(NewsHttpRefusals, EndTheRunWithTheOutputEmpty) {
+  server_.start();
+  const std::string address =
+      GetParam().path.starts_with("/") ? server_.url(GetParam().path) : GetParam().path;
+  const std::string message = failureOf(address);
+  EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
+  EXPECT_NE(message.find(address), std::string::npos) << message;
+  EXPECT_EQ(host_.events(), std::vector<std::string>{"bar: start"});
+  EXPECT_TRUE(fs::is_regular_file(output_ + ".txt"));
+  EXPECT_EQ(written(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NewsHttpRefusals,
+    testing::Values(Refusal{"example", "names no scheme"}, Refusal{"   ", "names no scheme"},
+                    Refusal{"www.example.com/news", "names no scheme"},
+                    Refusal{"/hop/31", "too many redirects"}, Refusal{"/to-file", "refused scheme"},
+                    Refusal{"ftp://127.0.0.1:1/x", "refused scheme"},
+                    Refusal{"/broken-gzip", "cannot be unpacked"}, Refusal{"/stall", "timed out"}));
+
+// A self-signed certificate made for the test: not among the system's trusted authorities.
+class SelfSignedCertificate {
+ public:
+  SelfSignedCertificate() {
+    key_ = EVP_RSA_gen(2048);
+    certificate_ = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate_), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificate_), 0);
+    X509_gmtime_adj(X509_getm_notAfter(certificate_), 3600);
+    X509_set_pubkey(certificate_, key_);
+    X509_NAME* name = X509_get_subject_name(certificate_);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
+    X509_set_issuer_name(certificate_, name);
+    X509_sign(certificate_, key_, EVP_sha256());
+  }
+  ~SelfSignedCertificate() {
+    X509_free(certificate_);
+    EVP_PKEY_free(key_);
+  }
+  SelfSignedCertificate(const SelfSignedCertificate&) = delete;
+  SelfSignedCertificate& operator=(const SelfSignedCertificate&) = delete;
+
+  X509* certificate() const { return certificate_; }
+  EVP_PKEY* key() const { return key_; }
+
+ private:
+  EVP_PKEY* key_ = nullptr;
+  X509* certificate_ = nullptr;
+};
+
+TEST(NewsHttps, UntrustedCertificateIsRefused) {
+  SelfSignedCertificate certificate;
+  test::LoopbackServer server(
+      std::make_unique<httplib::SSLServer>(certificate.certificate(), certificate.key()), "https");
+  bool served = false;
+  server.http().Get("/article", [&](const httplib::Request&, httplib::Response& response) {
+    served = true;
+    response.set_content(kArticle, "text/html");
+  });
+  server.start();
+  TempDir dir;
+  RecordingHost host;
+  try {
+    website(dir / "out", server.url("/article"), host);
+    ADD_FAILURE() << "the self-signed server was trusted";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_NE(std::string(failure.what()).find("certificate is not trusted"), std::string::npos)
+        << failure.what();
+  }
+  EXPECT_FALSE(served);
+  EXPECT_EQ(readFile(dir.path() / "out.txt"), "");
+  EXPECT_EQ(host.events(), std::vector<std::string>{"bar: start"});
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,137 @@
+#include "tools/capture/news_article.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/html.h"
+#include "platform/http.h"
+#include "platform/utf8_repair.h"
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kTitle = "Website Text Extract";
+constexpr const char* kUserAgent =
+    "Mozilla/5.0 (Windows NT 6.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/41.0.2228.0 Safari/537.36";
+constexpr std::string_view kDateClass = "timestamp__date--published";
+constexpr std::string_view kHeadlineClass = "headline__title";
+constexpr std::string_view kBodyBlockClasses = "content-list-component yr-content-list-text text";
+constexpr std::size_t kBlocksShown = 3;
+
+#ifdef _WIN32
+constexpr std::string_view kLineEnd = "\r\n";
+#else
+constexpr std::string_view kLineEnd = "\n";
+#endif
+
+struct ArticleParts {
+  std::vector<HtmlNode> dates;
+  std::vector<HtmlNode> headlines;
+  std::vector<HtmlNode> bodyBlocks;
+};
+
+// The class list split at white space and joined again with single spaces.
+std::string joinedClasses(const HtmlNode& element) {
+  std::string joined;
+  for (std::string_view name : element.classes()) {
+    if (!joined.empty()) joined += ' ';
+    joined += name;
+  }
+  return joined;
+}
+
+ArticleParts collectParts(const HtmlDocument& page) {
+  ArticleParts parts;
+  for (const HtmlNode& node : page.nodes()) {
+    if (node.hasTag("span") && node.hasClass(kDateClass)) {
+      parts.dates.push_back(node);
+    } else if (node.hasTag("h1") && node.hasClass(kHeadlineClass)) {
+      parts.headlines.push_back(node);
+    } else if (node.hasTag("div") && joinedClasses(node) == kBodyBlockClasses) {
+      parts.bodyBlocks.push_back(node);
+    }
+  }
+  return parts;
+}
+
+// The text of the second node after element among its siblings, text nodes and comments
+// counting. Where there is no such node, or it is not an element, the element has no
+// follower and its follower's text is empty.
+std::string followerText(const HtmlNode& element) {
+  HtmlNode next = element.nextSibling();
+  if (next) next = next.nextSibling();
+  if (!next || !next.isElement()) return {};
+  return next.text();
+}
+
+// Writes text to the article file, each "\n" as the platform's line end.
+void writeText(std::ostream& file, std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n')
+      out += kLineEnd;
+    else
+      out += c;
+  }
+  file.write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+}  // namespace
+
+void extractArticle(std::string_view page, std::ostream& file, ToolHost& host) {
+  const HtmlDocument document(repairUtf8(page));
+  const ArticleParts parts = collectParts(document);
+
+  for (const HtmlNode& date : parts.dates) {
+    const std::string text = date.text();
+    host.trace(text);
+    writeText(file, text + "\n\n");
+  }
+  for (const HtmlNode& headline : parts.headlines) {
+    const std::string text = headline.text();
+    const std::string follower = followerText(headline);
+    host.trace(text);
+    host.trace(follower);
+    writeText(file, text + follower + "\n\n");
+  }
+  for (const HtmlNode& block : parts.bodyBlocks) {
+    const std::string text = block.text();
+    host.trace(text);
+    host.trace(followerText(block));
+    writeText(file, text + "\n\n");
+  }
+
+  std::string shown = "[";
+  for (std::size_t i = 0; i < parts.bodyBlocks.size() && i < kBlocksShown; ++i) {
+    if (i > 0) shown += ", ";
+    shown += parts.bodyBlocks[i].outerHtml();
+  }
+  shown += "]";
+  host.trace(shown);
+}
+
+void website(const std::string& chosen, const std::string& address, ToolHost& host) {
+  if (chosen.empty() || address.empty()) {
+    host.inform(kTitle, "A field(s) is empty");
+    return;
+  }
+  const std::string path = chosen + ".txt";
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) throw std::runtime_error("Cannot create the file " + path);
+  host.startBar();
+
+  HttpGetOptions request;
+  request.userAgent = kUserAgent;
+  const std::string page = httpGet(address, request);
+  extractArticle(page, file, host);
+
+  file.close();
+  if (!file) throw std::runtime_error("Cannot write the file " + path);
+  host.stopBar();
+  host.inform(kTitle, "Operation Completed");
+}
+
+}  // namespace qm

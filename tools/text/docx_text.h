@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+// The text of the .docx document at path as one block re-wrapped to 70 columns: the document
+// is converted to HTML, its style elements are dropped with their content, every string left
+// (text, comments, CDATA, doctype) is joined in document order with nothing in between, and
+// the result is wrapped. Lines are joined by "\n", with no line break at the end; a document
+// with no text gives "". Throws std::runtime_error naming the path when the file can't be
+// read or is not a .docx document.
+std::string docxToText(const std::string& path);
+
+}  // namespace qm
