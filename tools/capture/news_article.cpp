@@ -6,6 +6,8 @@
 
 #include "platform/html.h"
 #include "platform/http.h"
+#include "platform/text_codec.h"
+#include "platform/text_file.h"
 #include "platform/utf8_repair.h"
 
 namespace qm {
@@ -19,12 +21,6 @@ constexpr std::string_view kDateClass = "timestamp__date--published";
 constexpr std::string_view kHeadlineClass = "headline__title";
 constexpr std::string_view kBodyBlockClasses = "content-list-component yr-content-list-text text";
 constexpr std::size_t kBlocksShown = 3;
-
-#ifdef _WIN32
-constexpr std::string_view kLineEnd = "\r\n";
-#else
-constexpr std::string_view kLineEnd = "\n";
-#endif
 
 struct ArticleParts {
   std::vector<HtmlNode> dates;
@@ -66,42 +62,36 @@ std::string followerText(const HtmlNode& element) {
   return next.text();
 }
 
-// Writes text to the article file, each "\n" as the platform's line end.
-void writeText(std::ostream& file, std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\n')
-      out += kLineEnd;
-    else
-      out += c;
-  }
-  file.write(out.data(), static_cast<std::streamsize>(out.size()));
+// Writes text to the article file in encoding, each "\n" as the platform's line end. Throws,
+// writing nothing of text, when a character of it can't be written in encoding.
+void writeText(std::ostream& file, std::string_view text, const std::string& encoding) {
+  const std::string bytes = encodeStrict(platformLineEnds(text), encoding);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
 
-void extractArticle(std::string_view page, std::ostream& file, ToolHost& host) {
+void extractArticle(std::string_view page, std::ostream& file, const std::string& encoding, ToolHost& host) {
   const HtmlDocument document(repairUtf8(page));
   const ArticleParts parts = collectParts(document);
 
   for (const HtmlNode& date : parts.dates) {
     const std::string text = date.text();
     host.trace(text);
-    writeText(file, text + "\n\n");
+    writeText(file, text + "\n\n", encoding);
   }
   for (const HtmlNode& headline : parts.headlines) {
     const std::string text = headline.text();
     const std::string follower = followerText(headline);
     host.trace(text);
     host.trace(follower);
-    writeText(file, text + follower + "\n\n");
+    writeText(file, text + follower + "\n\n", encoding);
   }
   for (const HtmlNode& block : parts.bodyBlocks) {
     const std::string text = block.text();
     host.trace(text);
     host.trace(followerText(block));
-    writeText(file, text + "\n\n");
+    writeText(file, text + "\n\n", encoding);
   }
 
   std::string shown = "[";
@@ -126,7 +116,7 @@ void website(const std::string& chosen, const std::string& address, ToolHost& ho
   HttpGetOptions request;
   request.userAgent = kUserAgent;
   const std::string page = httpGet(address, request);
-  extractArticle(page, file, host);
+  extractArticle(page, file, defaultEncoding(), host);
 
   file.close();
   if (!file) throw std::runtime_error("Cannot write the file " + path);

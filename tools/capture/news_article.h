@@ -15,9 +15,10 @@ namespace qm {
 void website(const std::string& chosen, const std::string& address, ToolHost& host);
 
 // The work website does once the page is fetched: reads page as UTF-8 (invalid sequences as
-// U+FFFD), collects the dates, headlines and body blocks, writes them to file in the system's
-// default encoding with the platform's line ends and traces each with its follower, then the
-// "[...]" line with the markup of the first three body blocks.
-void extractArticle(std::string_view page, std::ostream& file, ToolHost& host);
+// U+FFFD), collects the dates, headlines and body blocks, writes them to file in encoding with
+// the platform's line ends and traces each with its follower, then the "[...]" line with the
+// markup of the first three body blocks. Throws std::runtime_error at the first character that
+// encoding can't hold; the file keeps what was written before it.
+void extractArticle(std::string_view page, std::ostream& file, const std::string& encoding, ToolHost& host);
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -198,6 +199,26 @@ TEST_F(NewsSite, OutputThatCannotBeCreatedEndsTheRunBeforeTheRequest) {
   EXPECT_THROW(run("<p>x</p>"), std::runtime_error);
   EXPECT_TRUE(host_.events().empty());
   EXPECT_EQ(requests_, 0);
+}
+
+TEST(NewsExtraction, FileIsWrittenInTheGivenEncodingUntilACharacterItCannotHold) {
+  const std::string page =
+      "<div class=\"content-list-component yr-content-list-text text\">\u201cCaf\u00e9\u201d</div>"
+      "<div class=\"content-list-component yr-content-list-text text\">\u6f22 lost</div>"
+      "<div class=\"content-list-component yr-content-list-text text\">never reached</div>";
+  std::ostringstream file;
+  RecordingHost host;
+  try {
+    extractArticle(page, file, "windows-1252", host);
+    ADD_FAILURE() << "a character windows-1252 lacks was written";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_NE(std::string(failure.what()).find("windows-1252"), std::string::npos) << failure.what();
+  }
+  EXPECT_EQ(file.str(),
+            "\x93"
+            "Caf\xe9\x94\n\n");
+  EXPECT_EQ(host.traces(),
+            (std::vector<std::string>{"\u201cCaf\u00e9\u201d", "never reached", "\u6f22 lost", ""}));
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "tools/capture/news_page.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/rows.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/temp_dir.h"
+
+namespace qm::test {
+namespace {
+
+class NewsPageTest : public ShellFixture {
+ protected:
+  NewsPageTest() {
+    server_.http().Get("/story", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("<span class=\"timestamp__date--published\">Today</span>", "text/html");
+    });
+    server_.start();
+  }
+
+  // Chooses dir/saved as the destination, types address and presses Run; returns stdout.
+  std::string runWith(const std::string& address) {
+    navigation("News Article Text Extract")->click();
+    auto* page = qobject_cast<htmlExtract*>(window_.mainView().pages()[5]);
+    dialogs_.answer(QString::fromStdString(dir_ / "saved"));
+    page->getDest();
+    page->findChild<EntryRow*>()->entry()->setText(QString::fromStdString(address));
+    testing::internal::CaptureStdout();
+    page->runButton()->click();
+    return testing::internal::GetCapturedStdout();
+  }
+
+  LoopbackServer server_;
+  TempDir dir_;
+};
+
+TEST_F(NewsPageTest, RunSavesTheArticleAndStartsAHeartbeat) {
+  const std::string out = runWith(server_.url("/story"));
+  EXPECT_EQ(readFile(dir_.path() / "saved.txt"), "Today\n\n");
+  EXPECT_EQ(out, "Today\n[]\n");
+  EXPECT_EQ(dialogs_.opened, std::vector<DialogKind>{DialogKind::SaveFile});
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info: Website Text Extract: Operation Completed"});
+  EXPECT_EQ(heartbeats_, 1);
+}
+
+TEST_F(NewsPageTest, FailedRequestShowsNoBoxAndNoHeartbeat) {
+  testing::internal::CaptureStderr();
+  runWith("example");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("\"example\""), std::string::npos) << err;
+  EXPECT_EQ(readFile(dir_.path() / "saved.txt"), "");
+  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_EQ(heartbeats_, 0);
+}
+
+}  // namespace
+}  // namespace qm::test
