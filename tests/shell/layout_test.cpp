@@ -126,9 +126,9 @@ TEST_P(PageLayoutTest, RowsShareTheSpareHeightBelowTheTitle) {
   EXPECT_EQ(page->grab().toImage().pixelColor(2, 2), QColor(Qt::black));
 }
 
-// Page2 and Page4 have no Run row yet; Page3 has its Run row.
+// Page4 has no Run row yet; Page2 and Page3 have theirs.
 INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
-                         testing::Values(PageRows{0, 3, 10}, PageRows{1, 2, 0}, PageRows{4, 3, 10}));
+                         testing::Values(PageRows{0, 4, 10}, PageRows{1, 2, 0}, PageRows{4, 3, 10}));
 
 }  // namespace
 }  // namespace qm::test
