@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -82,12 +81,8 @@ bool copyInKernel(int in, int out, const std::string& from, const std::string& t
 }  // namespace
 
 void copyRegularFile(const std::string& from, const std::string& to) {
-  struct stat before;
-  if (::stat(from.c_str(), &before) != 0) fail("cannot copy", from, errno);
-  if (!S_ISREG(before.st_mode)) fail("cannot copy: not a regular file or folder", from, EINVAL);
-
-  // O_NONBLOCK: should the entry have become a FIFO since the test above, opening it does not
-  // wait for a writer; fstat then refuses it.
+  // O_NONBLOCK: should the entry have become a FIFO since the caller looked, opening it does
+  // not wait for a writer; fstat then refuses it.
   Descriptor in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (in.get() < 0) fail("cannot open", from, errno);
   struct stat source;

@@ -9,8 +9,11 @@ namespace qm {
 // its access and modification times (to the nanosecond); set-user-ID and set-group-ID are
 // dropped because the copy's owner is the one copying. The contents are copied inside the
 // kernel where it can (sharing blocks on file systems that do reflinks).
-// Anything but a regular file is refused before it is opened for reading, so a FIFO never
-// blocks. Throws std::filesystem::filesystem_error naming the path that failed.
+//
+// The caller has seen a regular file at from (by stat, or by the type its folder listing
+// gives), so nothing else is opened. Should the entry have turned into a FIFO meanwhile, it
+// is opened without waiting and refused. Throws std::filesystem::filesystem_error naming the
+// path that failed.
 void copyRegularFile(const std::string& from, const std::string& to);
 
 }  // namespace qm

@@ -23,13 +23,26 @@ JobPool::~JobPool() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-bool JobPool::submit(std::function<void()> job) {
-  std::unique_lock lock(mutex_);
-  spaceFree_.wait(lock, [this] { return failure_ || stopping_ || queue_.size() < queueLimit_; });
-  if (failure_ || stopping_) return false;
-  queue_.push_back(std::move(job));
-  lock.unlock();
-  jobReady_.notify_one();
+bool JobPool::submitAll(std::vector<std::function<void()>> jobs) {
+  for (auto next = jobs.begin(); next != jobs.end();) {
+    std::unique_lock lock(mutex_);
+    ++waitingForSpace_;
+    spaceFree_.wait(lock, [this] { return failure_ || stopping_ || queue_.size() < queueLimit_; });
+    --waitingForSpace_;
+    if (failure_ || stopping_) return false;
+    const std::size_t room = queueLimit_ - queue_.size();
+    const auto end = next + static_cast<std::ptrdiff_t>(std::min<std::size_t>(room, jobs.end() - next));
+    const std::size_t added = static_cast<std::size_t>(end - next);
+    queue_.insert(queue_.end(), std::make_move_iterator(next), std::make_move_iterator(end));
+    next = end;
+    const bool wakeAll = idle_ > 1 && added > 1;
+    const bool wakeOne = idle_ > 0;
+    lock.unlock();
+    if (wakeAll)
+      jobReady_.notify_all();
+    else if (wakeOne)
+      jobReady_.notify_one();
+  }
   return true;
 }
 
@@ -57,13 +70,18 @@ void JobPool::abandon() {
 void JobPool::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    jobReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (!stopping_ && queue_.empty()) {
+      ++idle_;
+      jobReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      --idle_;
+    }
     if (stopping_) return;
     std::function<void()> job = std::move(queue_.front());
     queue_.pop_front();
     ++busy_;
+    const bool someoneWaits = waitingForSpace_ > 0;
     lock.unlock();
-    spaceFree_.notify_one();
+    if (someoneWaits) spaceFree_.notify_one();
     std::exception_ptr thrown;
     try {
       job();

@@ -22,9 +22,10 @@ class JobPool {
   JobPool(const JobPool&) = delete;
   JobPool& operator=(const JobPool&) = delete;
 
-  // Queues job, waiting while the queue is full. Returns false, without queuing, once a job
-  // has failed since the last wait().
-  bool submit(std::function<void()> job);
+  // Queues the jobs in order, waiting while the queue is full, and wakes the workers once per
+  // batch rather than once per job. Returns false once a job has failed since the last
+  // wait(); the jobs not yet queued are then dropped.
+  bool submitAll(std::vector<std::function<void()>> jobs);
   // True once a job has failed since the last wait().
   bool failed();
   // Returns when every job submitted so far has run or been dropped and no worker is busy;
@@ -43,6 +44,8 @@ class JobPool {
   std::deque<std::function<void()>> queue_;
   std::size_t queueLimit_;
   std::size_t busy_ = 0;
+  std::size_t idle_ = 0;             // workers waiting for a job
+  std::size_t waitingForSpace_ = 0;  // submitters waiting for room in the queue
   bool stopping_ = false;
   std::exception_ptr failure_;
   std::vector<std::thread> workers_;

@@ -37,23 +37,28 @@ struct stat statFollowing(const std::string& path) {
 
 Identity identityOf(const struct stat& status) { return {status.st_dev, status.st_ino}; }
 
-// The names in folder, read whole before anything below it is visited, so a deep tree never
+struct Listed {
+  std::string name;
+  unsigned char type;  // DT_REG, DT_DIR, ... or DT_UNKNOWN where the file system does not say
+};
+
+// The entries in folder, read whole before anything below it is visited, so a deep tree never
 // holds one open folder per level.
-std::vector<std::string> namesIn(const std::string& folder) {
+std::vector<Listed> entriesIn(const std::string& folder) {
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) fail("cannot list", folder, errno);
-  std::vector<std::string> names;
+  std::vector<Listed> entries;
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(listing);
     if (entry == nullptr) break;
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      names.emplace_back(entry->d_name);
+      entries.push_back({entry->d_name, entry->d_type});
   }
   const int code = errno;
   ::closedir(listing);
   if (code != 0) fail("cannot list", folder, code);
-  return names;
+  return entries;
 }
 
 // The folders from the root down to path's own, each resolved.
@@ -102,23 +107,38 @@ struct TreeCopier::State {
     made.insert(identityOf(statFollowing(to)));
   }
 
-  // Makes the folder, then walks it: files go to the workers, folders are made and walked
-  // in turn, so every folder exists before a worker writes into it. Stops once a worker
-  // has failed.
+  // Makes the folder, then walks it: its files go to the workers as one batch, then its
+  // folders are made and walked in turn, so every folder exists before a worker writes into
+  // it. A link is followed by stat; a plain file is left to the worker, which tests it again
+  // before opening it. Stops once a worker has failed.
   void copyFolder(const std::string& from, const std::string& to, const struct stat& status) {
     makeFolder(to);
     descent.push_back(identityOf(status));
-    for (const std::string& name : namesIn(from)) {
-      if (pool.failed()) break;
-      const std::string childFrom = from + "/" + name;
-      const std::string childTo = to + "/" + name;
+    std::vector<std::function<void()>> files;
+    std::vector<std::pair<std::string, struct stat>> folders;
+    for (const Listed& entry : entriesIn(from)) {
+      const std::string childFrom = from + "/" + entry.name;
+      if (entry.type == DT_REG) {
+        files.push_back(
+            [childFrom, childTo = to + "/" + entry.name] { copyRegularFile(childFrom, childTo); });
+        continue;
+      }
+      if (entry.type != DT_DIR && entry.type != DT_LNK && entry.type != DT_UNKNOWN)
+        fail("cannot copy: not a regular file or folder", childFrom, EINVAL);
       const struct stat child = statFollowing(childFrom);
       if (S_ISDIR(child.st_mode)) {
-        if (!passedOver(childFrom, child)) copyFolder(childFrom, childTo, child);
+        if (!passedOver(childFrom, child)) folders.emplace_back(entry.name, child);
       } else if (S_ISREG(child.st_mode)) {
-        if (!pool.submit([childFrom, childTo] { copyRegularFile(childFrom, childTo); })) break;
+        files.push_back(
+            [childFrom, childTo = to + "/" + entry.name] { copyRegularFile(childFrom, childTo); });
       } else {
         fail("cannot copy: not a regular file or folder", childFrom, EINVAL);
+      }
+    }
+    if (pool.submitAll(std::move(files))) {
+      for (const auto& [name, child] : folders) {
+        if (pool.failed()) break;
+        copyFolder(from + "/" + name, to + "/" + name, child);
       }
     }
     descent.pop_back();

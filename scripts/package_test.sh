@@ -64,6 +64,16 @@ cli_version=$(/usr/bin/quillmore-cli --version) || fail "quillmore-cli --version
 [ "$cli_version" = "quillmore-cli $version" ] ||
   fail "quillmore-cli --version printed '$cli_version', expected 'quillmore-cli $version'"
 
+# The OCR engine's English data comes from the package's dependencies, not from the build tree.
+step "quillmore-cli ocr on a picture of a sign"
+mkdir "$workdir/images"
+convert -size 600x120 xc:white -font DejaVu-Sans -pointsize 48 -fill black -annotate +20+80 'Hello Quillmore' \
+  "$workdir/images/sign.png"
+(cd "$workdir" && /usr/bin/quillmore-cli ocr "$workdir/images" >/dev/null 2>"$workdir/ocr.log") ||
+  { cat "$workdir/ocr.log" >&2; fail "quillmore-cli ocr failed"; }
+grep -q 'Hello Quillmore' "$workdir/images/parsed_sign.txt" ||
+  fail "quillmore-cli ocr did not read the sign: '$(cat "$workdir/images/parsed_sign.txt" 2>/dev/null)'"
+
 entry=/usr/share/applications/$desktop_id.desktop
 metainfo=/usr/share/metainfo/$desktop_id.metainfo.xml
 step "validating the desktop entry and the metainfo"

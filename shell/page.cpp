@@ -14,16 +14,18 @@ constexpr int kRunChars = 10;
 }  // namespace
 
 Page::Page(ShellContext& shell, const QString& title, QWidget* parent, int titlePaddingBelow)
-    : QFrame(parent), shell_(shell), layout_(new QVBoxLayout(this)), title_(new QLabel(title, this)) {
+    : QFrame(parent), shell_(shell), rows_(new EqualShareLayout), title_(new QLabel(title, this)) {
   QFont courier("Courier", kTitlePointSize);
   courier.setStyleHint(QFont::TypeWriter);
   title_->setFont(courier);
   title_->setAutoFillBackground(true);
-  layout_->setContentsMargins(0, 0, 0, 0);
-  layout_->setSpacing(0);
-  layout_->addSpacing(kTitlePaddingAbove);
-  layout_->addWidget(title_, 0, Qt::AlignHCenter);
-  layout_->addSpacing(titlePaddingBelow);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addSpacing(kTitlePaddingAbove);
+  layout->addWidget(title_, 0, Qt::AlignHCenter);
+  layout->addSpacing(titlePaddingBelow);
+  layout->addLayout(rows_, 1);
 }
 
 void Page::show() {
@@ -31,7 +33,7 @@ void Page::show() {
   raise();
 }
 
-void Page::addRow(QFrame* row) { layout_->addWidget(row, 1); }
+void Page::addRow(QFrame* row) { rows_->addWidget(row); }
 
 ChooserRow* Page::addChooserRow(const QString& caption, DialogKind dialog) {
   auto* row = new ChooserRow(caption, dialog, shell_.dialogs, this);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "shell/equal_share_layout.h"
 #include "shell/rows.h"
 #include "shell/run_protocol.h"
 #include "shell/shell_context.h"
@@ -41,7 +42,7 @@ class Page : public QFrame {
   void addRow(QFrame* row);
 
   ShellContext& shell_;
-  QVBoxLayout* layout_;
+  EqualShareLayout* rows_;
   QLabel* title_;
   QPushButton* runButton_ = nullptr;
 };

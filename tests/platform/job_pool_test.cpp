@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -12,7 +14,8 @@ TEST(JobPool, RunsEveryJobAndCanBeWaitedOnAgain) {
   JobPool pool(4, 8);
   std::atomic<int> ran{0};
   for (int round = 0; round < 2; ++round) {
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(pool.submit([&ran] { ++ran; }));
+    std::vector<std::function<void()>> jobs(100, [&ran] { ++ran; });
+    ASSERT_TRUE(pool.submitAll(std::move(jobs)));
     pool.wait();
     EXPECT_EQ(ran.load(), 100 * (round + 1));
   }
@@ -21,9 +24,9 @@ TEST(JobPool, RunsEveryJobAndCanBeWaitedOnAgain) {
 TEST(JobPool, TheFirstFailureIsThrownOnceAndStopsTheRest) {
   JobPool pool(1, 1000);
   std::atomic<int> ran{0};
-  ASSERT_TRUE(pool.submit([] { throw std::runtime_error("first"); }));
-  bool refused = false;
-  for (int i = 0; i < 1000 && !refused; ++i) refused = !pool.submit([&ran] { ++ran; });
+  std::vector<std::function<void()>> jobs(1000, [&ran] { ++ran; });
+  jobs.insert(jobs.begin(), [] { throw std::runtime_error("first"); });
+  pool.submitAll(std::move(jobs));
   try {
     pool.wait();
     FAIL() << "the failure should be thrown";
@@ -32,7 +35,7 @@ TEST(JobPool, TheFirstFailureIsThrownOnceAndStopsTheRest) {
   }
   EXPECT_FALSE(pool.failed());
   const int before = ran.load();
-  ASSERT_TRUE(pool.submit([&ran] { ++ran; }));
+  ASSERT_TRUE(pool.submitAll({[&ran] { ++ran; }}));
   EXPECT_NO_THROW(pool.wait());
   EXPECT_EQ(ran.load(), before + 1);
 }

@@ -88,20 +88,47 @@ TEST_F(LayoutTest, ResizingGivesAllHeightToThePageAreaAndKeepsTheBannerCentred) 
   EXPECT_EQ(shown.pixelColor(599, 10), blankBanner().pixelColor(649, 10));
 }
 
-TEST_F(LayoutTest, PageRowsShareTheSpareHeightBelowTheTitle) {
-  Page* backup = window_.mainView().pages()[0];
-  navigation("Backup")->click();
+struct PageRows {
+  int page;
+  int rows;
+  int titlePaddingBelow;
+};
+
+class PageLayoutTest : public LayoutTest, public testing::WithParamInterface<PageRows> {};
+
+// Each row: its natural height plus an equal share of the page's spare height, as wide as the
+// page, below the title (20 above it) and its padding.
+TEST_P(PageLayoutTest, RowsShareTheSpareHeightBelowTheTitle) {
+  Page* page = window_.mainView().pages()[GetParam().page];
+  page->show();
   QApplication::processEvents();
-  const QList<ArgumentRow*> rows = backup->findChildren<ArgumentRow*>();
-  ASSERT_EQ(rows.size(), 3);
-  EXPECT_EQ(backup->title()->geometry().top(), 20);
-  EXPECT_EQ(rows[0]->geometry().top(), backup->title()->geometry().bottom() + 1 + 10);
-  EXPECT_EQ(rows[2]->geometry().bottom(), backup->height() - 1);
-  EXPECT_EQ(rows[0]->width(), backup->width());
-  EXPECT_LE(std::abs(rows[0]->height() - rows[2]->height()), 1);
-  EXPECT_EQ(backup->title()->font().pointSize(), 18);
-  EXPECT_EQ(backup->grab().toImage().pixelColor(2, 2), QColor(Qt::black));
+  QList<QFrame*> rows;
+  for (QObject* child : page->children()) {
+    auto* frame = qobject_cast<QFrame*>(child);
+    if (frame != nullptr && qobject_cast<QLabel*>(child) == nullptr) rows.append(frame);
+  }
+  ASSERT_EQ(rows.size(), GetParam().rows);
+  const QRect title = page->title()->geometry();
+  EXPECT_EQ(title.top(), 20);
+  EXPECT_LE(std::abs(title.center().x() - page->width() / 2), 1);
+  EXPECT_EQ(rows.front()->geometry().top(), title.bottom() + 1 + GetParam().titlePaddingBelow);
+  EXPECT_EQ(rows.back()->geometry().bottom(), page->height() - 1);
+  const int share = rows.front()->height() - rows.front()->sizeHint().height();
+  EXPECT_GT(share, 0);
+  for (int i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]->width(), page->width());
+    EXPECT_LE(std::abs(rows[i]->height() - rows[i]->sizeHint().height() - share), 1) << "row " << i;
+    if (i > 0) {
+      EXPECT_EQ(rows[i]->geometry().top(), rows[i - 1]->geometry().bottom() + 1);
+    }
+  }
+  EXPECT_EQ(page->title()->font().pointSize(), 18);
+  EXPECT_EQ(page->grab().toImage().pixelColor(2, 2), QColor(Qt::black));
 }
+
+// Page4 has no Run row yet; Page2 and Page3 have theirs.
+INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
+                         testing::Values(PageRows{0, 4, 10}, PageRows{1, 2, 0}, PageRows{4, 3, 10}));
 
 }  // namespace
 }  // namespace qm::test

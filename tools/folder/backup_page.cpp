@@ -1,11 +1,15 @@
 #include "tools/folder/backup_page.h"
 
+#include "tools/folder/backup.h"
+
 namespace qm {
 
 Page2::Page2(ShellContext& shell, QWidget* parent) : Page(shell, "Backup a Folder", parent) {
   destination_ = addChooserRow("Choose where to save the backup folder", DialogKind::ChooseFolder);
   source_ = addChooserRow("Choose the folder that you want to back up", DialogKind::ChooseFolder);
   name_ = addEntryRow("Type a name for the backup folder:");
+  addRunRow({name_, destination_, source_},
+            [](const Arguments& a, ToolHost& host) { backUP(a[0], a[1], a[2], host); });
 }
 
 }  // namespace qm

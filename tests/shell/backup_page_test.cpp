@@ -1,0 +1,56 @@
+#include "tools/folder/backup_page.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace qm::test {
+namespace {
+
+class BackupPageTest : public ShellFixture {
+ protected:
+  Page2* page() { return qobject_cast<Page2*>(window_.mainView().pages()[0]); }
+};
+
+TEST_F(BackupPageTest, RunBacksUpTheChosenFolderUnderTheTypedName) {
+  TempDir dir;
+  writeFile(dir.path() / "data" / "inner" / "file.txt", "content");
+  window_.show();
+  navigation("Backup")->click();
+  dialogs_.answer(QString::fromStdString(dir / "dest"));
+  page()->getPath();
+  dialogs_.answer(QString::fromStdString(dir / "data"));
+  page()->getFolder();
+  page()->findChild<EntryRow*>()->entry()->setText("bk");
+
+  testing::internal::CaptureStdout();
+  page()->runButton()->click();
+  const std::string out = testing::internal::GetCapturedStdout();
+
+  EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / "inner" / "file.txt"), "content");
+  EXPECT_EQ(out, "Copied: \t" + dir / "data" + "\\inner\tto\t" + dir / "dest" + "/bk\nFinished\n");
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info: Backup: Operation Completed"});
+  EXPECT_EQ(heartbeats_, 1);
+}
+
+TEST_F(BackupPageTest, RunWithAnEmptyNameAsksForTheMissingField) {
+  TempDir dir;
+  dialogs_.answer(QString::fromStdString(dir.str()));
+  page()->getPath();
+  dialogs_.answer(QString::fromStdString(dir / "data"));
+  page()->getFolder();
+  page()->runButton()->click();
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info: Backup: Missing Field"});
+  EXPECT_EQ(heartbeats_, 1);
+}
+
+TEST_F(BackupPageTest, RunWithAChooserNeverUsedStartsNothing) {
+  page()->findChild<EntryRow*>()->entry()->setText("bk");
+  page()->runButton()->click();
+  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_EQ(heartbeats_, 0);
+}
+
+}  // namespace
+}  // namespace qm::test
