@@ -90,7 +90,6 @@ TEST_F(LayoutTest, ResizingGivesAllHeightToThePageAreaAndKeepsTheBannerCentred) 
 
 struct PageRows {
   int page;
-  int rows;
   int titlePaddingBelow;
 };
 
@@ -107,7 +106,8 @@ TEST_P(PageLayoutTest, RowsShareTheSpareHeightBelowTheTitle) {
     auto* frame = qobject_cast<QFrame*>(child);
     if (frame != nullptr && qobject_cast<QLabel*>(child) == nullptr) rows.append(frame);
   }
-  ASSERT_EQ(rows.size(), GetParam().rows);
+  const qsizetype argumentRows = page->findChildren<ArgumentRow*>(Qt::FindDirectChildrenOnly).size();
+  ASSERT_EQ(rows.size(), argumentRows + (page->runButton() != nullptr ? 1 : 0));
   const QRect title = page->title()->geometry();
   EXPECT_EQ(title.top(), 20);
   EXPECT_LE(std::abs(title.center().x() - page->width() / 2), 1);
@@ -126,9 +126,9 @@ TEST_P(PageLayoutTest, RowsShareTheSpareHeightBelowTheTitle) {
   EXPECT_EQ(page->grab().toImage().pixelColor(2, 2), QColor(Qt::black));
 }
 
-// Page4 has no Run row yet; Page2 and Page3 have theirs.
 INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
-                         testing::Values(PageRows{0, 4, 10}, PageRows{1, 2, 0}, PageRows{4, 3, 10}));
+                         testing::Values(PageRows{0, 10}, PageRows{1, 0}, PageRows{2, 10}, PageRows{3, 10},
+                                         PageRows{4, 10}, PageRows{5, 10}));
 
 }  // namespace
 }  // namespace qm::test

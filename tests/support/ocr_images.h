@@ -22,6 +22,8 @@ struct OcrFixture {
 inline const OcrFixture kHelloWorldPng{"ocr_hello_world.png", {"HELLO", "WORLD"}};
 inline const OcrFixture kQuietRiverJpg{"ocr_quiet_river.jpg", {"QUIET", "RIVER"}};
 inline const OcrFixture kBlankPng{"ocr_blank.png", {}};
+// "PRICE 50 €": the euro sign is not in ISO-8859-1.
+inline const OcrFixture kPriceEuroPng{"ocr_price_euro.png", {"PRICE", "50", "€"}};
 // 20000 x 5001 pixels, one bit each: just over 100 megapixels in 19 KB.
 inline const OcrFixture kHundredMegapixelsPng{"ocr_100_megapixels.png", {}};
 
@@ -43,44 +45,48 @@ inline std::vector<std::string> missingWords(const OcrFixture& fixture, const st
   return missing;
 }
 
-// Switches the whole process to German (decimal comma) for the life of the object, the way a GUI
-// toolkit applies the user's locale at start-up. When the machine lacks de_DE.UTF-8 it is built
-// with localedef into a temporary folder and found through LOCPATH. active() is false, with
-// why() telling the reason, when neither works.
-class DecimalCommaLocale {
+// Switches one locale category of the whole process (LC_ALL by default) to the locale
+// language.charset for the life of the object, the way a GUI toolkit applies the user's locale at
+// start-up, and back to "C" afterwards. When the machine lacks it, the locale is built with
+// localedef into a temporary folder and found through LOCPATH. active() is false, with why()
+// telling the reason, when neither works.
+class BuiltLocale {
  public:
-  DecimalCommaLocale() {
-    if (switchTo()) return;
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 " + shellQuote(folder_ / "de_DE.UTF-8") + " >/dev/null 2>&1";
+  BuiltLocale(const std::string& language, const std::string& charset, int category = LC_ALL)
+      : name_(language + "." + charset), category_(category) {
+    if (setlocale(category_, name_.c_str()) != nullptr) return;
+    const std::string command = "localedef -i " + language + " -f " + charset + " " +
+                                shellQuote(folder_ / name_) + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
-      why_ = "de_DE.UTF-8 is not installed and localedef cannot build it (Debian package locales)";
+      why_ = name_ + " is not installed and localedef cannot build it (Debian package locales)";
       return;
     }
     setenv("LOCPATH", folder_.str().c_str(), 1);
     usedLocpath_ = true;
-    if (!switchTo()) why_ = "de_DE.UTF-8 was built but cannot be loaded";
+    if (setlocale(category_, name_.c_str()) == nullptr) why_ = name_ + " was built but cannot be loaded";
   }
-  ~DecimalCommaLocale() {
-    setlocale(LC_ALL, "C");
+  ~BuiltLocale() {
+    setlocale(category_, "C");
     if (usedLocpath_) unsetenv("LOCPATH");
   }
-  DecimalCommaLocale(const DecimalCommaLocale&) = delete;
-  DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+  BuiltLocale(const BuiltLocale&) = delete;
+  BuiltLocale& operator=(const BuiltLocale&) = delete;
 
-  bool active() const { return active_; }
+  bool active() const { return why_.empty(); }
   const std::string& why() const { return why_; }
 
  private:
-  bool switchTo() {
-    active_ = setlocale(LC_ALL, "de_DE.UTF-8") != nullptr && std::string(localeconv()->decimal_point) == ",";
-    return active_;
-  }
-
+  std::string name_;
+  int category_;
   TempDir folder_;
   bool usedLocpath_ = false;
-  bool active_ = false;
   std::string why_;
+};
+
+// German, with its decimal comma, for everything.
+class DecimalCommaLocale : public BuiltLocale {
+ public:
+  DecimalCommaLocale() : BuiltLocale("de_DE", "UTF-8") {}
 };
 
 }  // namespace qm::test

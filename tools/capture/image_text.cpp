@@ -10,6 +10,8 @@
 
 #include "platform/files.h"
 #include "platform/processors.h"
+#include "platform/text_codec.h"
+#include "platform/text_file.h"
 #include "tools/capture/recognition_pipeline.h"
 
 namespace qm {
@@ -55,11 +57,19 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
-// Creates path, or empties the file there, and writes text into it.
+// Creates path, or empties the file there, then writes text into it in the system's default
+// encoding with the platform's line ends. A character the encoding can't hold fails the write
+// and leaves the file empty.
 void writeOutput(const std::string& path, std::string_view text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot create " + path);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::string bytes;
+  try {
+    bytes = encodeStrict(platformLineEnds(text), defaultEncoding());
+  } catch (const std::runtime_error& failure) {
+    throw std::runtime_error("cannot write " + path + ": " + failure.what());
+  }
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) throw std::runtime_error("cannot write " + path);
 }

@@ -307,6 +307,35 @@ TEST(ImageText, MissingEngineEndsTheRunAtTheFirstImage) {
   EXPECT_EQ(treeOf(dir.path()), before);
 }
 
+// Under UTF-8 the euro sign is written; under ISO-8859-1 it can't be: the output is left empty,
+// nothing of it is traced, and the run ends there.
+TEST(ImageText, TextTheDefaultEncodingCannotHoldEndsTheRun) {
+  TempDir dir;
+  const Images images{{"a.png", {test::kPriceEuroPng, "a.txt"}}};
+  putImages(dir, images);
+  {
+    RecordingHost host;
+    tesseract(dir.str(), host);
+    EXPECT_EQ(host.events(), finished(storyOf(dir, {"a.png"}, images)));
+  }
+  test::BuiltLocale latin1("en_US", "ISO-8859-1", LC_CTYPE);
+  if (!latin1.active()) GTEST_SKIP() << latin1.why();
+  RecordingHost host;
+
+  tesseract(dir.str(), host);
+
+  EXPECT_EQ(readFile(dir.path() / "parsed_a.txt"), "");
+  std::vector<std::string> story{"bar: start"};
+  for (const std::string& name : listNames(dir.str())) {
+    if (name == "a.png") break;
+    story.push_back("trace: " + name + " this is a txt file");
+  }
+  story.push_back("bar: refresh");
+  EXPECT_EQ(host.events(), failed(story, host));
+  ASSERT_EQ(host.failures().size(), 1u);
+  EXPECT_NE(host.failures()[0].find("parsed_a.txt"), std::string::npos) << host.failures()[0];
+}
+
 TEST(ImageText, ReadsUnderADecimalCommaLocale) {
   test::DecimalCommaLocale german;
   if (!german.active()) GTEST_SKIP() << german.why();

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# docxToText against `pandoc -f docx -t plain` on the same documents: COUNT (200) documents of
+# 20-60 paragraphs and one of BIG (5,000) paragraphs (about 2.5 MB of document.xml), all made by
+# pandoc from generated Markdown. Ours runs in one process (bench/docx_text_bench, fastest of 3
+# rounds); pandoc runs once per document, on the first PANDOC_SAMPLE (20) small documents, scaled
+# to COUNT. Prints both ratios ours / pandoc and our peak resident memory on the big document.
+set -euo pipefail
+bench=${1:-build/release/bench/docx_text_bench}
+count=${COUNT:-200}
+sample=${PANDOC_SAMPLE:-20}
+big=${BIG:-5000}
+work=$(mktemp -d "${TMPDIR:-/tmp}/qm-docx-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+python3 "$(dirname "$0")/make_docx_corpus.py" "$work" "$count" "$big"
+printf '%s\n' "$work"/*.md | xargs -P "$(nproc)" -I{} sh -c 'pandoc -o "${1%.md}.docx" "$1"' _ {}
+small=("$work"/small_*.docx)
+[ "$sample" -le "$count" ] || sample=$count
+
+seconds() { # runs "$@" and prints the wall time in seconds
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }'
+}
+pandoc_each() { for file in "$@"; do pandoc -f docx -t plain "$file"; done; }
+field() { awk -v name="$1" '{ for (i = 1; i < NF; ++i) if ($i == name) print $(i + 1) }'; }
+
+ours_small=$("$bench" "${small[@]}" | field seconds)
+peer_sample=$(seconds pandoc_each "${small[@]:0:$sample}")
+peer_small=$(awk -v s="$peer_sample" -v n="$count" -v k="$sample" 'BEGIN { printf "%.6f", s * n / k }')
+ours_big=$("$bench" "$work/big.docx" | field seconds)
+peer_big=$(seconds pandoc_each "$work/big.docx")
+peak=$("$bench" --peak "$work/big.docx" | field peak_rss_kb)
+xml=$(unzip -l "$work/big.docx" word/document.xml | awk 'NR == 4 { print $1 }')
+
+printf 'docxToText on %d documents: ours %.4f s, pandoc %.3f s (%d timed, scaled), ratio ours/pandoc %.5f\n' \
+  "$count" "$ours_small" "$peer_small" "$sample" "$(awk -v a="$ours_small" -v b="$peer_small" 'BEGIN { print a / b }')"
+printf 'docxToText on one document of %d paragraphs (%d bytes of document.xml): ours %.4f s, pandoc %.3f s, ratio ours/pandoc %.5f\n' \
+  "$big" "$xml" "$ours_big" "$peer_big" "$(awk -v a="$ours_big" -v b="$peer_big" 'BEGIN { print a / b }')"
+printf 'peak resident memory converting the big document: %.1f MB\n' "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// How text in an encoding may be searched and cut as raw bytes, with bytes that don't decode
+// kept where they are: the result is the same as cutting the decoded text.
+enum class ByteLayout {
+  kUtf8,             // UTF-8
+  kAsciiSingleByte,  // one byte a character, the first 128 bytes ASCII (ISO-8859-1, windows-1252...)
+  kOther,            // multi-byte encodings other than UTF-8: decode first
+};
+
+ByteLayout byteLayoutOf(const std::string& encoding);
+
+// True when bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+// True when every byte is below 0x80.
+bool isAscii(std::string_view bytes);
+
+}  // namespace qm

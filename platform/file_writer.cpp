@@ -1,0 +1,76 @@
+#include "platform/file_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace qm {
+
+namespace {
+
+[[noreturn]] void throwFileError(int code, const std::string& what, const std::string& path) {
+  throw std::system_error(code, std::generic_category(), what + " " + path);
+}
+
+}  // namespace
+
+FileWriter::FileWriter(const std::string& path, std::size_t bufferSize)
+    : path_(path),
+      buffer_(new char[std::max<std::size_t>(bufferSize, 1)]),
+      capacity_(std::max<std::size_t>(bufferSize, 1)) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) throwFileError(errno, "cannot create", path);
+}
+
+FileWriter::~FileWriter() {
+  try {
+    close();
+  } catch (const std::system_error&) {
+    // Only reached while another failure is leaving the operation; that one is reported.
+  }
+}
+
+void FileWriter::write(std::string_view bytes) {
+  if (used_ + bytes.size() > capacity_) flush();
+  if (bytes.size() >= capacity_) {
+    writeOut(bytes);
+    return;
+  }
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+void FileWriter::flush() {
+  const std::size_t count = used_;
+  used_ = 0;
+  writeOut(std::string_view(buffer_.get(), count));
+}
+
+void FileWriter::writeOut(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) throwFileError(errno, "cannot write", path_);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void FileWriter::close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  try {
+    flush();
+  } catch (...) {
+    fd_ = -1;
+    ::close(fd);
+    throw;
+  }
+  fd_ = -1;
+  if (::close(fd) != 0) throwFileError(errno, "cannot write", path_);
+}
+
+}  // namespace qm

@@ -1,0 +1,367 @@
+#include "tools/text/text_removal.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/text_codec.h"
+#include "tests/support/external_tools.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+#include "tools/text/docx_text.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::commandAvailable;
+using test::readFile;
+using test::RecordingHost;
+using test::TempDir;
+using test::treeOf;
+using test::writeFile;
+
+const std::string kCompleted = "info: Remove Text: Operation Completed";
+const std::string kExists = "error: Remove Text: File you intend to create already exists!";
+
+// The events of a run that went through the text branch without a failure.
+std::vector<std::string> textRunEvents(const std::vector<std::string>& traces) {
+  std::vector<std::string> events{"bar: start"};
+  for (const std::string& line : traces) events.push_back("trace: " + line);
+  events.push_back("bar: stop");
+  events.push_back(kCompleted);
+  return events;
+}
+
+struct Deletion {
+  std::string name;
+  std::string text;
+  std::string source;
+  std::string result;
+  std::vector<std::string> traces;  // each line as traced; the host adds one more line break
+};
+
+class TextRemovalDeletes : public testing::TestWithParam<Deletion> {};
+
+TEST_P(TextRemovalDeletes, LineByLineIntoChosenTxt) {
+  TempDir dir;
+  writeFile(dir.path() / "in.txt", GetParam().source);
+  RecordingHost host;
+
+  removeFromText(GetParam().text, dir / "in.txt", dir / "out", host);
+
+  EXPECT_EQ(readFile(dir.path() / "out.txt"), GetParam().result);
+  EXPECT_EQ(readFile(dir.path() / "in.txt"), GetParam().source);
+  EXPECT_EQ(host.events(), textRunEvents(GetParam().traces));
+  EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"in.txt", "out.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextRemovalDeletes,
+    testing::Values(
+        Deletion{"EveryCat",
+                 "cat",
+                 "the cat sat on the cat mat\n",
+                 "the  sat on the  mat\n",
+                 {"the  sat on the  mat\n"}},
+        Deletion{"NoOverlapLeftToRight", "aa", "aaaa\naaa\n", "\na\n", {"\n", "a\n"}},
+        Deletion{"LeadingSpaceSparesTheLineStart",
+                 " cat",
+                 "cat and the cat\ncat\n",
+                 "cat and the\ncat\n",
+                 {"cat and the\n", "cat\n"}},
+        Deletion{"OccurrenceOverALineEndStays",
+                 "ca\nt",
+                 "the ca\nt sat\n",
+                 "the ca\nt sat\n",
+                 {"the ca\n", "t sat\n"}},
+        Deletion{"StringEndingInALineEndTakesTheLineEnd", "cat\n", "a cat\nb cat\n", "a b ", {"a ", "b "}},
+        Deletion{"LastLineWithoutALineEnd", "x", "ax\nbx", "a\nb", {"a\n", "b"}},
+        Deletion{"EveryLineEndBecomesThePlatformsOwn",
+                 "o",
+                 "one\r\ntwo\rthree\nfour\r",
+                 "ne\ntw\nthree\nfur\n",
+                 {"ne\n", "tw\n", "three\n", "fur\n"}},
+        Deletion{"CarriageReturnInTheStringNeverMatches", "a\r", "a\r\na\r", "a\na\n", {"a\n", "a\n"}},
+        Deletion{"EmptyLinesKept", "z", "\n\nz\n", "\n\n\n", {"\n", "\n", "\n"}},
+        Deletion{"EmptySource", "cat", "", "", {}},
+        Deletion{
+            "NonAsciiString", "\u00e9t\u00e9", "\u00e9t\u00e9 d'\u00e9t\u00e9s\n", " d's\n", {" d's\n"}}),
+    [](const testing::TestParamInfo<Deletion>& info) { return info.param.name; });
+
+// Bytes that don't decode stay in the result where they were; only the string goes. The
+// trace stays valid text: those bytes are left out of it.
+TEST(TextRemoval, CarriesUndecodableBytesOverUnchanged) {
+  if (defaultEncoding() != "UTF-8") GTEST_SKIP() << "the default encoding here is " << defaultEncoding();
+  TempDir dir;
+  writeFile(dir.path() / "in.txt",
+            "caf\xe9 cat cr\xe8me\n\xff\xfe"
+            "cat\xc3");
+  RecordingHost host;
+
+  removeFromText("cat", dir / "in.txt", dir / "out", host);
+
+  EXPECT_EQ(readFile(dir.path() / "out.txt"), "caf\xe9  cr\xe8me\n\xff\xfe\xc3");
+  EXPECT_EQ(host.events(), textRunEvents({"caf  crme\n", ""}));
+}
+
+struct MissingField {
+  std::string text;
+  std::string source;
+  std::string chosen;
+};
+
+class TextRemovalNeedsEveryField : public testing::TestWithParam<MissingField> {};
+
+TEST_P(TextRemovalNeedsEveryField, AndWritesNothing) {
+  TempDir dir;
+  writeFile(dir.path() / "in.txt", "cat\n");
+  const auto inDir = [&](const std::string& name) { return name.empty() ? name : dir / name; };
+  RecordingHost host;
+  removeFromText(GetParam().text, inDir(GetParam().source), inDir(GetParam().chosen), host);
+  EXPECT_EQ(host.events(), std::vector<std::string>{"error: Remove Text: Missing field"});
+  EXPECT_EQ(treeOf(dir.path()), std::vector<std::string>{"in.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextRemovalNeedsEveryField,
+                         testing::Values(MissingField{"", "in.txt", "out"}, MissingField{"cat", "", "out"},
+                                         MissingField{"cat", "in.txt", ""}));
+
+struct Clash {
+  std::string name;
+  std::string source;
+  std::string chosen;
+  std::string existing;  // relative to the folder; "" when the source itself is in the way
+};
+
+class TextRemovalRefusesToReplace : public testing::TestWithParam<Clash> {};
+
+TEST_P(TextRemovalRefusesToReplace, AnyFileTheRunWouldWrite) {
+  TempDir dir;
+  const fs::path source = dir.path() / GetParam().source;
+  writeFile(source, GetParam().source.ends_with(".txt") ? "the cat\n" : "not really a document");
+  if (!GetParam().existing.empty()) writeFile(dir.path() / GetParam().existing, "already here");
+  const std::vector<std::string> before = treeOf(dir.path());
+  const std::string sourceBytes = readFile(source);
+  RecordingHost host;
+
+  removeFromText("cat", source.string(), dir / GetParam().chosen, host);
+
+  EXPECT_EQ(host.events(), std::vector<std::string>{kExists});
+  EXPECT_EQ(treeOf(dir.path()), before);
+  EXPECT_EQ(readFile(source), sourceBytes);
+  if (!GetParam().existing.empty()) {
+    EXPECT_EQ(readFile(dir.path() / GetParam().existing), "already here");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextRemovalRefusesToReplace,
+                         testing::Values(Clash{"TextChosen", "in.txt", "out", "out"},
+                                         Clash{"TextChosenTxt", "in.txt", "out", "out.txt"},
+                                         Clash{"SourceIsChosenTxt", "notes.txt", "notes", ""},
+                                         Clash{"DocumentChosen", "in.docx", "out", "out"},
+                                         Clash{"DocumentChosenTxt", "in.docx", "out", "out.txt"},
+                                         Clash{"DocumentChosenFixedTxt", "in.docx", "out", "outfixed.txt"},
+                                         Clash{"DocumentResult", "in.docx", "out", "outfixed.docx"},
+                                         Clash{"DocumentResultWithoutTheTxt", "in.docx", "out.txt",
+                                               "outfixed.docx"},
+                                         Clash{"OtherKindChosenTxt", "report.pdf", "out", "out.txt"}),
+                         [](const testing::TestParamInfo<Clash>& info) { return info.param.name; });
+
+// Neither .txt nor .docx: one error box, no file created, no closing box.
+TEST(TextRemoval, OtherKindsOfSourceGetOneErrorAndNoFile) {
+  TempDir dir;
+  for (const std::string name : {"report.pdf", "notes.TXT", "letter.docx.bak"}) {
+    writeFile(dir.path() / name, "the cat");
+    RecordingHost host;
+    removeFromText("cat", dir / name, dir / "out", host);
+    EXPECT_EQ(host.events(), std::vector<std::string>{"error: Remove Text: File is not a txt file!"}) << name;
+    EXPECT_FALSE(fs::exists(dir.path() / "out.txt")) << name;
+  }
+}
+
+struct Unhandled {
+  std::string name;
+  std::string chosen;
+  std::string named;  // the path the failure must name
+};
+
+class TextRemovalEndsUnhandled : public testing::TestWithParam<Unhandled> {};
+
+TEST_P(TextRemovalEndsUnhandled, BeforeAnythingIsShown) {
+  TempDir dir;
+  writeFile(dir.path() / "in.txt", "cat\n");
+  const std::vector<std::string> before = treeOf(dir.path());
+  const std::string source = dir / (GetParam().named == "gone.txt" ? "gone.txt" : "in.txt");
+  RecordingHost host;
+  try {
+    removeFromText("cat", source, dir / GetParam().chosen, host);
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_NE(std::string(failure.what()).find(dir / GetParam().named), std::string::npos) << failure.what();
+  }
+  EXPECT_TRUE(host.events().empty());
+  EXPECT_EQ(treeOf(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextRemovalEndsUnhandled,
+                         testing::Values(Unhandled{"SourceCannotBeOpened", "out", "gone.txt"},
+                                         Unhandled{"ChosenTxtCannotBeCreated", "missing/out",
+                                                   "missing/out.txt"}),
+                         [](const testing::TestParamInfo<Unhandled>& info) { return info.param.name; });
+
+// A read that fails halfway is handled: a failure report, "didn't work", and the closing box.
+TEST(TextRemoval, ReadFailureInsideTheLoopIsReportedAndTheRunCompletes) {
+  TempDir dir;
+  fs::create_symlink("/proc/self/mem", dir.path() / "unreadable.txt");
+  RecordingHost host;
+
+  removeFromText("cat", dir / "unreadable.txt", dir / "out", host);
+
+  ASSERT_EQ(host.failures().size(), 1u);
+  EXPECT_NE(host.failures()[0].find("unreadable.txt"), std::string::npos) << host.failures()[0];
+  EXPECT_EQ(host.traces(), std::vector<std::string>{"didn't work"});
+  EXPECT_EQ(host.events().front(), "bar: start");
+  EXPECT_EQ(host.events().back(), kCompleted);
+  EXPECT_EQ(readFile(dir.path() / "out.txt"), "");
+}
+
+// The same deletion as the run's, done the obvious way on a whole text.
+std::string withoutString(const std::string& text, const std::string& string) {
+  std::string out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+    for (std::size_t at = line.find(string); at != std::string::npos; at = line.find(string, at)) {
+      line.erase(at, string.size());
+    }
+    out += line;
+    if (end == std::string::npos) return out;
+    start = end + 1;
+  }
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The events of a document run without a failure: the extracted text, then each edited line.
+std::vector<std::string> documentRunEvents(const std::string& extracted, const std::string& edited) {
+  std::vector<std::string> events{"bar: start", "trace: " + extracted};
+  std::size_t start = 0;
+  for (std::size_t end = edited.find('\n'); end != std::string::npos; end = edited.find('\n', start)) {
+    events.push_back("trace: " + edited.substr(start, end + 1 - start));
+    start = end + 1;
+  }
+  events.push_back("trace: " + edited.substr(start));
+  events.push_back("bar: stop");
+  events.push_back(kCompleted);
+  return events;
+}
+
+// A document saved by LibreOffice, long enough to wrap, with the string to delete in two
+// paragraphs.
+class TextRemovalDocument : public testing::Test {
+ protected:
+  void SetUp() override {
+    source_ = dir_.path() / "source.docx";
+    fs::copy_file(fs::path(QM_FIXTURES_DIR) / "docx" / "features_libreoffice.docx", source_);
+    extracted_ = docxToText(source_.string());
+    edited_ = withoutString(extracted_, kString);
+    ASSERT_NE(extracted_.find(kString), std::string::npos) << extracted_;
+    ASSERT_NE(extracted_.find('\n'), std::string::npos) << "the text should wrap onto several lines";
+  }
+
+  static constexpr const char* kString = " paragraph";
+  TempDir dir_;
+  fs::path source_;
+  std::string extracted_;
+  std::string edited_;
+};
+
+TEST_F(TextRemovalDocument, GivesTheResultDocumentAndLeavesNoIntermediateFile) {
+  RecordingHost host;
+  removeFromText(kString, source_.string(), dir_ / "clean", host);
+
+  EXPECT_EQ(treeOf(dir_.path()), (std::vector<std::string>{"cleanfixed.docx", "source.docx"}));
+  EXPECT_EQ(host.events(), documentRunEvents(extracted_, edited_));
+  const std::string ours = docxToText(dir_ / "cleanfixed.docx");
+  EXPECT_EQ(ours.find("paragraph"), std::string::npos) << ours;
+  EXPECT_EQ(wordsOf(ours), wordsOf(edited_));
+  if (!commandAvailable("pandoc")) GTEST_SKIP() << "pandoc is not installed (scripts/setup.sh installs it)";
+  const std::optional<std::string> theirs = test::pandocText(dir_.path() / "cleanfixed.docx");
+  ASSERT_TRUE(theirs.has_value());
+  EXPECT_EQ(wordsOf(*theirs), wordsOf(edited_));
+}
+
+struct DocumentNaming {
+  std::string name;
+  std::string chosen;
+  std::vector<std::string> folders;  // made before the run
+  std::vector<std::string> tree;     // besides source.docx
+  std::string trace;                 // the last trace line before the bar stops, "" when all went well
+};
+
+class TextRemovalNamesTheDocument : public testing::WithParamInterface<DocumentNaming>,
+                                    public TextRemovalDocument {};
+
+TEST_P(TextRemovalNamesTheDocument, WithEveryTxtOfTheChosenPathDeleted) {
+  for (const std::string& folder : GetParam().folders) fs::create_directories(dir_.path() / folder);
+  RecordingHost host;
+  removeFromText(kString, source_.string(), dir_ / GetParam().chosen, host);
+
+  std::vector<std::string> tree = GetParam().tree;
+  tree.push_back("source.docx");
+  std::sort(tree.begin(), tree.end());
+  EXPECT_EQ(treeOf(dir_.path()), tree);
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  if (GetParam().trace.empty()) {
+    EXPECT_TRUE(host.failures().empty());
+  } else {
+    ASSERT_GE(host.traces().size(), 1u);
+    EXPECT_EQ(host.traces().back(), GetParam().trace);
+    EXPECT_EQ(host.failures().size(), 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextRemovalNamesTheDocument,
+    testing::Values(DocumentNaming{"ChosenEndingInTxt", "clean.txt", {}, {"cleanfixed.docx"}, ""},
+                    DocumentNaming{"TxtInAFolderName",
+                                   "notes.txt.d/out",
+                                   {"notes.txt.d", "notes.d"},
+                                   {"notes.d/", "notes.d/outfixed.docx", "notes.txt.d/"},
+                                   ""},
+                    DocumentNaming{"SaveIntoAMissingFolderFailsInTheInnerGuard",
+                                   "notes.txt.d/out",
+                                   {"notes.txt.d"},
+                                   {"notes.txt.d/", "notes.txt.d/out.txt", "notes.txt.d/outfixed.txt"},
+                                   "didn work"}),
+    [](const testing::TestParamInfo<DocumentNaming>& info) { return info.param.name; });
+
+TEST(TextRemoval, DocumentThatCannotBeConvertedFailsInTheOuterGuard) {
+  TempDir dir;
+  writeFile(dir.path() / "broken.docx", "not a zip archive");
+  RecordingHost host;
+
+  removeFromText("cat", dir / "broken.docx", dir / "out", host);
+
+  ASSERT_EQ(host.failures().size(), 1u);
+  EXPECT_EQ(host.traces(), std::vector<std::string>{"didn't work "});
+  EXPECT_EQ(host.events().back(), kCompleted);
+  EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"broken.docx", "out.txt"}));
+  EXPECT_EQ(readFile(dir.path() / "out.txt"), "");
+}
+
+}  // namespace
+}  // namespace qm
