@@ -211,8 +211,9 @@ TEST_P(TextRemovalEndsUnhandled, BeforeAnythingIsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextRemovalEndsUnhandled,
-                         testing::Values(Unhandled{"SourceCannotBeOpened", "out", "gone.txt"},
-                                         Unhandled{"ChosenTxtCannotBeCreated", "missing/out",
+                         testing::Values(Unhandled{"SourceCannotBeOpened", "gone.txt", "out", "gone.txt"},
+                                         Unhandled{"DocumentCannotBeOpened", "gone.docx", "out", "gone.docx"},
+                                         Unhandled{"ChosenTxtCannotBeCreated", "in.txt", "missing/out",
                                                    "missing/out.txt"}),
                          [](const testing::TestParamInfo<Unhandled>& info) { return info.param.name; });
 
