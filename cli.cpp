@@ -14,6 +14,7 @@
 #include "tools/capture/news_article.h"
 #include "tools/folder/backup.h"
 #include "tools/folder/organizer.h"
+#include "tools/text/keyword_sort.h"
 #include "tools/text/text_removal.h"
 #include "version.h"
 
@@ -36,6 +37,8 @@ const std::array kCommands{
     Command{"remove-text", "TEXT SOURCE CHOSEN", 3,
             [](const Arguments& a, qm::ToolHost& host) { qm::removeFromText(a[0], a[1], a[2], host); }},
     Command{"ocr", "FOLDER", 1, [](const Arguments& a, qm::ToolHost& host) { qm::tesseract(a[0], host); }},
+    Command{"search-words", "TERMS NAME FOLDER", 3,
+            [](const Arguments& a, qm::ToolHost& host) { qm::searchWords(a[0], a[1], a[2], host); }},
     Command{"news", "CHOSEN ADDRESS", 2,
             [](const Arguments& a, qm::ToolHost& host) { qm::website(a[0], a[1], host); }},
 };

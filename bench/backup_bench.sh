@@ -81,4 +81,6 @@ done
 pin=""
 rm -rf "$work/out-ours"
 rss=$(/usr/bin/time -f %M "$cli" backup copy "$work/out-ours" "$work/big" 2>&1 >/dev/null | tail -1)
-printf 'peak RSS of quillmore-cli during the big-file copy: %d KB (%.1f MB)\n' "$rss" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')"
+idle=$(/usr/bin/time -f %M "$cli" --version 2>&1 >/dev/null | tail -1)
+printf 'peak RSS of quillmore-cli during the big-file copy: %.1f MB (quillmore-cli --version alone: %.1f MB)\n' \
+  "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" "$(awk -v k="$idle" 'BEGIN { print k / 1024 }')"

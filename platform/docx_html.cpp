@@ -293,6 +293,7 @@ class Converter {
 
   void body(pugi::xml_node document, const Relationships& relationships) {
     relationships_ = &relationships;
+    endFields();
     container(child(document, "body"), 1);
   }
 
@@ -310,6 +311,7 @@ class Converter {
       const auto found = byId.find(order[i]);
       if (found == byId.end()) continue;
       noteNumber_ = static_cast<int>(i + 1);
+      endFields();
       container(found->second, 1);
     }
     inNote_ = false;
@@ -478,6 +480,12 @@ class Converter {
 
   bool showing() const { return fieldsInInstructions_ == 0; }
 
+  // A field left open ends with its part (or note): it never hides the text of the next one.
+  void endFields() {
+    fields_.clear();
+    fieldsInInstructions_ = 0;
+  }
+
   void run(pugi::xml_node run, int depth) {
     checkDepth(depth);
     const pugi::xml_node properties = child(run, "rPr");
@@ -506,7 +514,7 @@ class Converter {
         symbol(item);
       } else if (name == "footnoteReference" || name == "endnoteReference") {
         noteReference(item, name == "footnoteReference");
-      } else if (name == "footnoteRef" || name == "endnoteRef") {
+      } else if ((name == "footnoteRef" || name == "endnoteRef") && inNote_) {
         out_ += "[" + std::to_string(noteNumber_) + "]";
       } else if (name == "AlternateContent") {
         textBoxes(chosenAlternative(item), depth + 1);

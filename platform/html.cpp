@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <cstring>
+#include <cstddef>
+#include <memory_resource>
 #include <new>
 #include <utility>
 
@@ -96,6 +96,20 @@ const char* orEmpty(const char* text) { return text == nullptr ? "" : text; }
 
 bool isHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
+// Calls visit(name) for each class name in a class attribute's value, split at ASCII white
+// space, until visit returns false.
+template <typename Visit>
+void forEachClass(std::string_view value, Visit visit) {
+  std::size_t start = 0;
+  while (start < value.size()) {
+    while (start < value.size() && isHtmlSpace(value[start])) ++start;
+    std::size_t end = start;
+    while (end < value.size() && !isHtmlSpace(value[end])) ++end;
+    if (end > start && !visit(value.substr(start, end - start))) return;
+    start = end;
+  }
+}
+
 constexpr std::array<std::string_view, 18> kVoidElements{
     "area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr",
     "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr"};
@@ -178,17 +192,14 @@ void appendLeaf(std::string& out, const GumboNode* node) {
   }
 }
 
-// Gumbo allocates with these, so the vectors it made can be grown and freed here as well.
-void* allocate(void*, size_t size) { return std::malloc(size); }
-void deallocate(void*, void* pointer) { std::free(pointer); }
-
-GumboOptions parseOptions() {
-  GumboOptions options = kGumboDefaultOptions;
-  options.allocator = allocate;
-  options.deallocator = deallocate;
-  options.max_errors = 0;  // only the tree is used: don't record the page's parse errors
-  return options;
+// Gumbo allocates the whole tree from the document's arena: about a fifth more memory than
+// malloc would hold (what Gumbo frees while parsing is not reused), in exchange for no
+// per-node malloc and free, and a tree released at once with the arena.
+void* allocate(void* arena, size_t size) {
+  return static_cast<std::pmr::monotonic_buffer_resource*>(arena)->allocate(size == 0 ? 1 : size,
+                                                                            alignof(std::max_align_t));
 }
+void deallocate(void*, void*) {}
 
 }  // namespace
 
@@ -234,22 +245,24 @@ std::optional<std::string_view> HtmlNode::attribute(std::string_view name) const
 
 std::vector<std::string_view> HtmlNode::classes() const {
   std::vector<std::string_view> names;
-  const std::optional<std::string_view> value = attribute("class");
-  if (!value) return names;
-  std::size_t start = 0;
-  while (start < value->size()) {
-    while (start < value->size() && isHtmlSpace((*value)[start])) ++start;
-    std::size_t end = start;
-    while (end < value->size() && !isHtmlSpace((*value)[end])) ++end;
-    if (end > start) names.push_back(value->substr(start, end - start));
-    start = end;
+  if (const std::optional<std::string_view> value = attribute("class")) {
+    forEachClass(*value, [&](std::string_view name) {
+      names.push_back(name);
+      return true;
+    });
   }
   return names;
 }
 
 bool HtmlNode::hasClass(std::string_view name) const {
-  const std::vector<std::string_view> names = classes();
-  return std::find(names.begin(), names.end(), name) != names.end();
+  const std::optional<std::string_view> value = attribute("class");
+  if (!value) return false;
+  bool found = false;
+  forEachClass(*value, [&](std::string_view each) {
+    found = each == name;
+    return !found;
+  });
+  return found;
 }
 
 std::string_view HtmlNode::value() const {
@@ -318,33 +331,18 @@ std::vector<HtmlNode> HtmlNode::descendants() const {
 // ---- HtmlDocument ---------------------------------------------------------------------------
 
 struct HtmlDocument::Impl {
-  GumboOptions options = parseOptions();
+  explicit Impl(std::size_t inputSize) : arena(std::max<std::size_t>(inputSize * 4, 1 << 16)) {}
+  std::pmr::monotonic_buffer_resource arena;
   GumboOutput* output = nullptr;
-  // Nodes taken out of the tree; handed back to the document before it is destroyed, so
-  // Gumbo frees them with the rest.
-  std::vector<GumboNode*> removed;
-
-  ~Impl() {
-    if (output == nullptr) return;
-    GumboVector& children = output->document->v.document.children;
-    if (!removed.empty()) {
-      const std::size_t length = children.length + removed.size();
-      void** data = static_cast<void**>(std::malloc(length * sizeof(void*)));
-      if (data != nullptr) {
-        if (children.length > 0) std::memcpy(data, children.data, children.length * sizeof(void*));
-        std::copy(removed.begin(), removed.end(), data + children.length);
-        std::free(children.data);
-        children.data = data;
-        children.length = static_cast<unsigned>(length);
-        children.capacity = static_cast<unsigned>(length);
-      }
-    }
-    gumbo_destroy_output(&options, output);
-  }
 };
 
-HtmlDocument::HtmlDocument(std::string_view html) : impl_(std::make_unique<Impl>()) {
-  impl_->output = gumbo_parse_with_options(&impl_->options, html.data(), html.size());
+HtmlDocument::HtmlDocument(std::string_view html) : impl_(std::make_unique<Impl>(html.size())) {
+  GumboOptions options = kGumboDefaultOptions;
+  options.allocator = allocate;
+  options.deallocator = deallocate;
+  options.userdata = &impl_->arena;
+  options.max_errors = 0;  // only the tree is used: don't record the page's parse errors
+  impl_->output = gumbo_parse_with_options(&options, html.data(), html.size());
   if (impl_->output == nullptr) throw std::bad_alloc();
 }
 
@@ -358,11 +356,14 @@ std::vector<HtmlNode> HtmlDocument::nodes() const { return root().descendants();
 
 std::vector<HtmlNode> HtmlDocument::elements(std::string_view tagName) const {
   std::vector<HtmlNode> out;
+  const GumboTag known = gumbo_tagn_enum(tagName.data(), static_cast<unsigned>(tagName.size()));
   GumboNode* top = impl_->output->document;
   for (GumboNode* current = nextInSubtree(top, top); current != nullptr;
        current = nextInSubtree(current, top)) {
-    HtmlNode node(current);
-    if (node.hasTag(tagName)) out.push_back(node);
+    if (current->type != GUMBO_NODE_ELEMENT && current->type != GUMBO_NODE_TEMPLATE) continue;
+    const bool match =
+        known != GUMBO_TAG_UNKNOWN ? current->v.element.tag == known : HtmlNode(current).hasTag(tagName);
+    if (match) out.push_back(HtmlNode(current));
   }
   return out;
 }
@@ -380,7 +381,6 @@ void HtmlDocument::remove(HtmlNode node) {
   }
   --siblings->length;
   target->parent = nullptr;
-  impl_->removed.push_back(target);
 }
 
 void HtmlDocument::removeElements(std::string_view tagName) {

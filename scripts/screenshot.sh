@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshots/main-window.png: Quillmore on an 800x700 virtual screen (where it
-# opens at 700x650+50+25) after pressing "Backup" and typing a name into the backup page.
+# opens at 700x650+50+25) after pressing "Backup".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -16,10 +16,8 @@ xvfb-run --auto-servernum -s "-screen 0 800x700x24" bash -c '
   program=$!
   window=$(xdotool search --sync --name "^Quillmore$" | head -1)
   sleep 1
-  # Points inside the window: the "Backup" navigation button (first of the bottom row) and
-  # then the backup page'\''s name entry.
+  # A point inside the window: the "Backup" navigation button, first of the bottom row.
   xdotool mousemove --window "$window" 181 478 click 1
-  xdotool mousemove --window "$window" 150 254 click 1 type "weekly"
   sleep 0.5
   xdotool getwindowgeometry "$window"
   import -window root "$1"

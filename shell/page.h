@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <vector>
 
 #include "shell/equal_share_layout.h"

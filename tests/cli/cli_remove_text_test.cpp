@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace qm {
 namespace {
 
+using test::readFile;
 using test::runCli;
 using test::TempDir;
 using test::treeOf;
@@ -50,6 +52,58 @@ INSTANTIATE_TEST_SUITE_P(
             std::vector<std::string>{"in.pdf"}},
         Run{"MissingSource", "gone.txt", "", 1, "", "cannot open gone.txt", std::vector<std::string>{}}),
     [](const testing::TestParamInfo<Run>& info) { return info.param.name; });
+
+TEST(CliRemoveTextDocument, LeavesOnlyTheResultDocument) {
+  TempDir dir;
+  std::filesystem::copy_file(std::filesystem::path(QM_FIXTURES_DIR) / "docx" / "two_paragraphs_pandoc.docx",
+                             dir.path() / "source.docx");
+  const test::CliResult result = runCli({"remove-text", "line", "source.docx", "out"}, dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "[info] Remove Text: Operation Completed\n");
+  // The extracted text, then its one line (no line end after it) without the string.
+  EXPECT_EQ(result.out, "First line. Second line.\nFirst . Second .\n");
+  EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"outfixed.docx", "source.docx"}));
+}
+
+struct SingleByteRun {
+  std::string charmap;
+  std::string text;  // as typed: UTF-8
+  std::string source;
+  std::string result;
+  std::string out;
+};
+
+class CliRemoveTextSingleByte : public testing::TestWithParam<SingleByteRun> {};
+
+// In a single-byte locale the typed text is looked for as that encoding's bytes, every other byte
+// stays as it was, and the trace is the decoded text.
+TEST_P(CliRemoveTextSingleByte, CutsTheEncodedText) {
+  TempDir locales;
+  const std::string locale = "en_US." + GetParam().charmap;
+  if (std::system(("localedef -i en_US -f " + GetParam().charmap + " " + test::shellQuote(locales / locale) +
+                   " >/dev/null 2>&1")
+                      .c_str()) != 0) {
+    GTEST_SKIP() << "localedef cannot build " << locale << " (Debian package locales)";
+  }
+  TempDir dir;
+  writeFile(dir.path() / "in.txt", GetParam().source);
+  const test::CliResult result = runCli({"remove-text", GetParam().text, "in.txt", "out"}, dir.path(),
+                                        "LOCPATH=" + test::shellQuote(locales.str()) + " LC_ALL=" + locale);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(readFile(dir.path() / "out.txt"), GetParam().result);
+  EXPECT_EQ(result.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Charmaps, CliRemoveTextSingleByte,
+                         testing::Values(SingleByteRun{"CP1252", "\u20ac", "price 5\x80, caf\xe9\n",
+                                                       "price 5, caf\xe9\n", "price 5, caf\u00e9\n\n"},
+                                         SingleByteRun{"ISO-8859-1", "\u00e8",
+                                                       "cr\xe8me br\xfbl\xe9"
+                                                       "e\r\n",
+                                                       "crme br\xfbl\xe9"
+                                                       "e\n",
+                                                       "crme br\u00fbl\u00e9"
+                                                       "e\n\n"}));
 
 }  // namespace
 }  // namespace qm

@@ -209,6 +209,15 @@ INSTANTIATE_TEST_SUITE_P(
             "<p>a<sup>[1]</sup>b<sup>[1]</sup>c<sup>[2]</sup><sup>[1]</sup></p>\n<div class=\"footnotes\">\n"
             "<p>[1] four</p>\n<p>[2] two</p>\n</div>\n<div class=\"endnotes\">\n<p>[1]end</p>\n</div>\n"},
         ConstructCase{
+            "AnUnendedFieldEndsWithItsPart",
+            "<w:p><w:r><w:t>a</w:t><w:footnoteRef/><w:footnoteReference w:id=\"1\"/>"
+            "<w:fldChar w:fldCharType=\"begin\"/><w:t>hidden</w:t></w:r></w:p>",
+            {{"word/footnotes.xml", "<w:footnotes " + kWordNamespace +
+                                        "><w:footnote w:id=\"1\"><w:p><w:r><w:t>shown</w:t></w:r></w:p>"
+                                        "</w:footnote></w:footnotes>"},
+             {kDocumentRels, relationships(relationship("rId1", "footnotes", "footnotes.xml"))}},
+            "<p>a<sup>[1]</sup></p>\n<div class=\"footnotes\">\n<p>shown</p>\n</div>\n"},
+        ConstructCase{
             "TextBoxesOnceAndMath",
             "<w:p><w:r><w:t>see</w:t></w:r><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing>"
             "<wps:wsp><wps:txbx><w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p></w:txbxContent>"

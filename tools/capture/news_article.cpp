@@ -40,14 +40,14 @@ std::string joinedClasses(const HtmlNode& element) {
 
 ArticleParts collectParts(const HtmlDocument& page) {
   ArticleParts parts;
-  for (const HtmlNode& node : page.nodes()) {
-    if (node.hasTag("span") && node.hasClass(kDateClass)) {
-      parts.dates.push_back(node);
-    } else if (node.hasTag("h1") && node.hasClass(kHeadlineClass)) {
-      parts.headlines.push_back(node);
-    } else if (node.hasTag("div") && joinedClasses(node) == kBodyBlockClasses) {
-      parts.bodyBlocks.push_back(node);
-    }
+  for (const HtmlNode& span : page.elements("span")) {
+    if (span.hasClass(kDateClass)) parts.dates.push_back(span);
+  }
+  for (const HtmlNode& h1 : page.elements("h1")) {
+    if (h1.hasClass(kHeadlineClass)) parts.headlines.push_back(h1);
+  }
+  for (const HtmlNode& div : page.elements("div")) {
+    if (joinedClasses(div) == kBodyBlockClasses) parts.bodyBlocks.push_back(div);
   }
   return parts;
 }

@@ -1,5 +1,7 @@
 #include "tools/text/keyword_sort_page.h"
 
+#include "tools/text/keyword_sort.h"
+
 namespace qm {
 
 Page6::Page6(ShellContext& shell, QWidget* parent)
@@ -9,6 +11,8 @@ Page6::Page6(ShellContext& shell, QWidget* parent)
   terms_ = addEntryRow(
       "Enter a word(s)/character(s) using a single space between each \n Make sure it is exact, it is also "
       "case sensitive");
+  addRunRow({terms_, name_, folder_},
+            [](const Arguments& a, ToolHost& host) { searchWords(a[0], a[1], a[2], host); });
 }
 
 }  // namespace qm

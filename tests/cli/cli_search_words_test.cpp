@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zip_builder.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::runCli;
+using test::TempDir;
+using test::writeFile;
+
+std::string paragraph(const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
+
+bool holds(const std::string& text, const std::string& piece) {
+  return text.find(piece) != std::string::npos;
+}
+
+// The folder to search and an empty working directory beside it.
+class CliSearchWords : public testing::Test {
+ protected:
+  CliSearchWords() {
+    fs::create_directories(folder_);
+    fs::create_directories(work_);
+  }
+
+  TempDir dir_;
+  fs::path folder_ = dir_.path() / "folder";
+  fs::path work_ = dir_.path() / "work";
+};
+
+TEST_F(CliSearchWords, SortsTextFilesAndDocumentsInTheWorkingDirectory) {
+  writeFile(folder_ / "a.txt", "I like pears.");
+  writeFile(folder_ / "b.txt", "Apple pie");
+  writeFile(folder_ / "latin.txt", "caf\xe9 pear");
+  test::writeDocx(folder_ / "doc.docx", paragraph("a pear tree"));
+  const test::CliResult result = runCli({"search-words", "apple pear", "found", folder_.string()}, work_);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(holds(result.out, "Moved: a.txt\n"));
+  EXPECT_TRUE(holds(result.out, "b.txt\t>> \tWord not found\n"));
+  EXPECT_TRUE(holds(result.out, "a pear tree\nMoved: doc.docx\n"));
+  EXPECT_TRUE(holds(result.out, "didnt work\n"));
+  EXPECT_TRUE(holds(result.out, "not a txt or docx file\n"));
+  // The failure report names the file; the closing box comes last.
+  EXPECT_TRUE(holds(result.err, (folder_ / "latin.txt").string()));
+  EXPECT_TRUE(result.err.ends_with("[info] Text Scanner: Operation Completed\n")) << result.err;
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "found" / "a.txt"));
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "found" / "doc.docx"));
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "latin.txt"));
+  EXPECT_TRUE(fs::is_empty(work_));
+}
+
+TEST_F(CliSearchWords, EmptyArgumentIsAMissingField) {
+  const test::CliResult result = runCli({"search-words", "pear", "", folder_.string()}, work_);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "[info] Text Scanner: Missing field\n");
+  EXPECT_EQ(runCli({"search-words", "pear", "found"}, work_).status, 2);
+}
+
+TEST_F(CliSearchWords, TargetThatCannotBeCreatedFailsTheRun) {
+  writeFile(folder_ / "plain", "a file");
+  const test::CliResult result =
+      runCli({"search-words", "pear", "found", (folder_ / "plain").string()}, work_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(holds(result.err, (folder_ / "plain").string())) << result.err;
+}
+
+// In a locale whose encoding can't hold a character, a document is searched with the
+// character written as its escape: its name matches, the character itself never does.
+TEST_F(CliSearchWords, DocumentsAreSearchedAsWrittenInTheDefaultEncoding) {
+  const fs::path locales = dir_.path() / "locales";
+  fs::create_directories(locales);
+  const std::string make =
+      "localedef -c -i en_US -f ISO-8859-1 " + (locales / "en_US.ISO-8859-1").string() + " >/dev/null 2>&1";
+  std::system(make.c_str());
+  if (!fs::exists(locales / "en_US.ISO-8859-1")) GTEST_SKIP() << "cannot make an ISO-8859-1 locale";
+  test::writeDocx(folder_ / "tea.docx", paragraph("tea \u2615"));
+  test::writeDocx(folder_ / "snow.docx", paragraph("cold \u2603"));
+  test::writeDocx(folder_ / "cafe.docx", paragraph("caf\u00e9 noir"));
+  const std::string environment =
+      "LOCPATH=" + test::shellQuote(locales.string()) + " LC_ALL=en_US.ISO-8859-1";
+  const test::CliResult result =
+      runCli({"search-words", "\u2615 SNOWMAN caf\u00e9", "found", folder_.string()}, work_, environment);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(holds(result.out, "tea.docx\t>> \tWord not found\n")) << result.out;
+  EXPECT_TRUE(holds(result.out, "Moved: snow.docx\n")) << result.out;
+  EXPECT_TRUE(holds(result.out, "Moved: cafe.docx\n")) << result.out;
+  EXPECT_TRUE(fs::is_empty(work_));
+}
+
+}  // namespace
+}  // namespace qm

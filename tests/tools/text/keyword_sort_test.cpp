@@ -1,0 +1,327 @@
+#include "tools/text/keyword_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zip_builder.h"
+#include "tools/text/docx_text.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::readFile;
+using test::RecordingHost;
+using test::ScopedWorkingDirectory;
+using test::TempDir;
+using test::treeOf;
+using test::writeFile;
+
+using Events = std::vector<std::string>;
+
+const std::string kCompleted = "info: Text Scanner: Operation Completed";
+const std::string kNotText = "trace: not a txt or docx file";
+const std::string kDidntWork = "trace: didnt work";
+
+Events moved(const std::string& name) { return {"bar: refresh", "trace: Moved: " + name}; }
+Events notFound(const std::string& name) {
+  return {"bar: refresh", "trace: " + name + "\t>> \tWord not found"};
+}
+// A failure report (its text checked apart) and "didnt work".
+Events failed() { return {"bar: refresh", "failure", kDidntWork}; }
+// A document's text is traced before the verdict.
+Events documentMoved(const std::string& name, const std::string& text) {
+  return {"bar: refresh", "trace: " + text, "trace: Moved: " + name};
+}
+Events documentNotFound(const std::string& name, const std::string& text) {
+  return {"bar: refresh", "trace: " + text, "trace: " + name + "\t>> \tWord not found"};
+}
+
+std::string paragraph(const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
+const fs::path kFixtures = fs::path(QM_FIXTURES_DIR) / "docx";
+
+// The folder to search, beside an empty working directory for the temporary files.
+class KeywordSort : public testing::Test {
+ protected:
+  KeywordSort() { fs::create_directories(folder()); }
+
+  fs::path folder() const { return dir_.path() / "folder"; }
+  std::string folderText() const { return folder().string(); }
+
+  // Entries: a name ending in "/" is a folder, otherwise a file holding content.
+  void make(const std::map<std::string, std::string>& entries) {
+    for (const auto& [name, content] : entries) {
+      if (name.ends_with("/"))
+        fs::create_directories(folder() / name);
+      else
+        writeFile(folder() / name, content);
+    }
+  }
+
+  // Runs the sort and checks the whole story: the bar, one group of events per entry in the
+  // order of the listing (the new target folder, listed too, may come anywhere in it), the
+  // closing box. Failure reports must name the entry's path.
+  void runAndExpect(const std::string& terms, const std::string& name,
+                    std::map<std::string, Events> eventsOf) {
+    const std::vector<std::string> listed = listNames(folderText());
+    searchWords(terms, name, folderText(), host_);
+
+    const std::string targetEntry = fs::path(name).begin()->string();
+    if (!eventsOf.count(targetEntry)) eventsOf[targetEntry] = {kNotText};
+    Events actual;
+    for (const std::string& event : host_.events()) {
+      actual.push_back(event.starts_with("failure: ") ? "failure" : event);
+    }
+    bool found = false;
+    for (std::size_t slot = 0; slot <= listed.size() && !found; ++slot) {
+      Events expected{"bar: start"};
+      for (std::size_t i = 0; i <= listed.size(); ++i) {
+        if (i == slot)
+          expected.insert(expected.end(), eventsOf[targetEntry].begin(), eventsOf[targetEntry].end());
+        if (i < listed.size())
+          expected.insert(expected.end(), eventsOf[listed[i]].begin(), eventsOf[listed[i]].end());
+      }
+      expected.push_back("bar: stop");
+      expected.push_back(kCompleted);
+      found = expected == actual;
+    }
+    EXPECT_TRUE(found) << testing::PrintToString(host_.events());
+    for (const std::string& failure : host_.failures()) {
+      EXPECT_NE(failure.find(folderText() + "/"), std::string::npos) << failure;
+    }
+    EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
+  }
+
+  std::vector<std::string> tree() const { return treeOf(folder()); }
+
+  static fs::path made(const fs::path& path) {
+    fs::create_directories(path);
+    return path;
+  }
+
+  TempDir dir_;
+  fs::path work_ = made(dir_.path() / "work");
+  ScopedWorkingDirectory inWork_{work_};
+  RecordingHost host_;
+};
+
+TEST_F(KeywordSort, MovesFilesHoldingATermExactlyAndInsideWords) {
+  make({{"a.txt", "I like pears."}, {"b.txt", "Apple pie"}, {"c.txt", "grapes"}});
+  runAndExpect("apple pear", "found",
+               {{"a.txt", moved("a.txt")}, {"b.txt", notFound("b.txt")}, {"c.txt", notFound("c.txt")}});
+  EXPECT_EQ(tree(), (std::vector<std::string>{"b.txt", "c.txt", "found/", "found/a.txt"}));
+  EXPECT_EQ(readFile(folder() / "found" / "a.txt"), "I like pears.");
+}
+
+TEST_F(KeywordSort, TermsOfSpacesOnlyMatchNothing) {
+  make({{"a.txt", "anything at all"}, {"b.txt", " "}});
+  runAndExpect(" \u00a0\t ", "found", {{"a.txt", notFound("a.txt")}, {"b.txt", notFound("b.txt")}});
+  EXPECT_EQ(tree(), (std::vector<std::string>{"a.txt", "b.txt", "found/"}));
+}
+
+TEST_F(KeywordSort, TermsSplitAtEveryUnicodeSpaceAndMatchUnicodeText) {
+  make({{"a.txt", "un caf\u00e9 noir"},
+        {"b.txt", "\u4e2d\u6587"},
+        {"c.txt", "cafe"},
+        {"d.txt", "caf\u00e9\u00a0x"}});
+  runAndExpect("caf\u00e9\u00a0\u6587", "found",
+               {{"a.txt", moved("a.txt")},
+                {"b.txt", moved("b.txt")},
+                {"c.txt", notFound("c.txt")},
+                {"d.txt", moved("d.txt")}});
+}
+
+TEST_F(KeywordSort, LineEndsAndEncodingsOfTextFiles) {
+  // The term can't hold a line break, so only the text around it counts.
+  make({{"crlf.txt", "first\r\nsecond pear\r\n"}, {"bom.txt", "\xef\xbb\xbfpear"}});
+  runAndExpect("pear", "found", {{"crlf.txt", moved("crlf.txt")}, {"bom.txt", moved("bom.txt")}});
+}
+
+TEST_F(KeywordSort, OtherNamesAreNeverOpened) {
+  make({{"~$report.docx", "locked"},
+        {"notes.TXT", "pear"},
+        {"image.png", "pear"},
+        {"sub/", ""},
+        {"pear", "pear"}});
+  runAndExpect("pear", "found",
+               {{"~$report.docx", {"trace: attempted to run on a locked docx file"}},
+                {"notes.TXT", {kNotText}},
+                {"image.png", {kNotText}},
+                {"sub", {kNotText}},
+                {"pear", {kNotText}}});
+  EXPECT_EQ(tree(),
+            (std::vector<std::string>{"found/", "image.png", "notes.TXT", "pear", "sub/", "~$report.docx"}));
+}
+
+TEST_F(KeywordSort, FoldersNamedLikeDocumentsAreNotRead) {
+  make({{"dir.txt/", ""}, {"dir.txt/pear.txt", "pear"}, {"dir.docx/", ""}, {"b.txt", "pear"}});
+  runAndExpect("pear", "found",
+               {{"dir.txt", {kNotText}}, {"dir.docx", {kNotText}}, {"b.txt", moved("b.txt")}});
+  EXPECT_EQ(tree(),
+            (std::vector<std::string>{"dir.docx/", "dir.txt/", "dir.txt/pear.txt", "found/", "found/b.txt"}));
+}
+
+TEST_F(KeywordSort, TargetNamedLikeATextFileIsNotReadEither) {
+  make({{"b.txt", "pear"}});
+  runAndExpect("pear", "found.txt", {{"b.txt", moved("b.txt")}});
+  EXPECT_EQ(tree(), (std::vector<std::string>{"found.txt/", "found.txt/b.txt"}));
+}
+
+TEST_F(KeywordSort, TextFilesThatCannotBeReadStayAndTheRunGoesOn) {
+  make({{"latin.txt", "caf\xe9 pear"},
+        {"good.txt", "pear"},
+        {"binary.txt", std::string("\x00\xff\xfe pear", 8)}});
+  fs::create_symlink(folder() / "nowhere", folder() / "dangling.txt");
+  runAndExpect("pear", "found",
+               {{"latin.txt", failed()},
+                {"good.txt", moved("good.txt")},
+                {"binary.txt", failed()},
+                {"dangling.txt", failed()}});
+  EXPECT_EQ(tree(), (std::vector<std::string>{"binary.txt", "dangling.txt", "found/", "found/good.txt",
+                                              "latin.txt"}));
+  EXPECT_EQ(host_.failures().size(), 3u);
+}
+
+TEST_F(KeywordSort, TargetInsideANewFolderIsCreatedWithItsParents) {
+  make({{"b.txt", "pear"}});
+  runAndExpect("pear", "deep/er", {{"b.txt", moved("b.txt")}});
+  EXPECT_EQ(tree(), (std::vector<std::string>{"deep/", "deep/er/", "deep/er/b.txt"}));
+}
+
+TEST_F(KeywordSort, DocumentsAreSortedByTheirWrappedText) {
+  fs::copy_file(kFixtures / "features_pandoc.docx", folder() / "features.docx");
+  fs::copy_file(kFixtures / "two_paragraphs_pandoc.docx", folder() / "two.docx");
+  // Each term below stands in its document, but the wrap splits it over two lines.
+  test::writeDocx(folder() / "hyphen.docx", paragraph(std::string(64, 'x') + " well-known"));
+  test::writeDocx(folder() / "dash.docx", paragraph(std::string(62, 'x') + " word--word"));
+  test::writeDocx(folder() / "long.docx",
+                  paragraph(std::string(65, 'x') + "splitterm" + std::string(76, 'y')));
+  std::map<std::string, std::string> text;
+  for (const std::string name : {"features.docx", "two.docx", "hyphen.docx", "dash.docx", "long.docx"}) {
+    text[name] = docxToText((folder() / name).string());
+  }
+  ASSERT_NE(text["hyphen.docx"].find("well-\nknown"), std::string::npos);
+  ASSERT_NE(text["dash.docx"].find("word--\nword"), std::string::npos);
+  ASSERT_NE(text["long.docx"].find("split\nterm"), std::string::npos);
+
+  runAndExpect("footnote well-known --word splitterm", "found",
+               {{"features.docx", documentMoved("features.docx", text["features.docx"])},
+                {"two.docx", documentNotFound("two.docx", text["two.docx"])},
+                {"hyphen.docx", documentNotFound("hyphen.docx", text["hyphen.docx"])},
+                {"dash.docx", documentNotFound("dash.docx", text["dash.docx"])},
+                {"long.docx", documentNotFound("long.docx", text["long.docx"])}});
+  EXPECT_EQ(tree(), (std::vector<std::string>{"dash.docx", "found/", "found/features.docx", "hyphen.docx",
+                                              "long.docx", "two.docx"}));
+}
+
+TEST_F(KeywordSort, DocumentsThatCannotBeConvertedStayAndTheRunGoesOn) {
+  make({{"broken.docx", "not a zip archive"}, {"~$good.docx", "locked"}, {"empty.docx", ""}});
+  test::writeDocx(folder() / "good.docx", paragraph("a pear"));
+  runAndExpect("pear", "found",
+               {{"broken.docx", failed()},
+                {"empty.docx", failed()},
+                {"~$good.docx", {"trace: attempted to run on a locked docx file"}},
+                {"good.docx", documentMoved("good.docx", "a pear")}});
+  EXPECT_EQ(tree(), (std::vector<std::string>{"broken.docx", "empty.docx", "found/", "found/good.docx",
+                                              "~$good.docx"}));
+}
+
+// A host that plays another program putting a file into the target meanwhile.
+class MeddlingHost : public RecordingHost {
+ public:
+  std::function<void()> onRefresh;
+  void refreshBar() override {
+    RecordingHost::refreshBar();
+    if (onRefresh) onRefresh();
+  }
+};
+
+TEST(KeywordSortRace, AFileAlreadyInTheTargetIsNeverReplaced) {
+  TempDir dir;
+  writeFile(dir.path() / "a.txt", "pear, mine");
+  MeddlingHost host;
+  host.onRefresh = [&] { writeFile(dir.path() / "found" / "a.txt", "theirs"); };
+  searchWords("pear", "found", dir.str(), host);
+  std::vector<std::string> traces = host.traces();
+  std::sort(traces.begin(), traces.end());
+  EXPECT_EQ(traces, (std::vector<std::string>{"file is already there", "not a txt or docx file"}));
+  EXPECT_EQ(readFile(dir.path() / "a.txt"), "pear, mine");
+  EXPECT_EQ(readFile(dir.path() / "found" / "a.txt"), "theirs");
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+}
+
+TEST(KeywordSortRace, AFailureOnceTheTextIsWrittenGivesDidntWorkAlone) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "folder");
+  fs::create_directories(dir.path() / "work");
+  ScopedWorkingDirectory inWork(dir.path() / "work");
+  test::writeDocx(dir.path() / "folder" / "a.docx", paragraph("pear"));
+  MeddlingHost host;
+  // The target becomes a file, so the document can't be moved into it.
+  host.onRefresh = [&] {
+    fs::remove(dir.path() / "folder" / "found");
+    writeFile(dir.path() / "folder" / "found", "in the way");
+  };
+  searchWords("pear", "found", (dir.path() / "folder").string(), host);
+  const Events documentFirst{"bar: start", "bar: refresh", "trace: pear", kDidntWork,
+                             kNotText,     "bar: stop",    kCompleted};
+  const Events targetFirst{"bar: start", kNotText,    "bar: refresh", "trace: pear",
+                           kDidntWork,   "bar: stop", kCompleted};
+  EXPECT_TRUE(host.events() == documentFirst || host.events() == targetFirst)
+      << testing::PrintToString(host.events());
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "folder" / "a.docx"));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "work"));
+}
+
+struct EarlyEnd {
+  std::string terms;
+  std::string name;
+  bool emptyFolder;
+  Events events;
+};
+
+class KeywordSortStopsEarly : public testing::TestWithParam<EarlyEnd> {};
+
+TEST_P(KeywordSortStopsEarly, CreatingNothing) {
+  TempDir dir;
+  writeFile(dir.path() / "taken", "a file");
+  fs::create_directories(dir.path() / "taken_folder");
+  writeFile(dir.path() / "a.txt", "pear");
+  const std::vector<std::string> before = treeOf(dir.path());
+  RecordingHost host;
+  searchWords(GetParam().terms, GetParam().name, GetParam().emptyFolder ? "" : dir.str(), host);
+  EXPECT_EQ(host.events(), GetParam().events);
+  EXPECT_EQ(treeOf(dir.path()), before);
+}
+
+const Events kMissing{"bar: stop", "info: Text Scanner: Missing field"};
+const Events kExists{"bar: start", "bar: stop", "info: Text Scanner: Folder already exists"};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeywordSortStopsEarly,
+                         testing::Values(EarlyEnd{"", "found", false, kMissing},
+                                         EarlyEnd{"pear", "", false, kMissing},
+                                         EarlyEnd{"pear", "found", true, kMissing},
+                                         EarlyEnd{"pear", "taken", false, kExists},
+                                         EarlyEnd{"pear", "taken_folder", false, kExists},
+                                         EarlyEnd{"pear", "a.txt", false, kExists}));
+
+TEST(KeywordSortFailures, ATargetThatCannotBeCreatedEndsTheRun) {
+  TempDir dir;
+  writeFile(dir.path() / "plain", "not a folder");
+  RecordingHost host;
+  EXPECT_THROW(searchWords("pear", "found", dir / "plain", host), fs::filesystem_error);
+  EXPECT_EQ(host.events(), Events{"bar: start"});
+}
+
+}  // namespace
+}  // namespace qm

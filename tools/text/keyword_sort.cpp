@@ -1,0 +1,142 @@
+#include "tools/text/keyword_sort.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/text_codec.h"
+#include "platform/text_file.h"
+#include "platform/white_space.h"
+#include "tools/text/docx_text.h"
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kTitle = "Text Scanner";
+constexpr const char* kTemporarySuffix = "momentaryfix.txt";
+
+using Terms = std::vector<std::string>;
+
+struct Search {
+  Terms terms;
+  std::string target;
+  std::string encoding;
+  ToolHost& host;
+};
+
+bool holdsATerm(const std::string& text, const Terms& terms) {
+  return std::any_of(terms.begin(), terms.end(),
+                     [&](const std::string& term) { return text.find(term) != std::string::npos; });
+}
+
+// A folder (or a link to one) is never read as a file, whatever its name ends with.
+bool isFolder(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(std::filesystem::path(path), ignored);
+}
+
+// Moves the file at path into the target when its text holds a term, never replacing
+// anything there. A failed move ends the run.
+void sortByText(const Search& search, const std::string& text, const std::string& path,
+                const std::string& name) {
+  if (!holdsATerm(text, search.terms)) {
+    search.host.trace(name + "\t>> \tWord not found");
+    return;
+  }
+  const std::string destination = search.target + "/" + name;
+  if (somethingAt(destination)) {
+    search.host.trace("file is already there");
+    return;
+  }
+  moveEntry(path, destination);
+  search.host.trace("Moved: " + name);
+}
+
+// A file that can't be read or decoded is reported and left where it is.
+void sortTextFile(const Search& search, const std::string& path, const std::string& name) {
+  search.host.refreshBar();
+  std::string text;
+  try {
+    text = readTextFile(path, search.encoding);
+  } catch (const std::exception& failure) {
+    search.host.reportFailure(failure.what());
+    search.host.trace("didnt work");
+    return;
+  }
+  sortByText(search, text, path, name);
+}
+
+void removeQuietly(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(std::filesystem::path(path), ignored);
+}
+
+// The document's text goes through a temporary file in the working directory, so that it is
+// tested as it would be written: characters the default encoding can't hold as their escapes.
+// A document that can't be converted is reported and left where it is; a failure once the
+// text is written gives "didnt work" alone. Either way the temporary file goes.
+void sortDocument(const Search& search, const std::string& path, const std::string& name) {
+  search.host.refreshBar();
+  const std::string temporary = name + kTemporarySuffix;
+  writeTextFile(temporary, "", search.encoding);
+  std::string text;
+  try {
+    text = docxToText(path);
+  } catch (const std::exception& failure) {
+    removeQuietly(temporary);
+    search.host.reportFailure(failure.what());
+    search.host.trace("didnt work");
+    return;
+  }
+  writeTextFile(temporary, text, search.encoding);
+  search.host.trace(text);
+  try {
+    const std::string written = readTextFile(temporary, search.encoding);
+    sortByText(search, written, path, name);
+    std::filesystem::remove(std::filesystem::path(temporary));
+  } catch (const std::exception&) {
+    search.host.trace("didnt work");
+    removeQuietly(temporary);
+  }
+}
+
+}  // namespace
+
+void searchWords(const std::string& terms, const std::string& name, const std::string& folder,
+                 ToolHost& host) {
+  if (terms.empty() || name.empty() || folder.empty()) {
+    host.stopBar();
+    host.inform(kTitle, "Missing field");
+    return;
+  }
+  host.startBar();
+  const std::string target = folder + "/" + name;
+  if (somethingAt(target)) {
+    host.stopBar();
+    host.inform(kTitle, "Folder already exists");
+    return;
+  }
+  std::filesystem::create_directories(std::filesystem::path(target));
+  const Search search{splitAtWhiteSpace(terms), target, defaultEncoding(), host};
+  for (const std::string& entry : listNames(folder)) {
+    const std::string path = folder + "/" + entry;
+    if (entry.ends_with(".txt") && !isFolder(path)) {
+      sortTextFile(search, path, entry);
+    } else if (entry.ends_with(".docx") && entry.starts_with("~$")) {
+      host.trace("attempted to run on a locked docx file");
+    } else if (entry.ends_with(".docx") && !isFolder(path)) {
+      sortDocument(search, path, entry);
+    } else {
+      host.trace("not a txt or docx file");
+    }
+  }
+  host.stopBar();
+  host.inform(kTitle, "Operation Completed");
+}
+
+}  // namespace qm
