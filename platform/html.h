@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,9 @@ class HtmlDocument {
   std::vector<HtmlNode> nodes() const;
   // Every element with this lower-case tag name, in document order.
   std::vector<HtmlNode> elements(std::string_view tagName) const;
+  // The elements of each of these tag names, one list per name in the same order, each list in
+  // document order; one walk through the document.
+  std::vector<std::vector<HtmlNode>> elements(std::initializer_list<std::string_view> tagNames) const;
 
   // Takes node (an element, text or comment) and everything inside it out of the document.
   void remove(HtmlNode node);
