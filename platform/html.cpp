@@ -348,19 +348,23 @@ std::vector<HtmlNode> HtmlNode::descendants() const {
 
 // ---- HtmlDocument ---------------------------------------------------------------------------
 
+// The tree points into the text it was parsed from (unknown tag names, original attribute
+// text), so the document keeps its own copy of that text.
 struct HtmlDocument::Impl {
-  explicit Impl(std::size_t inputSize) : arena(std::max<std::size_t>(inputSize * 4, 1 << 16)) {}
+  explicit Impl(std::string_view html)
+      : input(html), arena(std::max<std::size_t>(html.size() * 4, 1 << 16)) {}
+  std::string input;
   std::pmr::monotonic_buffer_resource arena;
   GumboOutput* output = nullptr;
 };
 
-HtmlDocument::HtmlDocument(std::string_view html) : impl_(std::make_unique<Impl>(html.size())) {
+HtmlDocument::HtmlDocument(std::string_view html) : impl_(std::make_unique<Impl>(html)) {
   GumboOptions options = kGumboDefaultOptions;
   options.allocator = allocate;
   options.deallocator = deallocate;
   options.userdata = &impl_->arena;
   options.max_errors = 0;  // only the tree is used: don't record the page's parse errors
-  impl_->output = gumbo_parse_with_options(&options, html.data(), html.size());
+  impl_->output = gumbo_parse_with_options(&options, impl_->input.data(), impl_->input.size());
   if (impl_->output == nullptr) throw std::bad_alloc();
 }
 
