@@ -1,0 +1,30 @@
+// Any bytes as an HTML page through every reading the news tool makes of it: the node walk,
+// attributes and classes, text, re-serialisation, removal and the document's strings. A
+// crash, a hang or a leak is a finding; HtmlDocument accepts every input.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/html.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  qm::HtmlDocument document(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (const qm::HtmlNode& node : document.nodes()) {
+    (void)node.tagName();
+    (void)node.attribute("class");
+    (void)node.classes();
+    (void)node.value();
+    (void)node.parent();
+    (void)node.previousSibling();
+    (void)node.nextSibling();
+  }
+  (void)document.root().outerHtml();
+  (void)document.root().text();
+  for (const qm::HtmlNode& paragraph : document.elements("p")) (void)paragraph.outerHtml();
+  document.removeElements("script");
+  for (const qm::HtmlNode& division : document.elements("div")) {
+    if (division.hasClass("ad")) document.remove(division);
+  }
+  (void)document.joinedStrings();
+  return 0;
+}

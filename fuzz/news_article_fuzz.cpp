@@ -1,0 +1,23 @@
+// Any bytes as a fetched page through the news extraction, written as UTF-8 and as ASCII:
+// std::runtime_error (a character ASCII can't hold) is the only acceptable failure.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+#include "fuzz/null_host.h"
+#include "tools/capture/news_article.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view page(reinterpret_cast<const char*>(data), size);
+  qm::fuzz::NullHost host;
+  for (const char* encoding : {"UTF-8", "US-ASCII"}) {
+    std::ostringstream file;
+    try {
+      qm::extractArticle(page, file, encoding, host);
+    } catch (const std::runtime_error&) {
+    }
+  }
+  return 0;
+}
