@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test, then checks the .deb.
+# Installs what is missing, builds everything and runs every test, runs the whole suite again
+# under AddressSanitizer and UBSan, fuzzes each libFuzzer target for a bounded time, then
+# checks the .deb. FUZZ_SECONDS sets the time per fuzz target: 60 s in CI (CI=true), 10 s
+# otherwise; 0 skips fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -7,4 +10,13 @@ jobs=$(nproc)
 cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
+
+if [ "${CI:-}" = true ]; then default_fuzz_seconds=60; else default_fuzz_seconds=10; fi
+fuzz_seconds=${FUZZ_SECONDS:-$default_fuzz_seconds}
+if [ "$fuzz_seconds" -gt 0 ]; then FUZZ_SECONDS=$fuzz_seconds ./scripts/fuzz.sh; fi
+
 ./scripts/package_test.sh
