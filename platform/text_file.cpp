@@ -42,11 +42,14 @@ class FileDescriptor {
 };
 
 std::string readBytes(const std::string& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocking on open, so that a named pipe is refused below instead of waiting forever.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) throwFileError("cannot open file", path, errno);
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) throwFileError("cannot read file", path, errno);
   if (S_ISDIR(status.st_mode)) throwFileError("cannot read file", path, EISDIR);
+  // Pipes and devices may never end.
+  if (!S_ISREG(status.st_mode)) throwFileError("not a regular file", path, EINVAL);
   std::string bytes;
   if (status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[1 << 16];
