@@ -33,7 +33,8 @@ peer_small=$(awk -v s="$peer_sample" -v n="$count" -v k="$sample" 'BEGIN { print
 ours_big=$("$bench" "$work/big.docx" | field seconds)
 peer_big=$(seconds pandoc_each "$work/big.docx")
 peak=$("$bench" --peak "$work/big.docx" | field peak_rss_kb)
-xml=$(unzip -l "$work/big.docx" word/document.xml | awk 'NR == 4 { print $1 }')
+xml=$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).getinfo("word/document.xml").file_size)' \
+  "$work/big.docx")
 
 printf 'docxToText on %d documents: ours %.4f s, pandoc %.3f s (%d timed, scaled), ratio ours/pandoc %.5f\n' \
   "$count" "$ours_small" "$peer_small" "$sample" "$(awk -v a="$ours_small" -v b="$peer_small" 'BEGIN { print a / b }')"

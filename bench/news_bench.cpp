@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/html.h"
 #include "platform/text_codec.h"
 #include "tools/capture/news_article.h"
 #include "tools/host.h"
@@ -106,6 +107,14 @@ int main() {
     traceLines = host.lines.size();
   }
 
+  // The parse alone: the part of ours that is Gumbo's.
+  double parse = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    { const qm::HtmlDocument document(page); }
+    parse = std::min(parse, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+
   const std::string command = "python3 " + shellQuote(QM_BENCH_DIR "/news_peer.py") + " " +
                               shellQuote((dir / "page.html").string()) + " " +
                               shellQuote((dir / "peer.txt").string()) + " " + std::to_string(kRounds) +
@@ -120,7 +129,8 @@ int main() {
 
   std::printf("news extraction of a %.1f MB page (%zu trace lines), best of %d rounds\n",
               static_cast<double>(page.size()) / (1 << 20), traceLines, kRounds);
-  std::printf("  ours (Gumbo):            %.4f s\n", ours);
+  std::printf("  ours (Gumbo):              %.4f s\n", ours);
+  std::printf("  of which the Gumbo parse: %.4f s (%.3f of the peer)\n", parse, parse / peer);
   std::printf("  peer (Python html.parser): %.4f s\n", peer);
   std::printf("  same file: %s\n", same ? "yes" : "NO");
   std::printf("  ratio ours/peer: %.3f (goal <= 0.1)\n", ours / peer);

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Image text extraction benchmark: `quillmore-cli ocr` over 16 images of 1200x400 with 2-4 lines
 # of text, against the `tesseract` command run once per image (a tool that spawns the engine for
-# every image). Ours runs on one processor, two, four and all (taskset); the peer runs on all
-# processors (its best: under taskset its own OpenMP threads only fight over the one set) and, for
-# comparison, on the same set. Prints ours / peer for each, and the peak memory of quillmore-cli
-# with all processors.
+# every image). Ours runs on one processor, two, four and all (taskset). The peer runs on all
+# processors (its best wall time) and on processor 0 alone with its OpenMP threads limited to one
+# (on one processor they only fight each other). Prints wall and CPU times and the ratios ours /
+# peer, and the peak memory of quillmore-cli with all processors.
 set -euo pipefail
 cli=$(realpath "${1:-build/release/quillmore-cli}")
 count=16
@@ -23,13 +23,12 @@ for i in $(seq 1 "$count"); do
   convert -size 1200x400 xc:white -font DejaVu-Sans -pointsize 44 "${arguments[@]}" "$work/images/scan$i.png"
 done
 
-seconds() { # runs "$@" and prints the wall time in seconds
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>&1
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }'
+measure() { # runs "$@" and prints its wall time and CPU time (user + system) in seconds
+  /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >/dev/null 2>&1
+  awk '{ printf "%.3f %.3f", $1, $2 + $3 }' "$work/time"
 }
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 peer() { # the tesseract command once per image
   for image in "$1"/*.png; do tesseract "$image" "${image%.png}.peer"; done
@@ -42,20 +41,21 @@ fresh_copy() {
 
 all=$(nproc)
 fresh_copy
-peer_all=$(seconds peer "$work/run")
+read -r peer_wall peer_cpu <<<"$(measure bash -c "$(declare -f peer); peer '$work/run'")"
+fresh_copy
+read -r single_wall single_cpu <<<"$(measure env OMP_THREAD_LIMIT=1 taskset -c 0 bash -c "$(declare -f peer); peer '$work/run'")"
+printf 'tesseract once per image: %.3f s wall (%.3f s CPU) on all processors; %.3f s wall (%.3f s CPU) on CPU 0 alone\n' \
+  "$peer_wall" "$peer_cpu" "$single_wall" "$single_cpu"
 for cpus in 0 0,1 0-3 "0-$((all - 1))"; do
   last=${cpus##*[-,]}
   [ "$last" -lt "$all" ] || continue
   fresh_copy
-  peer_same=$(seconds taskset -c "$cpus" bash -c "$(declare -f peer); peer '$work/run'")
-  fresh_copy
-  ours=$(seconds taskset -c "$cpus" "$cli" ocr "$work/run")
+  read -r wall cpu <<<"$(measure taskset -c "$cpus" "$cli" ocr "$work/run")"
   read_back=$(find "$work/run" -name 'parsed_*.txt' | wc -l)
   [ "$read_back" -eq "$count" ] || { echo "quillmore-cli ocr read only $read_back of $count images" >&2; exit 1; }
-  printf 'ocr %d images, %2d processors (CPUs %s): quillmore-cli %.3f s, tesseract per image %.3f s on all / %.3f s on the same CPUs, ratio ours/peer %.3f (same CPUs %.3f)\n' \
-    "$count" "$(taskset -c "$cpus" nproc)" "$cpus" "$ours" "$peer_all" "$peer_same" \
-    "$(awk -v a="$ours" -v b="$peer_all" 'BEGIN { print a / b }')" \
-    "$(awk -v a="$ours" -v b="$peer_same" 'BEGIN { print a / b }')"
+  printf 'quillmore-cli ocr, %2d processors (CPUs %s): %.3f s wall (%.3f s CPU), ratio ours/peer %.3f (peer on CPU 0 alone: %.3f; CPU time: %.3f)\n' \
+    "$(taskset -c "$cpus" nproc)" "$cpus" "$wall" "$cpu" "$(ratio "$wall" "$peer_wall")" \
+    "$(ratio "$wall" "$single_wall")" "$(ratio "$cpu" "$peer_cpu")"
 done
 
 fresh_copy

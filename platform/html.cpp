@@ -76,6 +76,30 @@ void walk(GumboNode* top, Enter enter, Leave leave) {
   }
 }
 
+// Calls visit for every node below top in document order. Faster than stepping with
+// nextInSubtree (no climbing through parents); visit must not change the tree.
+template <typename Visit>
+void preorder(GumboNode* top, Visit visit) {
+  struct Frame {
+    GumboVector* children;
+    unsigned next;
+  };
+  std::vector<Frame> stack;
+  stack.reserve(64);
+  if (GumboVector* children = childrenOf(top)) stack.push_back({children, 0});
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.next == frame.children->length) {
+      stack.pop_back();
+      continue;
+    }
+    auto* node = static_cast<GumboNode*>(frame.children->data[frame.next++]);
+    visit(node);
+    GumboVector* children = childrenOf(node);
+    if (children != nullptr && children->length > 0) stack.push_back({children, 0});
+  }
+}
+
 bool isTextLike(const GumboNode* node) {
   return node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
          node->type == GUMBO_NODE_CDATA;
@@ -275,12 +299,9 @@ std::string HtmlNode::text() const {
   GumboNode* node = asGumbo(node_);
   if (isTextLike(node)) return node->v.text.text;
   std::string out;
-  walk(
-      node,
-      [&](GumboNode* inner) {
-        if (isTextLike(inner)) out += inner->v.text.text;
-      },
-      [](GumboNode*) {});
+  preorder(node, [&](GumboNode* inner) {
+    if (isTextLike(inner)) out += inner->v.text.text;
+  });
   return out;
 }
 
@@ -321,10 +342,7 @@ std::vector<HtmlNode> HtmlNode::children() const {
 
 std::vector<HtmlNode> HtmlNode::descendants() const {
   std::vector<HtmlNode> out;
-  GumboNode* top = asGumbo(node_);
-  for (GumboNode* current = nextInSubtree(top, top); current != nullptr;
-       current = nextInSubtree(current, top))
-    out.push_back(HtmlNode(current));
+  preorder(asGumbo(node_), [&](GumboNode* node) { out.push_back(HtmlNode(node)); });
   return out;
 }
 
@@ -355,17 +373,25 @@ HtmlNode HtmlDocument::root() const { return HtmlNode(impl_->output->document); 
 std::vector<HtmlNode> HtmlDocument::nodes() const { return root().descendants(); }
 
 std::vector<HtmlNode> HtmlDocument::elements(std::string_view tagName) const {
-  std::vector<HtmlNode> out;
-  const GumboTag known = gumbo_tagn_enum(tagName.data(), static_cast<unsigned>(tagName.size()));
-  GumboNode* top = impl_->output->document;
-  for (GumboNode* current = nextInSubtree(top, top); current != nullptr;
-       current = nextInSubtree(current, top)) {
-    if (current->type != GUMBO_NODE_ELEMENT && current->type != GUMBO_NODE_TEMPLATE) continue;
-    const bool match =
-        known != GUMBO_TAG_UNKNOWN ? current->v.element.tag == known : HtmlNode(current).hasTag(tagName);
-    if (match) out.push_back(HtmlNode(current));
-  }
-  return out;
+  return std::move(elements({tagName}).front());
+}
+
+std::vector<std::vector<HtmlNode>> HtmlDocument::elements(
+    std::initializer_list<std::string_view> tagNames) const {
+  const std::vector<std::string_view> names(tagNames);
+  std::vector<GumboTag> known;
+  for (std::string_view name : names)
+    known.push_back(gumbo_tagn_enum(name.data(), static_cast<unsigned>(name.size())));
+  std::vector<std::vector<HtmlNode>> found(names.size());
+  preorder(impl_->output->document, [&](GumboNode* node) {
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) return;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const bool match =
+          known[i] != GUMBO_TAG_UNKNOWN ? node->v.element.tag == known[i] : HtmlNode(node).hasTag(names[i]);
+      if (match) found[i].push_back(HtmlNode(node));
+    }
+  });
+  return found;
 }
 
 void HtmlDocument::remove(HtmlNode node) {
@@ -398,32 +424,42 @@ void HtmlDocument::removeElements(std::string_view tagName) {
   }
 }
 
+namespace {
+
+// The doctype's content as the document states it: its name, then its PUBLIC and SYSTEM
+// identifiers if it has them.
+std::string doctypeOf(const GumboDocument& document) {
+  std::string doctype = orEmpty(document.name);
+  const std::string publicId = orEmpty(document.public_identifier);
+  const std::string systemId = orEmpty(document.system_identifier);
+  if (!publicId.empty()) {
+    doctype += " PUBLIC \"" + publicId + "\"";
+    if (!systemId.empty()) doctype += " \"" + systemId + "\"";
+  } else if (!systemId.empty()) {
+    doctype += " SYSTEM \"" + systemId + "\"";
+  }
+  return doctype;
+}
+
+}  // namespace
+
 std::vector<std::string> HtmlDocument::strings() const {
   std::vector<std::string> out;
-  const GumboDocument& document = impl_->output->document->v.document;
-  if (document.has_doctype) {
-    std::string doctype = orEmpty(document.name);
-    const std::string publicId = orEmpty(document.public_identifier);
-    const std::string systemId = orEmpty(document.system_identifier);
-    if (!publicId.empty()) {
-      doctype += " PUBLIC \"" + publicId + "\"";
-      if (!systemId.empty()) doctype += " \"" + systemId + "\"";
-    } else if (!systemId.empty()) {
-      doctype += " SYSTEM \"" + systemId + "\"";
-    }
-    out.push_back(std::move(doctype));
-  }
   GumboNode* top = impl_->output->document;
-  for (GumboNode* current = nextInSubtree(top, top); current != nullptr;
-       current = nextInSubtree(current, top)) {
-    if (!hasChildVector(current)) out.emplace_back(current->v.text.text);
-  }
+  if (top->v.document.has_doctype) out.push_back(doctypeOf(top->v.document));
+  preorder(top, [&](GumboNode* node) {
+    if (!hasChildVector(node)) out.emplace_back(node->v.text.text);
+  });
   return out;
 }
 
 std::string HtmlDocument::joinedStrings() const {
   std::string out;
-  for (const std::string& piece : strings()) out += piece;
+  GumboNode* top = impl_->output->document;
+  if (top->v.document.has_doctype) out = doctypeOf(top->v.document);
+  preorder(top, [&](GumboNode* node) {
+    if (!hasChildVector(node)) out += node->v.text.text;
+  });
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,8 +11,9 @@ namespace qm {
 
 enum class HtmlNodeKind { Document, Element, Text, Comment, CData };
 
-// A light handle on one node of an HtmlDocument. It stays valid while its document lives; a
-// removed node must not be used again. A default-made handle is null.
+// A light handle on one node of an HtmlDocument. It stays valid while its document lives,
+// also after the node has been removed from the tree. A default-made handle is null and only
+// its bool test may be used.
 class HtmlNode {
  public:
   HtmlNode() = default;
@@ -39,9 +41,10 @@ class HtmlNode {
   // All text below this node (text and CDATA, comments excluded) joined with nothing; a text
   // node's own text.
   std::string text() const;
-  // The node's markup as a browser would re-serialise it: attributes in source order within
-  // double quotes, "&", "<" and ">" escaped in text and attribute values ('"' too in the
-  // latter), script and style content raw, void elements as "<br/>" with no end tag.
+  // The node's markup re-serialised from the tree, as BeautifulSoup's str(tag) gives it:
+  // attributes in source order within double quotes, "&", "<" and ">" escaped in text and
+  // attribute values ('"' too in the latter), script and style content raw, comments as
+  // "<!--...-->", void elements as "<br/>" with no end tag.
   std::string outerHtml() const;
 
   // Null when there is none. Text and comment nodes count as siblings.
@@ -75,6 +78,9 @@ class HtmlDocument {
   std::vector<HtmlNode> nodes() const;
   // Every element with this lower-case tag name, in document order.
   std::vector<HtmlNode> elements(std::string_view tagName) const;
+  // The elements of each of these tag names, one list per name in the same order, each list in
+  // document order; one walk through the document.
+  std::vector<std::vector<HtmlNode>> elements(std::initializer_list<std::string_view> tagNames) const;
 
   // Takes node (an element, text or comment) and everything inside it out of the document.
   void remove(HtmlNode node);

@@ -5,8 +5,11 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
+#include <unicode/utf8.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -41,13 +44,26 @@ std::int32_t checkedLength(std::size_t size) {
   return static_cast<std::int32_t>(size);
 }
 
-// True when bytes are well-formed UTF-8 (no surrogates, no overlong forms).
+// True when bytes are well-formed UTF-8 (no surrogates, no overlong forms). Runs of ASCII
+// are skipped eight bytes at a time.
 bool validUtf8(std::string_view bytes) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::int32_t units = 0;
-  u_strFromUTF8(nullptr, 0, &units, bytes.data(), checkedLength(bytes.size()), &status);
-  return status == U_ZERO_ERROR || status == U_BUFFER_OVERFLOW_ERROR ||
-         status == U_STRING_NOT_TERMINATED_WARNING;
+  const auto length = checkedLength(bytes.size());
+  const char* data = bytes.data();
+  std::int32_t i = 0;
+  while (i < length) {
+    if (length - i >= 8) {
+      std::uint64_t block;
+      std::memcpy(&block, data + i, sizeof block);
+      if ((block & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    UChar32 c;
+    U8_NEXT(data, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
 }
 
 std::u16string utf16Of(std::string_view utf8) {

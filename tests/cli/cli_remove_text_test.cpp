@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/cli_run.h"
 #include "tests/support/temp_dir.h"
+#include "tools/text/docx_text.h"
 
 namespace qm {
 namespace {
@@ -75,20 +78,26 @@ struct SingleByteRun {
 
 class CliRemoveTextSingleByte : public testing::TestWithParam<SingleByteRun> {};
 
+// The environment that runs the CLI in the locale en_US.CHARMAP, built with localedef into
+// folder; nothing when localedef cannot build it.
+std::optional<std::string> singleByteLocale(const TempDir& folder, const std::string& charmap) {
+  const std::string locale = "en_US." + charmap;
+  const std::string build =
+      "localedef -i en_US -f " + charmap + " " + test::shellQuote(folder / locale) + " >/dev/null 2>&1";
+  if (std::system(build.c_str()) != 0) return std::nullopt;
+  return "LOCPATH=" + test::shellQuote(folder.str()) + " LC_ALL=" + locale;
+}
+
 // In a single-byte locale the typed text is looked for as that encoding's bytes, every other byte
 // stays as it was, and the trace is the decoded text.
 TEST_P(CliRemoveTextSingleByte, CutsTheEncodedText) {
   TempDir locales;
-  const std::string locale = "en_US." + GetParam().charmap;
-  if (std::system(("localedef -i en_US -f " + GetParam().charmap + " " + test::shellQuote(locales / locale) +
-                   " >/dev/null 2>&1")
-                      .c_str()) != 0) {
-    GTEST_SKIP() << "localedef cannot build " << locale << " (Debian package locales)";
-  }
+  const std::optional<std::string> environment = singleByteLocale(locales, GetParam().charmap);
+  if (!environment) GTEST_SKIP() << "localedef cannot build the locale (Debian package locales)";
   TempDir dir;
   writeFile(dir.path() / "in.txt", GetParam().source);
-  const test::CliResult result = runCli({"remove-text", GetParam().text, "in.txt", "out"}, dir.path(),
-                                        "LOCPATH=" + test::shellQuote(locales.str()) + " LC_ALL=" + locale);
+  const test::CliResult result =
+      runCli({"remove-text", GetParam().text, "in.txt", "out"}, dir.path(), *environment);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(readFile(dir.path() / "out.txt"), GetParam().result);
   EXPECT_EQ(result.out, GetParam().out);
@@ -104,6 +113,26 @@ INSTANTIATE_TEST_SUITE_P(Charmaps, CliRemoveTextSingleByte,
                                                        "e\n",
                                                        "crme br\u00fbl\u00e9"
                                                        "e\n\n"}));
+
+// A character the locale's encoding can't hold reaches the result document as its escape.
+TEST(CliRemoveTextDocumentInLatin1, WritesEscapesForWhatTheEncodingCannotHold) {
+  TempDir locales;
+  const std::optional<std::string> environment = singleByteLocale(locales, "ISO-8859-1");
+  if (!environment) GTEST_SKIP() << "localedef cannot build the locale (Debian package locales)";
+  TempDir dir;
+  std::filesystem::copy_file(std::filesystem::path(QM_FIXTURES_DIR) / "docx" / "features_libreoffice.docx",
+                             dir.path() / "source.docx");
+  const test::CliResult result =
+      runCli({"remove-text", "paragraph", "source.docx", "out"}, dir.path(), *environment);
+  ASSERT_EQ(result.status, 0) << result.err;
+  ASSERT_EQ(treeOf(dir.path()), (std::vector<std::string>{"outfixed.docx", "source.docx"})) << result.err;
+  std::string text = docxToText(dir / "outfixed.docx");
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  EXPECT_NE(text.find("The \\N{LEFT DOUBLE QUOTATION MARK}first\\N{RIGHT DOUBLE QUOTATION MARK}  has"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("paragraph"), std::string::npos) << text;
+}
 
 }  // namespace
 }  // namespace qm

@@ -39,14 +39,15 @@ std::string joinedClasses(const HtmlNode& element) {
 }
 
 ArticleParts collectParts(const HtmlDocument& page) {
+  const std::vector<std::vector<HtmlNode>> found = page.elements({"span", "h1", "div"});
   ArticleParts parts;
-  for (const HtmlNode& span : page.elements("span")) {
+  for (const HtmlNode& span : found[0]) {
     if (span.hasClass(kDateClass)) parts.dates.push_back(span);
   }
-  for (const HtmlNode& h1 : page.elements("h1")) {
+  for (const HtmlNode& h1 : found[1]) {
     if (h1.hasClass(kHeadlineClass)) parts.headlines.push_back(h1);
   }
-  for (const HtmlNode& div : page.elements("div")) {
+  for (const HtmlNode& div : found[2]) {
     if (joinedClasses(div) == kBodyBlockClasses) parts.bodyBlocks.push_back(div);
   }
   return parts;

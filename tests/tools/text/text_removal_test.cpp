@@ -188,6 +188,7 @@ TEST(TextRemoval, OtherKindsOfSourceGetOneErrorAndNoFile) {
 
 struct Unhandled {
   std::string name;
+  std::string source;
   std::string chosen;
   std::string named;  // the path the failure must name
 };
@@ -198,10 +199,9 @@ TEST_P(TextRemovalEndsUnhandled, BeforeAnythingIsShown) {
   TempDir dir;
   writeFile(dir.path() / "in.txt", "cat\n");
   const std::vector<std::string> before = treeOf(dir.path());
-  const std::string source = dir / (GetParam().named == "gone.txt" ? "gone.txt" : "in.txt");
   RecordingHost host;
   try {
-    removeFromText("cat", source, dir / GetParam().chosen, host);
+    removeFromText("cat", dir / GetParam().source, dir / GetParam().chosen, host);
     FAIL() << "no exception";
   } catch (const std::runtime_error& failure) {
     EXPECT_NE(std::string(failure.what()).find(dir / GetParam().named), std::string::npos) << failure.what();
@@ -211,8 +211,9 @@ TEST_P(TextRemovalEndsUnhandled, BeforeAnythingIsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextRemovalEndsUnhandled,
-                         testing::Values(Unhandled{"SourceCannotBeOpened", "out", "gone.txt"},
-                                         Unhandled{"ChosenTxtCannotBeCreated", "missing/out",
+                         testing::Values(Unhandled{"SourceCannotBeOpened", "gone.txt", "out", "gone.txt"},
+                                         Unhandled{"DocumentCannotBeOpened", "gone.docx", "out", "gone.docx"},
+                                         Unhandled{"ChosenTxtCannotBeCreated", "in.txt", "missing/out",
                                                    "missing/out.txt"}),
                          [](const testing::TestParamInfo<Unhandled>& info) { return info.param.name; });
 
