@@ -9,37 +9,12 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/file_descriptor.h"
 #include "platform/text_codec.h"
 
 namespace qm {
 
 namespace {
-
-[[noreturn]] void throwFileError(const char* what, const std::string& path, int code) {
-  throw std::filesystem::filesystem_error(what, std::filesystem::path(path),
-                                          std::error_code(code, std::generic_category()));
-}
-
-// Closes the descriptor when the scope ends.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, reporting whether the last writes reached the file.
-  int release() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 std::string readBytes(const std::string& path) {
   // Not blocking on open, so that a named pipe is refused below instead of waiting forever.
