@@ -10,32 +10,13 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/file_descriptor.h"
+
 namespace fs = std::filesystem;
 
 namespace qm {
 
 namespace {
-
-[[noreturn]] void fail(const char* what, const std::string& path, int code) {
-  throw fs::filesystem_error(what, fs::path(path), std::error_code(code, std::generic_category()));
-}
-
-// Closes the descriptor on every path out of the copy.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, so that a late write error (reported at close on some file systems) is seen.
-  int release() { return ::close(std::exchange(fd_, -1)); }
-
- private:
-  int fd_;
-};
 
 void copyByReading(int in, int out, const std::string& from, const std::string& to) {
   std::array<char, 128 * 1024> buffer;
@@ -43,14 +24,14 @@ void copyByReading(int in, int out, const std::string& from, const std::string& 
     const ssize_t got = ::read(in, buffer.data(), buffer.size());
     if (got < 0) {
       if (errno == EINTR) continue;
-      fail("cannot read", from, errno);
+      throwFileError("cannot read", from, errno);
     }
     if (got == 0) return;
     for (ssize_t done = 0; done < got;) {
       const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
       if (put < 0) {
         if (errno == EINTR) continue;
-        fail("cannot write", to, errno);
+        throwFileError("cannot write", to, errno);
       }
       done += put;
     }
@@ -73,8 +54,8 @@ bool copyInKernel(int in, int out, const std::string& from, const std::string& t
     if (code == EINTR) continue;
     if (!copiedAny && (code == EXDEV || code == ENOSYS || code == EINVAL || code == EOPNOTSUPP)) return false;
     // Which side failed is not told; a full disk or quota is the target's, the rest the source's.
-    if (code == ENOSPC || code == EDQUOT || code == EFBIG) fail("cannot write", to, code);
-    fail("cannot read", from, code);
+    if (code == ENOSPC || code == EDQUOT || code == EFBIG) throwFileError("cannot write", to, code);
+    throwFileError("cannot read", from, code);
   }
 }
 
@@ -83,16 +64,17 @@ bool copyInKernel(int in, int out, const std::string& from, const std::string& t
 void copyRegularFile(const std::string& from, const std::string& to) {
   // O_NONBLOCK: should the entry have become a FIFO since the caller looked, opening it does
   // not wait for a writer; fstat then refuses it.
-  Descriptor in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (in.get() < 0) fail("cannot open", from, errno);
+  FileDescriptor in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (in.get() < 0) throwFileError("cannot open", from, errno);
   struct stat source;
-  if (::fstat(in.get(), &source) != 0) fail("cannot copy", from, errno);
-  if (!S_ISREG(source.st_mode)) fail("cannot copy: not a regular file or folder", from, EINVAL);
+  if (::fstat(in.get(), &source) != 0) throwFileError("cannot copy", from, errno);
+  if (!S_ISREG(source.st_mode)) throwFileError("cannot copy: not a regular file or folder", from, EINVAL);
   const int flags = ::fcntl(in.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) fail("cannot copy", from, errno);
+  if (flags < 0 || ::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    throwFileError("cannot copy", from, errno);
 
-  Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
-  if (out.get() < 0) fail("cannot create", to, errno);
+  FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+  if (out.get() < 0) throwFileError("cannot create", to, errno);
 
   // Files that report no size (such as those of /proc) are read to their real end.
   if (source.st_size == 0 || !copyInKernel(in.get(), out.get(), from, to)) {
@@ -100,10 +82,10 @@ void copyRegularFile(const std::string& from, const std::string& to) {
   }
 
   const mode_t permissions = source.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX);
-  if (::fchmod(out.get(), permissions) != 0) fail("cannot set permissions of", to, errno);
+  if (::fchmod(out.get(), permissions) != 0) throwFileError("cannot set permissions of", to, errno);
   const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
-  if (::futimens(out.get(), times.data()) != 0) fail("cannot set times of", to, errno);
-  if (out.release() != 0) fail("cannot write", to, errno);
+  if (::futimens(out.get(), times.data()) != 0) throwFileError("cannot set times of", to, errno);
+  if (out.release() != 0) throwFileError("cannot write", to, errno);
 }
 
 }  // namespace qm

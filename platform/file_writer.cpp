@@ -8,22 +8,16 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/file_descriptor.h"
+
 namespace qm {
-
-namespace {
-
-[[noreturn]] void throwFileError(int code, const std::string& what, const std::string& path) {
-  throw std::system_error(code, std::generic_category(), what + " " + path);
-}
-
-}  // namespace
 
 FileWriter::FileWriter(const std::string& path, std::size_t bufferSize)
     : path_(path),
       buffer_(new char[std::max<std::size_t>(bufferSize, 1)]),
       capacity_(std::max<std::size_t>(bufferSize, 1)) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) throwFileError(errno, "cannot create", path);
+  if (fd_ < 0) throwFileError("cannot create", path, errno);
 }
 
 FileWriter::~FileWriter() {
@@ -54,7 +48,7 @@ void FileWriter::writeOut(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) throwFileError(errno, "cannot write", path_);
+    if (written < 0) throwFileError("cannot write", path_, errno);
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }
@@ -70,7 +64,7 @@ void FileWriter::close() {
     throw;
   }
   fd_ = -1;
-  if (::close(fd) != 0) throwFileError(errno, "cannot write", path_);
+  if (::close(fd) != 0) throwFileError("cannot write", path_, errno);
 }
 
 }  // namespace qm

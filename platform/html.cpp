@@ -428,22 +428,30 @@ void HtmlDocument::removeElements(std::string_view tagName) {
   }
 }
 
+namespace {
+
+// The doctype's content as the document states it: its name, then its PUBLIC and SYSTEM
+// identifiers if it has them.
+std::string doctypeOf(const GumboDocument& document) {
+  std::string doctype = orEmpty(document.name);
+  const std::string publicId = orEmpty(document.public_identifier);
+  const std::string systemId = orEmpty(document.system_identifier);
+  if (!publicId.empty()) {
+    doctype += " PUBLIC \"" + publicId + "\"";
+    if (!systemId.empty()) doctype += " \"" + systemId + "\"";
+  } else if (!systemId.empty()) {
+    doctype += " SYSTEM \"" + systemId + "\"";
+  }
+  return doctype;
+}
+
+}  // namespace
+
 std::vector<std::string> HtmlDocument::strings() const {
   std::vector<std::string> out;
-  const GumboDocument& document = impl_->output->document->v.document;
-  if (document.has_doctype) {
-    std::string doctype = orEmpty(document.name);
-    const std::string publicId = orEmpty(document.public_identifier);
-    const std::string systemId = orEmpty(document.system_identifier);
-    if (!publicId.empty()) {
-      doctype += " PUBLIC \"" + publicId + "\"";
-      if (!systemId.empty()) doctype += " \"" + systemId + "\"";
-    } else if (!systemId.empty()) {
-      doctype += " SYSTEM \"" + systemId + "\"";
-    }
-    out.push_back(std::move(doctype));
-  }
-  preorder(impl_->output->document, [&](GumboNode* node) {
+  GumboNode* top = impl_->output->document;
+  if (top->v.document.has_doctype) out.push_back(doctypeOf(top->v.document));
+  preorder(top, [&](GumboNode* node) {
     if (!hasChildVector(node)) out.emplace_back(node->v.text.text);
   });
   return out;
@@ -451,7 +459,11 @@ std::vector<std::string> HtmlDocument::strings() const {
 
 std::string HtmlDocument::joinedStrings() const {
   std::string out;
-  for (const std::string& piece : strings()) out += piece;
+  GumboNode* top = impl_->output->document;
+  if (top->v.document.has_doctype) out = doctypeOf(top->v.document);
+  preorder(top, [&](GumboNode* node) {
+    if (!hasChildVector(node)) out += node->v.text.text;
+  });
   return out;
 }
 

@@ -11,8 +11,9 @@ namespace qm {
 
 enum class HtmlNodeKind { Document, Element, Text, Comment, CData };
 
-// A light handle on one node of an HtmlDocument. It stays valid while its document lives; a
-// removed node must not be used again. A default-made handle is null.
+// A light handle on one node of an HtmlDocument. It stays valid while its document lives,
+// also after the node has been removed from the tree. A default-made handle is null and only
+// its bool test may be used.
 class HtmlNode {
  public:
   HtmlNode() = default;
@@ -40,9 +41,10 @@ class HtmlNode {
   // All text below this node (text and CDATA, comments excluded) joined with nothing; a text
   // node's own text.
   std::string text() const;
-  // The node's markup as a browser would re-serialise it: attributes in source order within
-  // double quotes, "&", "<" and ">" escaped in text and attribute values ('"' too in the
-  // latter), script and style content raw, void elements as "<br/>" with no end tag.
+  // The node's markup re-serialised from the tree, as BeautifulSoup's str(tag) gives it:
+  // attributes in source order within double quotes, "&", "<" and ">" escaped in text and
+  // attribute values ('"' too in the latter), script and style content raw, comments as
+  // "<!--...-->", void elements as "<br/>" with no end tag.
   std::string outerHtml() const;
 
   // Null when there is none. Text and comment nodes count as siblings.

@@ -9,26 +9,20 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/file_descriptor.h"
+
 namespace qm {
-
-namespace {
-
-[[noreturn]] void throwFileError(int code, const std::string& what, const std::string& path) {
-  throw std::system_error(code, std::generic_category(), what + " " + path);
-}
-
-}  // namespace
 
 LineReader::LineReader(const std::string& path, std::size_t bufferSize)
     : path_(path),
       buffer_(new char[std::max<std::size_t>(bufferSize, 2)]),
       capacity_(std::max<std::size_t>(bufferSize, 2)) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throwFileError(errno, "cannot open", path);
+  if (fd_ < 0) throwFileError("cannot open", path, errno);
   struct stat status {};
   if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
     close();
-    throwFileError(EISDIR, "cannot open", path);
+    throwFileError("cannot open", path, EISDIR);
   }
 }
 
@@ -56,7 +50,7 @@ bool LineReader::fill() {
   do {
     count = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
   } while (count < 0 && errno == EINTR);
-  if (count < 0) throwFileError(errno, "cannot read", path_);
+  if (count < 0) throwFileError("cannot read", path_, errno);
   if (count == 0) return false;
   end_ += static_cast<std::size_t>(count);
   carriageReturnInBuffer_ = std::memchr(buffer_.get() + searched_, '\r', end_ - searched_) != nullptr;

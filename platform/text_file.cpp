@@ -9,56 +9,37 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/file_descriptor.h"
 #include "platform/text_codec.h"
 
 namespace qm {
 
 namespace {
 
-[[noreturn]] void throwFileError(const char* what, const std::string& path, int code) {
-  throw std::filesystem::filesystem_error(what, std::filesystem::path(path),
-                                          std::error_code(code, std::generic_category()));
-}
-
-// Closes the descriptor when the scope ends.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, reporting whether the last writes reached the file.
-  int release() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
 std::string readBytes(const std::string& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocking on open, so that a named pipe is refused below instead of waiting forever.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) throwFileError("cannot open file", path, errno);
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) throwFileError("cannot read file", path, errno);
   if (S_ISDIR(status.st_mode)) throwFileError("cannot read file", path, EISDIR);
-  std::string bytes;
-  if (status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
-  char buffer[1 << 16];
+  // Pipes and devices may never end.
+  if (!S_ISREG(status.st_mode)) throwFileError("not a regular file", path, EINVAL);
+  // Read straight into the string, one byte more than the size so the end is seen at once.
+  std::string bytes(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0) + 1, '\0');
+  std::size_t got = 0;
   for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
+    if (got == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t count = ::read(file.get(), bytes.data() + got, bytes.size() - got);
+    if (count < 0) {
       if (errno == EINTR) continue;
       throwFileError("cannot read file", path, errno);
     }
-    if (got == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (count == 0) break;
+    got += static_cast<std::size_t>(count);
   }
+  bytes.resize(got);
+  return bytes;
 }
 
 void writeBytes(const std::string& path, std::string_view bytes) {
@@ -85,18 +66,28 @@ std::string_view platformLineEnd() {
 #endif
 }
 
-std::string universalLineEnds(std::string_view text) {
-  if (text.find('\r') == std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
-      out += text[i];
+namespace {
+
+// Turns "\r\n" and lone "\r" into "\n" in place.
+void toUniversalLineEnds(std::string& text) {
+  std::size_t out = text.find('\r');
+  if (out == std::string::npos) return;
+  for (std::size_t in = out; in < text.size(); ++in) {
+    if (text[in] != '\r') {
+      text[out++] = text[in];
       continue;
     }
-    out += '\n';
-    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    text[out++] = '\n';
+    if (in + 1 < text.size() && text[in + 1] == '\n') ++in;
   }
+  text.resize(out);
+}
+
+}  // namespace
+
+std::string universalLineEnds(std::string_view text) {
+  std::string out(text);
+  toUniversalLineEnds(out);
   return out;
 }
 
@@ -117,7 +108,9 @@ std::string platformLineEnds(std::string_view text) {
 std::string readTextFile(const std::string& path, const std::string& encoding) {
   const std::string bytes = readBytes(path);
   try {
-    return universalLineEnds(decodeStrict(bytes, encoding));
+    std::string text = decodeStrict(bytes, encoding);
+    toUniversalLineEnds(text);
+    return text;
   } catch (const std::runtime_error& failure) {
     throw std::runtime_error(path + ": " + failure.what());
   }

@@ -16,7 +16,7 @@ std::string platformLineEnds(std::string_view text);
 
 // The whole file at path as UTF-8 text: the bytes strictly decoded from encoding, with
 // universal line ends. Throws std::runtime_error naming the path when the file can't be read
-// (a folder included) or doesn't decode.
+// (a folder, a pipe or a device included) or doesn't decode.
 std::string readTextFile(const std::string& path, const std::string& encoding);
 
 // Creates or truncates the file at path and writes text to it in encoding, with the platform's

@@ -3,10 +3,13 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -77,8 +80,15 @@ std::vector<Identity> foldersAbove(const std::string& path) {
 
 }  // namespace
 
+// How many workers copy the files of one folder at once. Creating files in one folder takes
+// that folder's lock in the kernel, so beyond a few workers they only wait for one another;
+// the other workers copy other folders meanwhile.
+constexpr std::size_t kWorkersPerFolder = 4;
+
 struct TreeCopier::State {
   SkipReport skipped;
+  // Set by the first file that fails, so that the other jobs stop too.
+  std::atomic<bool> stopped{false};
   JobPool pool;
   // Folders this copier made, and the folders that received its copies.
   std::set<Identity> made;
@@ -107,20 +117,26 @@ struct TreeCopier::State {
     made.insert(identityOf(statFollowing(to)));
   }
 
-  // Makes the folder, then walks it: its files go to the workers as one batch, then its
-  // folders are made and walked in turn, so every folder exists before a worker writes into
-  // it. A link is followed by stat; a plain file is left to the worker, which tests it again
-  // before opening it. Stops once a worker has failed.
+  // The files of one folder, shared by a few jobs that each take the next file not yet
+  // taken.
+  struct FolderFiles {
+    std::vector<std::pair<std::string, std::string>> copies;  // from, to
+    std::atomic<std::size_t> next{0};
+  };
+
+  // Makes the folder, then walks it: its files go to the workers, then its folders are made
+  // and walked in turn, so every folder exists before a worker writes into it. A link is
+  // followed by stat; a plain file is left to the worker, which tests it again before opening
+  // it. Stops once a worker has failed.
   void copyFolder(const std::string& from, const std::string& to, const struct stat& status) {
     makeFolder(to);
     descent.push_back(identityOf(status));
-    std::vector<std::function<void()>> files;
+    auto files = std::make_shared<FolderFiles>();
     std::vector<std::pair<std::string, struct stat>> folders;
     for (const Listed& entry : entriesIn(from)) {
       const std::string childFrom = from + "/" + entry.name;
       if (entry.type == DT_REG) {
-        files.push_back(
-            [childFrom, childTo = to + "/" + entry.name] { copyRegularFile(childFrom, childTo); });
+        files->copies.emplace_back(childFrom, to + "/" + entry.name);
         continue;
       }
       if (entry.type != DT_DIR && entry.type != DT_LNK && entry.type != DT_UNKNOWN)
@@ -129,19 +145,39 @@ struct TreeCopier::State {
       if (S_ISDIR(child.st_mode)) {
         if (!passedOver(childFrom, child)) folders.emplace_back(entry.name, child);
       } else if (S_ISREG(child.st_mode)) {
-        files.push_back(
-            [childFrom, childTo = to + "/" + entry.name] { copyRegularFile(childFrom, childTo); });
+        files->copies.emplace_back(childFrom, to + "/" + entry.name);
       } else {
         fail("cannot copy: not a regular file or folder", childFrom, EINVAL);
       }
     }
-    if (pool.submitAll(std::move(files))) {
+    if (submitFiles(files)) {
       for (const auto& [name, child] : folders) {
         if (pool.failed()) break;
         copyFolder(from + "/" + name, to + "/" + name, child);
       }
     }
     descent.pop_back();
+  }
+
+  // Hands the folder's files to at most kWorkersPerFolder jobs.
+  bool submitFiles(const std::shared_ptr<FolderFiles>& files) {
+    const std::size_t jobs = std::min(files->copies.size(), kWorkersPerFolder);
+    std::vector<std::function<void()>> batch;
+    for (std::size_t job = 0; job < jobs; ++job) {
+      batch.emplace_back([files, this] {
+        try {
+          while (!stopped) {
+            const std::size_t next = files->next++;
+            if (next >= files->copies.size()) break;
+            copyRegularFile(files->copies[next].first, files->copies[next].second);
+          }
+        } catch (...) {
+          stopped = true;
+          throw;
+        }
+      });
+    }
+    return pool.submitAll(std::move(batch));
   }
 };
 
@@ -163,12 +199,14 @@ void TreeCopier::copy(const std::string& from, const std::string& to) {
   struct stat receiverStatus;
   if (::stat(receiver.c_str(), &receiverStatus) == 0) state_->made.insert(identityOf(receiverStatus));
   state_->descent = foldersAbove(from);
+  state_->stopped = false;
   if (state_->passedOver(from, status)) return;
   try {
     state_->copyFolder(from, to, status);
   } catch (...) {
     // The walk's own failure ends the copy: queued files are dropped, and what the busy
     // workers may report meanwhile is not told twice.
+    state_->stopped = true;
     state_->pool.abandon();
     throw;
   }

@@ -48,12 +48,13 @@ TEST_P(CliRemoveText, WritesTheTraceTheBoxesAndTheFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliRemoveText,
-    testing::Values(
-        Run{"TextSource", "in.txt", "the cat sat\r\non the cat mat", 0, "the  sat\n\non the  mat\n",
-            "[info] Remove Text: Operation Completed\n", std::vector<std::string>{"in.txt", "out.txt"}},
-        Run{"OtherKind", "in.pdf", "cat", 0, "", "[error] Remove Text: File is not a txt file!\n",
-            std::vector<std::string>{"in.pdf"}},
-        Run{"MissingSource", "gone.txt", "", 1, "", "cannot open gone.txt", std::vector<std::string>{}}),
+    testing::Values(Run{"TextSource", "in.txt", "the cat sat\r\non the cat mat", 0,
+                        "the  sat\n\non the  mat\n", "[info] Remove Text: Operation Completed\n",
+                        std::vector<std::string>{"in.txt", "out.txt"}},
+                    Run{"OtherKind", "in.pdf", "cat", 0, "", "[error] Remove Text: File is not a txt file!\n",
+                        std::vector<std::string>{"in.pdf"}},
+                    Run{"MissingSource", "gone.txt", "", 1, "",
+                        "cannot open: No such file or directory [gone.txt]", std::vector<std::string>{}}),
     [](const testing::TestParamInfo<Run>& info) { return info.param.name; });
 
 TEST(CliRemoveTextDocument, LeavesOnlyTheResultDocument) {

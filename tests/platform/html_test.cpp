@@ -100,6 +100,7 @@ TEST(Html, StringsIncludeDoctypeCommentsAndTitle) {
       "<body><!--c--><p>a</p>\n<p>b&amp;</p><?php x ?></body></html>");
   EXPECT_EQ(document.strings(),
             (std::vector<std::string>{"html", "T", "p{}", "c", "a", "\n", "b&", "?php x ?"}));
+  EXPECT_EQ(document.joinedStrings(), "htmlTp{}ca\nb&?php x ?");
 }
 
 TEST(Html, DoctypeWithIdentifiersIsKeptWhole) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +140,38 @@ TEST(TreeCopy, ManyFilesInManyFoldersAllArrive) {
     EXPECT_EQ(treeOf(copy), expected);
     EXPECT_EQ(readFile(copy / "f7" / "49"), std::string(49 * 97, 'h'));
   }
+}
+
+TEST(TreeCopy, AwkwardNamesKeepTheirBytes) {
+  TempDir dir;
+  const std::vector<std::string> names{"line\nbreak", "latin1-\xE9t\xE9", "-dash",
+                                       " spaced ",    "\xFF\xFE",         std::string(250, 'n')};
+  for (const std::string& name : names) writeFile(dir.path() / "source" / name / name, name);
+  Copier copier;
+  copier.copier.copy(dir / "source", dir / "copy");
+  for (const std::string& name : names) EXPECT_EQ(readFile(dir.path() / "copy" / name / name), name);
+}
+
+// Each folder is listed whole and closed before the walk goes below it, so the depth of a
+// tree is not bounded by how many files the process may hold open.
+TEST(TreeCopy, ADeepTreeNeedsNoDescriptorPerLevel) {
+  TempDir dir;
+  fs::path deepest = dir.path() / "source";
+  for (int level = 0; level < 200; ++level) deepest /= "d";
+  writeFile(deepest / "bottom", "bottom");
+  rlimit before;
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit lowered = before;
+  lowered.rlim_cur = 32;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+
+  TreeCopier copier([](const std::string&, const std::string&) {}, 4);
+  EXPECT_NO_THROW(copier.copy(dir / "source", dir / "copy"));
+
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+  fs::path copied = dir.path() / "copy";
+  for (int level = 0; level < 200; ++level) copied /= "d";
+  EXPECT_EQ(readFile(copied / "bottom"), "bottom");
 }
 
 struct Loop {

@@ -30,19 +30,22 @@ std::vector<fs::path> resolvedParts(const std::string& text) {
   return parts;
 }
 
-}  // namespace
-
+// True when the text path lies inside the text folder: path begins with folder followed by
+// a separator, or folder ends with a separator and path begins with it.
 bool textInside(const std::string& path, const std::string& folder) {
   if (folder.empty() || !path.starts_with(folder)) return false;
   if (isSeparator(folder.back())) return true;
   return path.size() > folder.size() && isSeparator(path[folder.size()]);
 }
 
+// True when path, with its links and ".." steps resolved, lies strictly inside folder.
 bool resolvedInside(const std::string& path, const std::string& folder) {
   const std::vector<fs::path> inner = resolvedParts(path);
   const std::vector<fs::path> outer = resolvedParts(folder);
   return inner.size() > outer.size() && std::equal(outer.begin(), outer.end(), inner.begin());
 }
+
+}  // namespace
 
 void backUP(const std::string& name, const std::string& destination, const std::string& source,
             ToolHost& host) {

@@ -13,11 +13,4 @@ namespace qm {
 void backUP(const std::string& name, const std::string& destination, const std::string& source,
             ToolHost& host);
 
-// True when the text path lies inside the text folder: path begins with folder followed by
-// a separator, or folder ends with a separator and path begins with it.
-bool textInside(const std::string& path, const std::string& folder);
-
-// True when path, with its links and ".." steps resolved, lies strictly inside folder.
-bool resolvedInside(const std::string& path, const std::string& folder);
-
 }  // namespace qm

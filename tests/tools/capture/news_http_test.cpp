@@ -82,6 +82,12 @@ class NewsHttp : public testing::Test {
           "<html><head><meta charset=\"windows-1252\"></head><body>" + kArticle + "</body></html>",
           "text/html; charset=ISO-8859-1");
     });
+    http.Get("/broken-off", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content_provider(1000, "text/html", [](size_t, size_t, httplib::DataSink& sink) {
+        sink.write("<p>only a", 9);
+        return false;
+      });
+    });
     http.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("file:///etc/passwd");
     });
@@ -170,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"www.example.com/news", "names no scheme"},
                     Refusal{"/hop/31", "too many redirects"}, Refusal{"/to-file", "refused scheme"},
                     Refusal{"ftp://127.0.0.1:1/x", "refused scheme"},
-                    Refusal{"/broken-gzip", "cannot be unpacked"}, Refusal{"/stall", "timed out"}));
+                    Refusal{"/broken-gzip", "cannot be unpacked"}, Refusal{"/broken-off", "broke off"},
+                    Refusal{"/stall", "timed out"}));
 
 // A self-signed certificate made for the test: not among the system's trusted authorities.
 class SelfSignedCertificate {

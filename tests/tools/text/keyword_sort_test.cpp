@@ -1,6 +1,7 @@
 #include "tools/text/keyword_sort.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -182,14 +183,16 @@ TEST_F(KeywordSort, TextFilesThatCannotBeReadStayAndTheRunGoesOn) {
         {"good.txt", "pear"},
         {"binary.txt", std::string("\x00\xff\xfe pear", 8)}});
   fs::create_symlink(folder() / "nowhere", folder() / "dangling.txt");
+  ASSERT_EQ(::mkfifo((folder() / "pipe.txt").c_str(), 0600), 0);
   runAndExpect("pear", "found",
                {{"latin.txt", failed()},
                 {"good.txt", moved("good.txt")},
                 {"binary.txt", failed()},
-                {"dangling.txt", failed()}});
+                {"dangling.txt", failed()},
+                {"pipe.txt", failed()}});
   EXPECT_EQ(tree(), (std::vector<std::string>{"binary.txt", "dangling.txt", "found/", "found/good.txt",
-                                              "latin.txt"}));
-  EXPECT_EQ(host_.failures().size(), 3u);
+                                              "latin.txt", "pipe.txt"}));
+  EXPECT_EQ(host_.failures().size(), 4u);
 }
 
 TEST_F(KeywordSort, TargetInsideANewFolderIsCreatedWithItsParents) {
