@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory_resource>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -348,6 +352,94 @@ std::vector<HtmlNode> HtmlNode::descendants() const {
 
 // ---- HtmlDocument ---------------------------------------------------------------------------
 
+namespace {
+
+// Gumbo's scope checks walk the stack of open elements at every tag, so a page that keeps
+// thousands of elements open costs time in the square of its size (1 MB of nested <div>
+// takes minutes). Past this much work the page is refused; real pages stay far below it.
+constexpr std::uint64_t kMaxNestingWork = 100'000'000;
+
+// Start tags at which the parser walks the whole stack of open elements: those that first
+// close an open p element, and the formatting elements, whose list it walks.
+constexpr std::array<std::string_view, 54> kStackWalkingStarts{
+    "address",   "article",  "aside",      "blockquote", "center",  "details", "dialog", "dir",  "div",
+    "dl",        "fieldset", "figcaption", "figure",     "footer",  "header",  "hgroup", "main", "menu",
+    "nav",       "ol",       "p",          "section",    "summary", "ul",      "h1",     "h2",   "h3",
+    "h4",        "h5",       "h6",         "pre",        "listing", "form",    "li",     "dd",   "dt",
+    "plaintext", "hr",       "xmp",        "table",      "a",       "b",       "big",    "code", "em",
+    "font",      "i",        "nobr",       "s",          "small",   "strike",  "strong", "tt",   "u"};
+
+// Elements that a scan may not count as staying open: they close themselves.
+constexpr std::array<std::string_view, 14> kSelfClosingElements{
+    "p", "li", "dd", "dt", "option", "optgroup", "tr", "td", "th", "thead", "tbody", "tfoot", "rb", "rt"};
+// Start tags that end foreign (svg, math) content, where "/>" closes other elements.
+constexpr std::array<std::string_view, 45> kForeignBreakouts{
+    "b",      "big",  "blockquote", "body",  "br",   "center", "code",    "dd",   "div",
+    "dl",     "dt",   "em",         "embed", "h1",   "h2",     "h3",      "h4",   "h5",
+    "h6",     "head", "hr",         "i",     "img",  "li",     "listing", "menu", "meta",
+    "nobr",   "ol",   "p",          "pre",   "ruby", "s",      "small",   "span", "strong",
+    "strike", "sub",  "sup",        "table", "tt",   "u",      "ul",      "var",  "font"};
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// An estimate, from a light scan of the tags with its own stack of open elements, of the
+// work the parser's scope checks will do on html: the open elements at each start tag that
+// makes the parser walk them, plus the elements passed over to match each end tag. Stops
+// once past limit.
+std::uint64_t nestingWork(std::string_view html, std::uint64_t limit) {
+  std::vector<std::string> open;
+  std::size_t foreign = 0;  // open svg and math elements
+  std::uint64_t work = 0;
+  std::size_t at = 0;
+  while (work <= limit && (at = html.find('<', at)) != std::string_view::npos) {
+    if (html.substr(at, 4) == "<!--") {
+      const std::size_t end = html.find("-->", at + 4);
+      if (end == std::string_view::npos) break;
+      at = end + 3;
+      continue;
+    }
+    const bool closing = at + 1 < html.size() && html[at + 1] == '/';
+    const std::size_t nameStart = at + 1 + (closing ? 1 : 0);
+    if (nameStart >= html.size() || !isAsciiLetter(html[nameStart])) {
+      at = nameStart;
+      continue;
+    }
+    std::size_t nameEnd = nameStart;
+    while (nameEnd < html.size() && !isHtmlSpace(html[nameEnd]) && html[nameEnd] != '/' &&
+           html[nameEnd] != '>')
+      ++nameEnd;
+    std::string name(html.substr(nameStart, nameEnd - nameStart));
+    std::transform(name.begin(), name.end(), name.begin(), lowerAscii);
+    const std::size_t tagEnd = html.find('>', nameEnd);
+    if (tagEnd == std::string_view::npos) break;
+    at = tagEnd + 1;
+    if (closing) {
+      const auto match = std::find(open.rbegin(), open.rend(), name);
+      work += static_cast<std::uint64_t>(match - open.rbegin());
+      if (match == open.rend()) continue;
+      const auto first = match.base() - 1;
+      foreign -= static_cast<std::size_t>(
+          std::count_if(first, open.end(), [](const std::string& n) { return n == "svg" || n == "math"; }));
+      open.erase(first, open.end());
+      continue;
+    }
+    if (among(kStackWalkingStarts, name)) work += open.size();
+    const bool closesItself = html[tagEnd - 1] == '/' && foreign > 0 && !among(kForeignBreakouts, name);
+    if (closesItself || among(kVoidElements, name) || among(kSelfClosingElements, name)) continue;
+    if (among(kRawTextElements, name) || name == "textarea" || name == "title") {
+      const std::size_t end = html.find("</" + name, at);
+      if (end == std::string_view::npos) break;
+      at = end;
+      continue;
+    }
+    if (name == "svg" || name == "math") ++foreign;
+    open.push_back(std::move(name));
+  }
+  return work;
+}
+
+}  // namespace
+
 // The tree points into the text it was parsed from (unknown tag names, original attribute
 // text), so the document keeps its own copy of that text.
 struct HtmlDocument::Impl {
@@ -358,7 +450,10 @@ struct HtmlDocument::Impl {
   GumboOutput* output = nullptr;
 };
 
-HtmlDocument::HtmlDocument(std::string_view html) : impl_(std::make_unique<Impl>(html)) {
+HtmlDocument::HtmlDocument(std::string_view html) {
+  if (nestingWork(html, kMaxNestingWork) > kMaxNestingWork)
+    throw std::runtime_error("the page nests its elements too deeply to be read");
+  impl_ = std::make_unique<Impl>(html);
   GumboOptions options = kGumboDefaultOptions;
   options.allocator = allocate;
   options.deallocator = deallocate;

@@ -62,7 +62,9 @@ class HtmlNode {
 };
 
 // A whole HTML document parsed leniently with the HTML5 algorithm: any bytes are accepted
-// (invalid UTF-8 is read as U+FFFD), missing html/head/body elements are supplied.
+// (invalid UTF-8 is read as U+FFFD), missing html/head/body elements are supplied. The one
+// refusal: a page that keeps so many elements open that parsing it would take minutes (tens
+// of thousands deep) throws std::runtime_error. The document keeps its own copy of the text.
 class HtmlDocument {
  public:
   explicit HtmlDocument(std::string_view html);

@@ -1,0 +1,123 @@
+// Hostile pages served over loopback HTTP through website: each run either reads the page or
+// ends with a clear failure, quickly, with no crash and nothing left but the output file.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/support/loopback_server.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+#include "tools/capture/news_article.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::readFile;
+using test::RecordingHost;
+using test::TempDir;
+
+const std::string kBlock = "<div class=\"content-list-component yr-content-list-text text\">";
+const std::string kCompleted = "info: Website Text Extract: Operation Completed";
+
+std::string times(const std::string& piece, std::size_t count) {
+  std::string out;
+  out.reserve(piece.size() * count);
+  for (std::size_t i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+struct HostilePage {
+  std::string label;
+  std::string body;
+  std::string file;     // what the output file holds at the end
+  std::string failure;  // part of the exception's message, or "" for a run that completes
+};
+
+std::vector<HostilePage> hostilePages() {
+  return {
+      {"FiftyMegabytesOfNestedTags", times("<div>", 10u << 20) + kBlock + "lost</div>", "",
+       "nests its elements too deeply"},
+      {"DeepButReadable", times("<div>", 5000) + kBlock + "found</div>", "found\n\n", ""},
+      {"ManySiblings", times(kBlock + "x</div>", 100000), times("x\n\n", 100000), ""},
+      {"UnclosedComment", kBlock + "before</div><!-- no end " + kBlock + "inside</div>", "before\n\n", ""},
+      {"UnclosedTags", kBlock + "<p><b><i>open<table><tr><td>cell", "opencell\n\n", ""},
+      {"InvalidUtf8", kBlock + "a\xff\xfe b\xc3 c\xe2\x82 d\xed\xa0\x80 e\xf4\x90\x80\x80</div>",
+       "a\uFFFD\uFFFD b\uFFFD c\uFFFD d\uFFFD\uFFFD\uFFFD e\uFFFD\uFFFD\uFFFD\uFFFD\n\n", ""},
+      // The HTML5 parser drops NUL characters in text.
+      {"NulBytes", kBlock + std::string("a\0b", 3) + "</div>", "ab\n\n", ""},
+  };
+}
+
+class NewsHostile : public testing::TestWithParam<HostilePage> {
+ protected:
+  TempDir dir_;
+  std::string output_ = dir_ / "out";
+  test::LoopbackServer server_;
+  RecordingHost host_;
+};
+
+TEST_P(NewsHostile, PageIsReadOrRefusedClearly) {
+  const HostilePage& page = GetParam();
+  server_.http().Get("/page", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_content(page.body, "text/html; charset=utf-8");
+  });
+  server_.start();
+
+  std::string failure;
+  try {
+    website(output_, server_.url("/page"), host_);
+  } catch (const std::runtime_error& error) {
+    failure = error.what();
+  }
+
+  if (page.failure.empty()) {
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(host_.boxes(), std::vector<std::string>{kCompleted});
+  } else {
+    EXPECT_NE(failure.find(page.failure), std::string::npos) << failure;
+    EXPECT_EQ(host_.boxes(), std::vector<std::string>{});
+  }
+  EXPECT_EQ(readFile(output_ + ".txt"), page.file);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, NewsHostile, testing::ValuesIn(hostilePages()),
+                         [](const auto& info) { return info.param.label; });
+
+// An answer that never ends, sent as fast as the loopback allows, stops at the 64 MB cap.
+TEST(NewsHostileAnswer, NeverEndingChunkedAnswerStopsAtTheSizeCap) {
+  TempDir dir;
+  test::LoopbackServer server;
+  std::atomic<std::size_t> sent{0};
+  const std::string chunk = times(kBlock + "again</div>", 15000);  // about 1 MB
+  server.http().Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("text/html", [&](size_t, httplib::DataSink& sink) {
+      if (!sink.write(chunk.data(), chunk.size())) return false;
+      sent += chunk.size();
+      return sent < (std::size_t{1} << 30);  // a bound for the test itself
+    });
+  });
+  server.start();
+  RecordingHost host;
+
+  std::string failure;
+  try {
+    website(dir / "out", server.url("/endless"), host);
+  } catch (const std::runtime_error& error) {
+    failure = error.what();
+  }
+
+  EXPECT_NE(failure.find("larger than"), std::string::npos) << failure;
+  EXPECT_LT(sent.load(), std::size_t{1} << 30);
+  EXPECT_EQ(host.events(), std::vector<std::string>{"bar: start"});
+  EXPECT_EQ(readFile(dir.path() / "out.txt"), "");
+}
+
+}  // namespace
+}  // namespace qm
