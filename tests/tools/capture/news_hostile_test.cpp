@@ -93,9 +93,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, NewsHostile, testing::ValuesIn(hostilePages()),
 // An answer that never ends, sent as fast as the loopback allows, stops at the 64 MB cap.
 TEST(NewsHostileAnswer, NeverEndingChunkedAnswerStopsAtTheSizeCap) {
   TempDir dir;
-  test::LoopbackServer server;
+  // Declared before the server: its thread may still be sending until the server stops.
   std::atomic<std::size_t> sent{0};
   const std::string chunk = times(kBlock + "again</div>", 15000);  // about 1 MB
+  test::LoopbackServer server;
   server.http().Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
     response.set_chunked_content_provider("text/html", [&](size_t, httplib::DataSink& sink) {
       if (!sink.write(chunk.data(), chunk.size())) return false;

@@ -1,0 +1,142 @@
+// The keyword sort under real faults: hostile documents, awkward names, files and folders its
+// user may not read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/hostile_documents.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/temp_dir.h"
+#include "tools/text/keyword_sort.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::readFile;
+using test::RecordingHost;
+using test::ScopedWorkingDirectory;
+using test::TempDir;
+using test::treeOf;
+using test::writeFile;
+
+const std::string kCompleted = "info: Text Scanner: Operation Completed";
+
+// The folder to search and a working directory beside it for the temporary file.
+class KeywordSortFaults : public testing::Test {
+ protected:
+  KeywordSortFaults() {
+    fs::create_directories(folder_);
+    fs::create_directories(work_);
+  }
+
+  TempDir dir_;
+  fs::path folder_ = dir_.path() / "folder";
+  fs::path work_ = dir_.path() / "work";
+};
+
+// Every hostile document is reported and stays (a folder named like one is passed over);
+// the run goes on to the end and moves the file that holds the term.
+TEST_F(KeywordSortFaults, HostileDocumentsStayAndTheRunGoesOn) {
+  const std::vector<test::HostileDocument> documents = test::hostileDocuments();
+  std::vector<std::string> expected{"found/", "found/good.txt"};
+  std::size_t files = 0;
+  for (const test::HostileDocument& document : documents) {
+    document.make(folder_ / document.name);
+    expected.push_back(document.name + (fs::is_directory(folder_ / document.name) ? "/" : ""));
+    files += fs::is_regular_file(folder_ / document.name) ? 1 : 0;
+  }
+  writeFile(folder_ / "good.txt", "a pear");
+  std::sort(expected.begin(), expected.end());
+  RecordingHost host;
+  ScopedWorkingDirectory inWork(work_);
+
+  searchWords("pear", "found", folder_.string(), host);
+
+  EXPECT_EQ(treeOf(folder_), expected);
+  EXPECT_EQ(host.failures().size(), files);
+  for (const std::string& failure : host.failures())
+    EXPECT_NE(failure.find(folder_.string()), std::string::npos);
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
+}
+
+// Names with spaces, line breaks, bytes that are not UTF-8 and the longest a name may be
+// are read and moved with their bytes intact.
+TEST_F(KeywordSortFaults, AwkwardNamesAreReadAndMoved) {
+  const std::vector<std::string> names{"with spaces .txt",
+                                       "line\nbreak.txt",
+                                       "latin1-\xE9t\xE9.txt",
+                                       "\xFF\xFE.txt",
+                                       std::string(251, 'n') + ".txt",
+                                       "-dash.docx"};
+  for (const std::string& name : names) {
+    if (name.ends_with(".docx"))
+      test::writeDocx(folder_ / name, "<w:p><w:r><w:t>a pear</w:t></w:r></w:p>");
+    else
+      writeFile(folder_ / name, "a pear");
+  }
+  writeFile(folder_ / "plain lemon.txt", "a lemon");
+  RecordingHost host;
+  ScopedWorkingDirectory inWork(work_);
+
+  searchWords("pear", "found", folder_.string(), host);
+
+  EXPECT_EQ(host.failures(), std::vector<std::string>{});
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fs::is_regular_file(folder_ / "found" / name));
+    if (!name.ends_with(".docx")) EXPECT_EQ(readFile(folder_ / "found" / name), "a pear");
+  }
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "plain lemon.txt"));
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+}
+
+// A file its user may not read is reported and stays; the others are sorted. Root reads
+// everything, so quillmore-cli runs as nobody.
+TEST_F(KeywordSortFaults, UnreadableFileIsReportedAndStays) {
+  const std::string asNobody = test::asNobodyPrefix();
+  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
+  fs::permissions(dir_.path(), fs::perms::all);
+  fs::permissions(folder_, fs::perms::all);
+  fs::permissions(work_, fs::perms::all);
+  writeFile(folder_ / "secret.txt", "a pear");
+  writeFile(folder_ / "open.txt", "a pear");
+  fs::permissions(folder_ / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(folder_ / "open.txt", fs::perms::all);
+
+  const test::CliResult result =
+      test::runCli({"search-words", "pear", "found", folder_.string()}, work_, asNobody);
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find((folder_ / "secret.txt").string()), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("didnt work"), std::string::npos) << result.out;
+  EXPECT_EQ(treeOf(folder_), (std::vector<std::string>{"found/", "found/open.txt", "secret.txt"}));
+}
+
+// A folder its user may not list ends the run unhandled, with no closing box.
+TEST_F(KeywordSortFaults, FolderThatCannotBeListedEndsTheRun) {
+  const std::string asNobody = test::asNobodyPrefix();
+  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
+  fs::permissions(dir_.path(), fs::perms::all);
+  fs::permissions(work_, fs::perms::all);
+  writeFile(folder_ / "a.txt", "a pear");
+  fs::permissions(folder_, fs::perms::owner_all);
+
+  const test::CliResult result =
+      test::runCli({"search-words", "pear", "found", folder_.string()}, work_, asNobody);
+
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find(folder_.string()), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
+  EXPECT_EQ(treeOf(folder_), std::vector<std::string>{"a.txt"});
+}
+
+}  // namespace
+}  // namespace qm
