@@ -1,0 +1,97 @@
+// The image text extraction under real faults: images and folders its user may not read or
+// write, and awkward names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/ocr_images.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/temp_dir.h"
+#include "tools/capture/image_text.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::copyFixture;
+using test::readFile;
+using test::RecordingHost;
+using test::TempDir;
+using test::treeOf;
+
+const std::string kCompleted = "[info] Image Text Extractor: Operation Completed\n";
+
+// An image folder whose image or folder permissions keep nobody out.
+struct Denied {
+  const char* what;
+  fs::perms imageMode;   // the image's permissions
+  fs::perms folderMode;  // the folder's permissions
+  const char* reported;  // the name the failure report holds
+};
+
+void PrintTo(const Denied& denied, std::ostream* out) { *out << denied.what; }
+
+class ImageTextDenied : public testing::TestWithParam<Denied> {};
+
+// The first failure ends the loop with "didn't work" naming the file; the closing box still
+// comes and no output is left for the image. Root reads and writes everything, so
+// quillmore-cli runs as nobody.
+TEST_P(ImageTextDenied, EndsWithDidntWorkAndTheBox) {
+  const std::string asNobody = test::asNobodyPrefix();
+  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const fs::path folder = dir.path() / "images";
+  fs::create_directory(folder);
+  copyFixture(test::kHelloWorldPng, folder / "hello.png");
+  fs::permissions(folder / "hello.png", GetParam().imageMode);
+  fs::permissions(folder, GetParam().folderMode);
+
+  const test::CliResult result = test::runCli({"ocr", folder.string()}, {}, asNobody);
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find((folder / GetParam().reported).string()), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(kCompleted), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("didn't work"), std::string::npos) << result.out;
+  EXPECT_EQ(treeOf(folder), std::vector<std::string>{"hello.png"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageTextDenied,
+    testing::Values(Denied{"unreadable image", fs::perms::owner_read | fs::perms::owner_write, fs::perms::all,
+                           "hello.png"},
+                    Denied{"folder that cannot be written", fs::perms::all,
+                           fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec,
+                           "parsed_hello.txt"}),
+    [](const auto& row) {
+      std::string name = row.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+// Images named with spaces, line breaks and bytes that are not UTF-8 are read, each output
+// beside its image under the same awkward name.
+TEST(ImageTextFaults, AwkwardNamesGetTheirOutputs) {
+  TempDir dir;
+  const std::vector<std::string> names{"with space\nand break", "latin1-\xE9t\xE9"};
+  for (const std::string& name : names) copyFixture(test::kHelloWorldPng, dir.path() / (name + ".png"));
+  RecordingHost host;
+
+  tesseract(dir.str(), host);
+
+  EXPECT_EQ(host.failures(), std::vector<std::string>{});
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string text = readFile(dir.path() / ("parsed_" + name + ".txt"));
+    EXPECT_EQ(test::missingWords(test::kHelloWorldPng, text), std::vector<std::string>{}) << text;
+  }
+}
+
+}  // namespace
+}  // namespace qm

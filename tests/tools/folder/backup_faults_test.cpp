@@ -1,0 +1,139 @@
+// The backup under real faults: a full disk, entries its user may not read, an entry that
+// vanished after the listing, awkward names and a crowded folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/temp_dir.h"
+#include "tools/folder/backup.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::readFile;
+using test::RecordingHost;
+using test::TempDir;
+using test::treeOf;
+using test::writeFile;
+
+const std::string kCompleted = "info: Backup: Operation Completed";
+
+// The disk fills during a file: the run ends unhandled with no closing box and the bar left
+// running; the folders listed before it are copied whole, and the source is untouched.
+TEST(BackupFaults, FullDiskEndsTheRunAndKeepsWhatWasCopied) {
+  test::SmallDisk disk(256);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
+  TempDir dir;
+  for (const char* name : {"a", "b", "c", "d", "e"}) writeFile(dir.path() / "data" / name / "small", name);
+  writeFile(dir.path() / "data" / "big", std::string(1u << 20, 'x'));
+  const std::vector<std::string> before = treeOf(dir.path());
+  const std::vector<std::string> listed = listNames(dir / "data");
+  RecordingHost host;
+
+  EXPECT_THROW(backUP("bk", disk.path().string(), dir / "data", host), fs::filesystem_error);
+
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{});
+  EXPECT_EQ(std::count(host.events().begin(), host.events().end(), "bar: stop"), 0);
+  std::vector<std::string> copied;
+  for (auto entry = listed.begin(); *entry != "big"; ++entry) {
+    copied.push_back(*entry + "/");
+    copied.push_back(*entry + "/small");
+  }
+  std::vector<std::string> tree = treeOf(disk.path() / "bk");
+  tree.erase(std::remove(tree.begin(), tree.end(), "big"), tree.end());  // what part of it fitted
+  std::sort(copied.begin(), copied.end());
+  EXPECT_EQ(tree, copied);
+  EXPECT_EQ(treeOf(dir.path()), before);
+  EXPECT_EQ(treeOf(disk.path()).front(), "bk/");
+}
+
+// A link whose file is removed between the listing and the copy (made here as a link to a
+// file that is gone) ends the run unhandled, naming the link.
+TEST(BackupFaults, LinkToAVanishedFileEndsTheRun) {
+  TempDir dir;
+  writeFile(dir.path() / "data" / "kept", "k");
+  writeFile(dir.path() / "gone", "g");
+  fs::create_symlink(dir.path() / "gone", dir.path() / "data" / "link");
+  fs::remove(dir.path() / "gone");
+  RecordingHost host;
+
+  try {
+    backUP("bk", dir / "dest", dir / "data", host);
+    ADD_FAILURE() << "no failure";
+  } catch (const fs::filesystem_error& failure) {
+    EXPECT_NE(std::string(failure.what()).find(dir / "data/link"), std::string::npos) << failure.what();
+  }
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{});
+}
+
+// A sub-folder its user may not read ends the run unhandled, naming it. Root reads
+// everything, so quillmore-cli runs as nobody.
+TEST(BackupFaults, UnreadableFolderEndsTheRun) {
+  const std::string asNobody = test::asNobodyPrefix();
+  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  writeFile(dir.path() / "data" / "closed" / "inside", "i");
+  fs::permissions(dir.path() / "data", fs::perms::all);
+  fs::permissions(dir.path() / "data" / "closed", fs::perms::owner_all);
+  fs::create_directory(dir.path() / "dest");
+  fs::permissions(dir.path() / "dest", fs::perms::all);
+
+  const test::CliResult result = test::runCli({"backup", "bk", dir / "dest", dir / "data"}, {}, asNobody);
+
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find(dir / "data/closed"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
+  EXPECT_EQ(treeOf(dir.path() / "data"), (std::vector<std::string>{"closed/", "closed/inside"}));
+}
+
+// A destination its user may not write ends the run before anything is copied.
+TEST(BackupFaults, DestinationThatCannotBeWrittenEndsTheRun) {
+  const std::string asNobody = test::asNobodyPrefix();
+  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  writeFile(dir.path() / "data" / "file", "f");
+  fs::permissions(dir.path() / "data", fs::perms::all);
+  fs::permissions(dir.path() / "data" / "file", fs::perms::all);
+  fs::create_directory(dir.path() / "dest");
+
+  const test::CliResult result = test::runCli({"backup", "bk", dir / "dest", dir / "data"}, {}, asNobody);
+
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find(dir / "dest/bk"), std::string::npos) << result.err;
+  EXPECT_TRUE(fs::is_empty(dir.path() / "dest"));
+}
+
+// Names with spaces, line breaks, bytes that are not UTF-8 and 255 bytes, and a folder of
+// 10,000 entries, are copied with their names and bytes intact.
+TEST(BackupFaults, AwkwardNamesAndACrowdedFolderAreCopiedWhole) {
+  TempDir dir;
+  const std::vector<std::string> names{"with spaces ",        "line\nbreak", "latin1-\xE9t\xE9", "\xFF\xFE",
+                                       std::string(255, 'n'), "-dash",       " leading"};
+  for (const std::string& name : names) writeFile(dir.path() / "data" / name, name);
+  for (int i = 0; i < 10000; ++i)
+    writeFile(dir.path() / "data" / "crowd" / std::to_string(i), std::to_string(i));
+  fs::create_directory(dir.path() / "data" / (std::string(255, 'd')));
+  writeFile(dir.path() / "data" / std::string(255, 'd') / std::string(255, 'f'), "deep");
+  RecordingHost host;
+
+  backUP("bk", dir / "dest", dir / "data", host);
+
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(treeOf(dir.path() / "dest" / "bk"), treeOf(dir.path() / "data"));
+  for (const std::string& name : names) EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / name), name);
+  EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / "crowd" / "9999"), "9999");
+}
+
+}  // namespace
+}  // namespace qm
