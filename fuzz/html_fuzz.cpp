@@ -1,14 +1,23 @@
 // Any bytes as an HTML page through every reading the news tool makes of it: the node walk,
 // attributes and classes, text, re-serialisation, removal and the document's strings. A
-// crash, a hang or a leak is a finding; HtmlDocument accepts every input.
+// crash, a hang or a leak is a finding; the one acceptable failure is the std::runtime_error
+// of a page nested too deeply to parse in reasonable time.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/html.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  qm::HtmlDocument document(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::optional<qm::HtmlDocument> parsed;
+  try {
+    parsed.emplace(std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const std::runtime_error&) {
+    return 0;
+  }
+  qm::HtmlDocument& document = *parsed;
   for (const qm::HtmlNode& node : document.nodes()) {
     (void)node.tagName();
     (void)node.attribute("class");

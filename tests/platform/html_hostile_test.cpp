@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/html.h"
 
@@ -20,6 +22,49 @@ TEST(HtmlHostile, DocumentOutlivesTheTextItWasParsedFrom) {
   ASSERT_EQ(document.elements("custom-tag").size(), 1u);
   EXPECT_EQ(document.elements("p").front().outerHtml(),
             "<p><custom-tag data-x=\"1\">inside</custom-tag></p>");
+}
+
+std::string times(const std::string& piece, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+struct Nesting {
+  const char* what;
+  std::string html;
+  bool refused;
+};
+
+// Tens of thousands of open elements at which the parser walks its stack would take it
+// minutes: refused at once. Pages as large whose tags don't pile up (siblings, tags inside a
+// comment or a script, self-closed foreign elements, elements the parser closes itself) are
+// read.
+TEST(HtmlHostile, PagesNestedTooDeeplyForTheParserAreRefused) {
+  const std::vector<Nesting> rows{
+      {"nested divs", times("<div>", 100000), true},
+      {"nested bold", times("<b>", 100000), true},
+      {"nested sections in a span", "<span>" + times("<section class=x>", 100000), true},
+      {"sibling divs", times("<div>x</div>", 100000), false},
+      {"divs in an unclosed comment", "<!-- " + times("<div>", 100000), false},
+      {"divs in a script", "<script>" + times("<div>", 100000) + "</script>", false},
+      {"self-closed svg groups", "<svg>" + times("<g/>", 100000) + "</svg>", false},
+      {"paragraphs and list items", times("<p>a<li>b", 100000), false},
+      {"void elements", times("<br><img src=x>", 100000), false},
+  };
+  for (const Nesting& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.refused) {
+      try {
+        HtmlDocument document(row.html);
+        ADD_FAILURE() << "read";
+      } catch (const std::runtime_error& failure) {
+        EXPECT_NE(std::string(failure.what()).find("too deeply"), std::string::npos) << failure.what();
+      }
+    } else {
+      EXPECT_NO_THROW(HtmlDocument document(row.html));
+    }
+  }
 }
 
 }  // namespace

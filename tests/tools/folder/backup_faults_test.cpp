@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/meddling_host.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
@@ -133,6 +134,30 @@ TEST(BackupFaults, AwkwardNamesAndACrowdedFolderAreCopiedWhole) {
   EXPECT_EQ(treeOf(dir.path() / "dest" / "bk"), treeOf(dir.path() / "data"));
   for (const std::string& name : names) EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / name), name);
   EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / "crowd" / "9999"), "9999");
+}
+
+// A file removed after the listing, just before its turn, ends the run unhandled naming it;
+// the entries before it are copied.
+TEST(BackupFaults, FileRemovedDuringTheRunEndsIt) {
+  TempDir dir;
+  for (const char* name : {"a", "b", "c", "d"}) writeFile(dir.path() / "data" / name, name);
+  const std::vector<std::string> listed = listNames(dir / "data");
+  const std::string& vanishing = listed[2];
+  test::MeddlingHost host([&](int refresh) {
+    if (refresh == 3) fs::remove(dir.path() / "data" / vanishing);
+  });
+
+  try {
+    backUP("bk", dir / "dest", dir / "data", host);
+    ADD_FAILURE() << "no failure";
+  } catch (const fs::filesystem_error& failure) {
+    EXPECT_NE(std::string(failure.what()).find(dir / "data/" + vanishing), std::string::npos)
+        << failure.what();
+  }
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{});
+  std::vector<std::string> copied(listed.begin(), listed.begin() + 2);
+  std::sort(copied.begin(), copied.end());
+  EXPECT_EQ(treeOf(dir.path() / "dest" / "bk"), copied);
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/hostile_documents.h"
+#include "tests/support/meddling_host.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
@@ -136,6 +140,41 @@ TEST_F(KeywordSortFaults, FolderThatCannotBeListedEndsTheRun) {
   EXPECT_NE(result.err.find(folder_.string()), std::string::npos) << result.err;
   EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
   EXPECT_EQ(treeOf(folder_), std::vector<std::string>{"a.txt"});
+}
+
+// Files that change between the listing and their turn: a text file and a document each
+// replaced by a folder of the same name, and a text file removed. Each is reported with
+// "didnt work" and left as it now is; the others are sorted and the run completes.
+TEST_F(KeywordSortFaults, EntriesThatChangeDuringTheRunAreReportedAndTheRunGoesOn) {
+  for (const char* name : {"a.txt", "b.txt", "d.txt", "e.txt"}) writeFile(folder_ / name, "a pear");
+  test::writeDocx(folder_ / "c.docx", "<w:p><w:r><w:t>a pear</w:t></w:r></w:p>");
+  const std::map<std::string, std::function<void(const fs::path&)>> changes{
+      {"b.txt",
+       [](const fs::path& path) {
+         fs::remove(path);
+         fs::create_directory(path);
+       }},
+      {"c.docx",
+       [](const fs::path& path) {
+         fs::remove(path);
+         fs::create_directory(path);
+       }},
+      {"d.txt", [](const fs::path& path) { fs::remove(path); }}};
+  const std::vector<std::string> listed = listNames(folder_.string());
+  test::MeddlingHost host([&](int refresh) {
+    const std::string& entry = listed[static_cast<std::size_t>(refresh - 1)];
+    if (changes.count(entry)) changes.at(entry)(folder_ / entry);
+  });
+  ScopedWorkingDirectory inWork(work_);
+
+  searchWords("pear", "found", folder_.string(), host);
+
+  EXPECT_EQ(treeOf(folder_),
+            (std::vector<std::string>{"b.txt/", "c.docx/", "found/", "found/a.txt", "found/e.txt"}));
+  EXPECT_EQ(host.failures().size(), 3u);
+  EXPECT_EQ(std::count(host.traces().begin(), host.traces().end(), "didnt work"), 3);
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
 }
 
 }  // namespace
