@@ -382,6 +382,15 @@ constexpr std::array<std::string_view, 45> kForeignBreakouts{
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// Whether text begins with the lower-case name in any mix of cases.
+bool startsWithLower(std::string_view text, std::string_view name) {
+  if (text.size() < name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (lowerAscii(text[i]) != name[i]) return false;
+  }
+  return true;
+}
+
 // An estimate, from a light scan of the tags with its own stack of open elements, of the
 // work the parser's scope checks will do on html: the open elements at each start tag that
 // makes the parser walk them, plus the elements passed over to match each end tag. Stops
@@ -427,7 +436,11 @@ std::uint64_t nestingWork(std::string_view html, std::uint64_t limit) {
     const bool closesItself = html[tagEnd - 1] == '/' && foreign > 0 && !among(kForeignBreakouts, name);
     if (closesItself || among(kVoidElements, name) || among(kSelfClosingElements, name)) continue;
     if (among(kRawTextElements, name) || name == "textarea" || name == "title") {
-      const std::size_t end = html.find("</" + name, at);
+      // The element's text runs to its end tag, in any case; without one, to the end.
+      std::size_t end = at;
+      while ((end = html.find("</", end)) != std::string_view::npos &&
+             !startsWithLower(html.substr(end + 2), name))
+        end += 2;
       if (end == std::string_view::npos) break;
       at = end;
       continue;

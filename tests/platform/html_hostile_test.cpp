@@ -45,6 +45,7 @@ TEST(HtmlHostile, PagesNestedTooDeeplyForTheParserAreRefused) {
       {"nested divs", times("<div>", 100000), true},
       {"nested bold", times("<b>", 100000), true},
       {"nested sections in a span", "<span>" + times("<section class=x>", 100000), true},
+      {"nested divs after a script closed in capitals", "<script>x</SCRIPT>" + times("<div>", 100000), true},
       {"sibling divs", times("<div>x</div>", 100000), false},
       {"divs in an unclosed comment", "<!-- " + times("<div>", 100000), false},
       {"divs in a script", "<script>" + times("<div>", 100000) + "</script>", false},
