@@ -112,6 +112,37 @@ TEST(TextRemovalFaults, HostileDocumentsFailInTheOuterGuard) {
   }
 }
 
+// A chosen name of 250 bytes: chosen + ".txt" still fits the 255-byte limit of a name, but
+// chosen + "fixed.txt" does not. The inner guard reports it with "didn work", the extracted
+// text stays in chosen + ".txt", and the run completes.
+TEST(TextRemovalFaults, NameTooLongForTheIntermediateFileFailsInTheInnerGuard) {
+  TempDir dir;
+  test::writeDocx(dir.path() / "notes.docx", "<w:p><w:r><w:t>the cat sat</w:t></w:r></w:p>");
+  const std::string chosen = dir / std::string(250, 'n');
+  RecordingHost host;
+
+  removeFromText("cat", dir / "notes.docx", chosen, host);
+
+  ASSERT_EQ(host.failures().size(), 1u);
+  EXPECT_EQ(lastEvents(host, 4),
+            (std::vector<std::string>{"failure", "trace: didn work", "bar: stop", kCompleted}));
+  EXPECT_EQ(readFile(chosen + ".txt"), "the cat sat");
+  EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{std::string(250, 'n') + ".txt", "notes.docx"}));
+}
+
+// A chosen name of 252 bytes: chosen + ".txt" can't be made at all, so the run ends
+// unhandled before anything is shown or created.
+TEST(TextRemovalFaults, NameTooLongForTheOutputEndsTheRun) {
+  TempDir dir;
+  writeFile(dir.path() / "notes.txt", "the cat\n");
+  RecordingHost host;
+
+  EXPECT_ANY_THROW(removeFromText("cat", dir / "notes.txt", dir / std::string(252, 'n'), host));
+
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{});
+  EXPECT_EQ(treeOf(dir.path()), std::vector<std::string>{"notes.txt"});
+}
+
 // A source its user may not read ends the run unhandled before anything is created. Root
 // reads everything, so quillmore-cli runs as nobody.
 TEST(TextRemovalFaults, UnreadableSourceEndsTheRunWithNothingCreated) {
