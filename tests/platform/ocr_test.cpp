@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,16 @@ std::size_t threadsOfThisProcess() {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), {}));
 }
 
+// The thread count once joined threads have left /proc (the kernel lists a thread for a moment
+// after join returns), waiting at most a second for it to come down to expected. Threads that
+// stay alive, such as a pool the engine started, keep the count above it.
+std::size_t settledThreadsOfThisProcess(std::size_t expected) {
+  for (int attempt = 0; attempt < 100 && threadsOfThisProcess() > expected; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return threadsOfThisProcess();
+}
+
 TEST(Ocr, OneEngineReadsTheWordsOfSeveralImages) {
   OcrEngine engine;
   for (const OcrFixture& fixture : {test::kHelloWorldPng, test::kQuietRiverJpg, test::kHelloWorldPng}) {
@@ -49,7 +60,7 @@ TEST(Ocr, ReadingStartsNoThreads) {
     OcrEngine workerEngine;
     workerEngine.read(pixels);
   }).join();
-  EXPECT_EQ(threadsOfThisProcess(), before);
+  EXPECT_EQ(settledThreadsOfThisProcess(before), before);
 }
 
 struct BadPixels {
