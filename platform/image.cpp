@@ -8,10 +8,13 @@ namespace qm {
 
 namespace {
 
+// Starts the library with its operation cache off: the cache would hand back what an earlier
+// read of a file gave, though the file has changed since, and would keep decoded images.
 void startImageLibrary() {
   static std::once_flag started;
   std::call_once(started, [] {
     if (VIPS_INIT("quillmore") != 0) throw std::runtime_error("cannot start the image library");
+    vips_cache_set_max(0);
   });
 }
 
