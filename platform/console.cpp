@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,9 +34,17 @@ void LineGatherer::add(std::string_view line) {
 }
 
 void LineGatherer::flush() {
-  if (pending_.empty()) return;
-  writeAll(fd_, pending_);
-  pending_.clear();
+  // Each write carries whole lines and at most PIPE_BUF bytes, which a pipe never splits, so
+  // a heartbeat's line can't land inside one of them; a longer line goes out alone.
+  while (!pending_.empty()) {
+    std::size_t end = pending_.size();
+    if (end > PIPE_BUF) {
+      const std::size_t lastBreak = pending_.rfind('\n', PIPE_BUF - 1);
+      end = (lastBreak != std::string::npos ? lastBreak : pending_.find('\n')) + 1;
+    }
+    writeAll(fd_, std::string_view(pending_).substr(0, end));
+    pending_.erase(0, end);
+  }
 }
 
 }  // namespace qm
