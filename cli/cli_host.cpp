@@ -1,5 +1,7 @@
 #include "cli/cli_host.h"
 
+#include <system_error>
+
 #include "platform/terminal.h"
 
 namespace qm {
@@ -36,7 +38,11 @@ void CliHost::flush() { out_.flush(); }
 void CliHost::trace(std::string_view line) { out_.add(line); }
 
 void CliHost::reportFailure(std::string_view what) {
-  flush();
+  try {
+    flush();
+  } catch (const std::system_error&) {
+    // The trace cannot be written (a full disk, a closed pipe); the report still goes out.
+  }
   clearSpinner();
   writeAll(kStderr, std::string(what) + "\n");
 }

@@ -8,10 +8,18 @@ namespace qm {
 
 namespace {
 
+void discardMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+// Starts the library with its operation cache off: the cache would hand back what an earlier
+// read of a file gave, though the file has changed since, and would keep decoded images. Its
+// warnings ("error in tile ...") go nowhere: the error stream holds our failure reports, and
+// every failure reaches them as an exception.
 void startImageLibrary() {
   static std::once_flag started;
   std::call_once(started, [] {
     if (VIPS_INIT("quillmore") != 0) throw std::runtime_error("cannot start the image library");
+    vips_cache_set_max(0);
+    g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, discardMessage, nullptr);
   });
 }
 

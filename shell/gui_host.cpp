@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <string>
+#include <system_error>
 
 #include "shell/processing_bar.h"
 
@@ -16,7 +17,11 @@ QString toQString(std::string_view text) {
 void GuiHost::trace(std::string_view line) { out_.add(line); }
 
 void GuiHost::reportFailure(std::string_view what) {
-  flush();
+  try {
+    flush();
+  } catch (const std::system_error&) {
+    // The trace cannot be written (a full disk, a closed pipe); the report still goes out.
+  }
   writeAll(kStderr, std::string(what) + "\n");
 }
 

@@ -33,7 +33,7 @@ void runTool(ShellContext& shell, const std::vector<const ArgumentRow*>& rows, c
     operation(*arguments, host);
     host.flush();
   } catch (const WindowClosed&) {
-    host.flush();
+    // The gathered trace goes out as the host ends, whether or not the console takes it.
     return;
   } catch (const std::exception& failure) {
     host.reportFailure(failure.what());

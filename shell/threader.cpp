@@ -27,7 +27,11 @@ Threader::Threader() : Threader(kHeartbeatInterval, kStdout) {}
 
 Threader::Threader(std::chrono::milliseconds interval, int fd)
     : name_("Thread-" + std::to_string(++heartbeatsCreated)) {
-  writeAll(fd, "started\n");
+  try {
+    writeAll(fd, "started\n");
+  } catch (const std::system_error&) {
+    // A console that cannot be written must not end the program; the heartbeat stops too.
+  }
   std::thread(beat, "Current Thread: " + name_ + "\n", interval, fd).detach();
 }
 

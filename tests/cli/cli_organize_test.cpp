@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +26,19 @@ TEST(CliOrganize, SortsARealFolderAndReportsTheBox) {
   EXPECT_NE(result.out.find("Moved: notes.txt\n"), std::string::npos);
   EXPECT_NE(result.out.find("Moved: clip.mp4\n"), std::string::npos);
   EXPECT_EQ(result.err, "[info] Organize Folder: Operation Completed\n");
+}
+
+TEST(CliOrganize, ATraceThatCannotBeWrittenEndsWithAReportAndStatus1) {
+  TempDir dir;
+  TempDir capture;
+  writeFile(dir.path() / "notes.txt", "n");
+  const std::string command = test::shellQuote(QM_CLI_PATH) + " organize " + test::shellQuote(dir.str()) +
+                              " </dev/null >/dev/full 2>" +
+                              test::shellQuote((capture.path() / "err").string());
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_NE(test::readFile(capture.path() / "err").find("cannot write to the console"), std::string::npos);
 }
 
 struct Usage {

@@ -1,6 +1,8 @@
 #include "shell/page.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QLineEdit>
 #include <QTimer>
@@ -130,6 +132,39 @@ TEST_F(PageTest, UnhandledFailureIsReportedWithNoBoxNoHeartbeatAndTheBarLeftRunn
   EXPECT_TRUE(window_.bar().running());
   EXPECT_EQ(window_.bar().value(), 1);
   window_.bar().stop();
+}
+
+// Standard output sent to /dev/full for the life of the object: every write to it fails.
+class FullStdout {
+ public:
+  FullStdout() : saved_(::dup(1)) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    EXPECT_GE(full, 0);
+    ::dup2(full, 1);
+    ::close(full);
+  }
+  ~FullStdout() {
+    ::dup2(saved_, 1);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+TEST_F(PageTest, AConsoleThatCannotBeWrittenStillGetsTheFailureReported) {
+  chooseBoth();
+  page_->operation = [](const Arguments&, ToolHost& host) {
+    host.trace("lost on a full disk");
+    throw std::runtime_error("cannot copy /in/x: Permission denied");
+  };
+  CaptureStderr();
+  {
+    const FullStdout full;
+    EXPECT_NO_THROW(page_->runButton()->click());
+  }
+  EXPECT_EQ(GetCapturedStderr(), "cannot copy /in/x: Permission denied\n");
+  EXPECT_EQ(heartbeats_, 0);
 }
 
 TEST_F(PageTest, GatheredTraceGoesOutBeforeEachBox) {

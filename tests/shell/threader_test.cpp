@@ -1,5 +1,6 @@
 #include "shell/threader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -59,6 +60,13 @@ TEST(ThreaderTest, NamesCountUpInCreationOrder) {
   EXPECT_EQ(second.name(), "Thread-" + std::to_string(number + 1));
   EXPECT_EQ(one.lines(2), (std::vector<std::string>{"started", "Current Thread: " + first.name()}));
   EXPECT_EQ(two.lines(2), (std::vector<std::string>{"started", "Current Thread: " + second.name()}));
+}
+
+TEST(ThreaderTest, AConsoleThatCannotBeWrittenDoesNotEndTheProgram) {
+  // Left open for the life of the process, as the heartbeat may still be writing to it.
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  EXPECT_NO_THROW(Threader(1h, full));
 }
 
 }  // namespace

@@ -198,6 +198,22 @@ TEST(ImageText, ReadsInListingOrderAndAgainOnASecondRun) {
   }
 }
 
+TEST(ImageText, ImageChangedBetweenRunsIsReadAnew) {
+  TempDir dir;
+  copyFixture(test::kHelloWorldPng, dir.path() / "a.png");
+  RecordingHost first;
+  tesseract(dir.str(), first);
+  ASSERT_EQ(first.traces().size(), 2u);
+
+  fs::remove(dir.path() / "parsed_a.txt");
+  copyFixture(test::kBlankPng, dir.path() / "a.png");
+  RecordingHost second;
+  tesseract(dir.str(), second);
+
+  EXPECT_EQ(second.events(), finished({"bar: start", "bar: refresh", "trace: no text found"}));
+  EXPECT_TRUE(fs::exists(dir.path() / "noTextFound_a.txt"));
+}
+
 struct Failure {
   const char* what;
   std::function<std::string(const TempDir&)> makeFolder;  // returns the folder to read
