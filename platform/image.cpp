@@ -1,5 +1,6 @@
 #include "platform/image.h"
 
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <vips/vips8>
@@ -35,6 +36,12 @@ void startImageLibrary() {
 // Opens path and brings it to 8-bit sRGB or grey without alpha, ready to be copied out.
 vips::VImage openAsEightBit(const std::string& path, std::int64_t maxPixels) {
   startImageLibrary();
+  // A pipe or a device would make the library wait for data that may never come.
+  std::error_code ignored;
+  const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    throwImageError(path, "not a regular file");
+  }
   vips::VImage image = vips::VImage::new_from_file(path.c_str(), vips::VImage::option()->set("fail", true));
   if (maxPixels > 0 && static_cast<std::int64_t>(image.width()) * image.height() > maxPixels) {
     throwImageError(path, "more than " + std::to_string(maxPixels) + " pixels");

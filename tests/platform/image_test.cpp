@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -46,6 +47,15 @@ TEST(Image, EachFailureReportsOnlyItsOwnFile) {
   } catch (const std::runtime_error& failure) {
     EXPECT_EQ(std::string(failure.what()).find("first.png"), std::string::npos) << failure.what();
   }
+}
+
+// A pipe named like an image fails at once instead of waiting for a writer forever.
+TEST(Image, PipeIsRefusedWithoutWaiting) {
+  test::TempDir dir;
+  const std::string pipe = dir / "pipe.jpg";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_THROW(readImagePixels(pipe, 1000000), std::runtime_error);
+  EXPECT_THROW(readScaledRgb(pipe, 10, 10), std::runtime_error);
 }
 
 TEST(Image, TooManyPixelsAreRefused) {
