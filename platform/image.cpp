@@ -23,8 +23,11 @@ void startImageLibrary() {
   });
 }
 
-// The library's messages end with line breaks; the report is one line.
+// The library's messages end with line breaks; the report is one line. The library keeps
+// gathering messages in one buffer until it is cleared: cleared here, once why holds them, so
+// a later failure does not report this one's messages too.
 [[noreturn]] void throwImageError(const std::string& path, std::string why) {
+  vips_error_clear();
   why.erase(why.find_last_not_of(" \n") + 1);
   throw std::runtime_error("cannot read image " + path + ": " + why);
 }

@@ -33,6 +33,21 @@ TEST(Image, MissingOrBrokenFilesThrowNamingThePath) {
   }
 }
 
+// The image library gathers its error messages in one buffer; a report tells only its own file.
+TEST(Image, EachFailureReportsOnlyItsOwnFile) {
+  test::TempDir dir;
+  test::writeFile(dir.path() / "first.png", "not a picture at all");
+  const std::string jpeg = test::readFile(std::string(QM_FIXTURES_DIR) + "/ocr_quiet_river.jpg");
+  test::writeFile(dir.path() / "second.jpg", jpeg.substr(0, jpeg.size() - 200));
+  EXPECT_THROW(readImagePixels(dir / "first.png", 1000000), std::runtime_error);
+  try {
+    readImagePixels(dir / "second.jpg", 1000000);
+    ADD_FAILURE() << "no failure for second.jpg";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_EQ(std::string(failure.what()).find("first.png"), std::string::npos) << failure.what();
+  }
+}
+
 TEST(Image, TooManyPixelsAreRefused) {
   const std::string logo = std::string(QM_FIXTURES_DIR) + "/../../assets/logo.jpg";
   EXPECT_THROW(readImagePixels(logo, 1000), std::runtime_error);
