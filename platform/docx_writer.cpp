@@ -160,14 +160,14 @@ struct ZipCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 
-// A name beside path that nothing holds yet.
+// A name beside path that nothing holds yet, short enough for any folder that can hold path.
 std::string temporaryNameBeside(const std::string& path) {
   const std::filesystem::path target(path);
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path candidate = target;
-    candidate.replace_filename("." + target.filename().string() + ".partial-" + std::to_string(random()));
+    candidate.replace_filename(".partial-" + std::to_string(random()) + ".docx");
     if (!somethingAt(candidate.string())) return candidate.string();
   }
   fail(path, "no free temporary name beside it");

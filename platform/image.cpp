@@ -1,5 +1,6 @@
 #include "platform/image.h"
 
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <vips/vips8>
@@ -8,18 +9,26 @@ namespace qm {
 
 namespace {
 
+void discardMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 // Starts the library with its operation cache off: the cache would hand back what an earlier
-// read of a file gave, though the file has changed since, and would keep decoded images.
+// read of a file gave, though the file has changed since, and would keep decoded images. Its
+// warnings ("error in tile ...") go nowhere: the error stream holds our failure reports, and
+// every failure reaches them as an exception.
 void startImageLibrary() {
   static std::once_flag started;
   std::call_once(started, [] {
     if (VIPS_INIT("quillmore") != 0) throw std::runtime_error("cannot start the image library");
     vips_cache_set_max(0);
+    g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, discardMessage, nullptr);
   });
 }
 
-// The library's messages end with line breaks; the report is one line.
+// The library's messages end with line breaks; the report is one line. The library keeps
+// gathering messages in one buffer until it is cleared: cleared here, once why holds them, so
+// a later failure does not report this one's messages too.
 [[noreturn]] void throwImageError(const std::string& path, std::string why) {
+  vips_error_clear();
   why.erase(why.find_last_not_of(" \n") + 1);
   throw std::runtime_error("cannot read image " + path + ": " + why);
 }
@@ -27,6 +36,12 @@ void startImageLibrary() {
 // Opens path and brings it to 8-bit sRGB or grey without alpha, ready to be copied out.
 vips::VImage openAsEightBit(const std::string& path, std::int64_t maxPixels) {
   startImageLibrary();
+  // A pipe or a device would make the library wait for data that may never come.
+  std::error_code ignored;
+  const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    throwImageError(path, "not a regular file");
+  }
   vips::VImage image = vips::VImage::new_from_file(path.c_str(), vips::VImage::option()->set("fail", true));
   if (maxPixels > 0 && static_cast<std::int64_t>(image.width()) * image.height() > maxPixels) {
     throwImageError(path, "more than " + std::to_string(maxPixels) + " pixels");

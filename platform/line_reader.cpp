@@ -17,12 +17,18 @@ LineReader::LineReader(const std::string& path, std::size_t bufferSize)
     : path_(path),
       buffer_(new char[std::max<std::size_t>(bufferSize, 2)]),
       capacity_(std::max<std::size_t>(bufferSize, 2)) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking on open, so that a named pipe is refused below instead of waiting forever.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) throwFileError("cannot open", path, errno);
   struct stat status {};
   if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
     close();
     throwFileError("cannot open", path, EISDIR);
+  }
+  // Pipes and devices may never end.
+  if (!S_ISREG(status.st_mode)) {
+    close();
+    throwFileError("not a regular file", path, EINVAL);
   }
 }
 

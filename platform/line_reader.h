@@ -19,7 +19,7 @@ class LineReader {
   };
 
   // Opens path for reading. Throws std::runtime_error naming the path when it cannot be opened
-  // or is a folder.
+  // or is not a regular file (a folder, a pipe or a device).
   explicit LineReader(const std::string& path, std::size_t bufferSize = std::size_t{1} << 20);
   ~LineReader();
   LineReader(const LineReader&) = delete;

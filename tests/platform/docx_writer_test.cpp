@@ -65,6 +65,15 @@ TEST(DocxWriter, OpensInOurOwnConverter) {
   EXPECT_NE(html.find("<p>a &amp; b &lt;c&gt;<br>\nsecond\tx\\x01y</p>"), std::string::npos) << html;
 }
 
+// A name near the 255-byte limit of a name is saved, and the temporary file beside it goes.
+TEST(DocxWriter, SavesUnderTheLongestNames) {
+  TempDir dir;
+  const std::string name = std::string(250, 'n') + ".docx";
+  writeDocxWithParagraph(dir / name, "text");
+  EXPECT_EQ(treeOf(dir.path()), std::vector<std::string>{name});
+  EXPECT_NE(docxToHtml(dir / name).find("<p>text</p>"), std::string::npos);
+}
+
 // The package holds the parts a word processor needs, each well-formed XML, and one paragraph
 // in the default style with spaces and tabs kept.
 TEST(DocxWriter, WritesAWellFormedPackageWithOneParagraph) {

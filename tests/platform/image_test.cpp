@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -31,6 +32,30 @@ TEST(Image, MissingOrBrokenFilesThrowNamingThePath) {
     }
     EXPECT_THROW(readImagePixels(path, 1000000), std::runtime_error);
   }
+}
+
+// The image library gathers its error messages in one buffer; a report tells only its own file.
+TEST(Image, EachFailureReportsOnlyItsOwnFile) {
+  test::TempDir dir;
+  test::writeFile(dir.path() / "first.png", "not a picture at all");
+  const std::string jpeg = test::readFile(std::string(QM_FIXTURES_DIR) + "/ocr_quiet_river.jpg");
+  test::writeFile(dir.path() / "second.jpg", jpeg.substr(0, jpeg.size() - 200));
+  EXPECT_THROW(readImagePixels(dir / "first.png", 1000000), std::runtime_error);
+  try {
+    readImagePixels(dir / "second.jpg", 1000000);
+    ADD_FAILURE() << "no failure for second.jpg";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_EQ(std::string(failure.what()).find("first.png"), std::string::npos) << failure.what();
+  }
+}
+
+// A pipe named like an image fails at once instead of waiting for a writer forever.
+TEST(Image, PipeIsRefusedWithoutWaiting) {
+  test::TempDir dir;
+  const std::string pipe = dir / "pipe.jpg";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_THROW(readImagePixels(pipe, 1000000), std::runtime_error);
+  EXPECT_THROW(readScaledRgb(pipe, 10, 10), std::runtime_error);
 }
 
 TEST(Image, TooManyPixelsAreRefused) {

@@ -1,6 +1,9 @@
 #include "platform/line_reader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 #include <stdexcept>
@@ -83,7 +86,12 @@ TEST(LineReader, AgreesWithTheObviousSplitOnRandomText) {
 
 TEST(LineReader, RefusesWhatCannotBeReadNamingThePath) {
   TempDir dir;
-  for (const std::string& path : {dir / "missing.txt", dir.str()}) {
+  const std::string pipe = dir / "pipe.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // A writer holds the pipe open, so that opening it for reading cannot wait.
+  const int writer = ::open(pipe.c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  for (const std::string& path : {dir / "missing.txt", dir.str(), pipe, std::string("/dev/null")}) {
     try {
       LineReader reader(path);
       FAIL() << "opened " << path;
@@ -91,6 +99,7 @@ TEST(LineReader, RefusesWhatCannotBeReadNamingThePath) {
       EXPECT_NE(std::string(failure.what()).find(path), std::string::npos) << failure.what();
     }
   }
+  ::close(writer);
 }
 
 }  // namespace

@@ -75,6 +75,23 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// An image cut short fails with one report; the image library's own warnings stay off stderr,
+// which holds only the report and the closing box.
+TEST(ImageTextFaults, TruncatedImageLeavesOnlyTheReportOnStderr) {
+  TempDir dir;
+  const std::string whole = readFile(test::fixturePath(test::kQuietRiverJpg.file));
+  test::writeFile(dir.path() / "cut.jpg", whole.substr(0, whole.size() - 200));
+
+  const test::CliResult result = test::runCli({"ocr", dir.str()});
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "didn't work\n");
+  const std::string report = "cannot read image " + (dir / "cut.jpg");
+  EXPECT_EQ(result.err.rfind(report, 0), 0u) << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+  EXPECT_TRUE(result.err.ends_with("\n" + kCompleted)) << result.err;
+}
+
 // Images named with spaces, line breaks and bytes that are not UTF-8 are read, each output
 // beside its image under the same awkward name.
 TEST(ImageTextFaults, AwkwardNamesGetTheirOutputs) {

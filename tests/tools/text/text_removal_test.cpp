@@ -186,6 +186,16 @@ TEST(TextRemoval, OtherKindsOfSourceGetOneErrorAndNoFile) {
   }
 }
 
+// A device or a pipe named like a text file is refused at once, never read: it may never end.
+TEST(TextRemoval, SourceThatIsNotARegularFileEndsTheRunWithNothingCreated) {
+  TempDir dir;
+  fs::create_symlink("/dev/null", dir.path() / "device.txt");
+  RecordingHost host;
+  EXPECT_THROW(removeFromText("cat", dir / "device.txt", dir / "out", host), std::runtime_error);
+  EXPECT_TRUE(host.events().empty());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "out.txt")));
+}
+
 struct Unhandled {
   std::string name;
   std::string source;
