@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_copy.h"
+
 namespace fs = std::filesystem;
 
 namespace qm {
@@ -18,18 +20,33 @@ namespace {
                              std::error_code(code, std::generic_category()));
 }
 
+// Copies the entry as a rename would have left it: a link as a link, a file with its bytes,
+// permission bits and times, a folder with everything below it, its permission bits and its
+// modification time. Anything else is refused.
+void copyAsMoved(const fs::path& from, const fs::path& to) {
+  const fs::file_status status = fs::symlink_status(from);
+  if (fs::is_symlink(status)) {
+    fs::copy_symlink(from, to);
+  } else if (fs::is_regular_file(status)) {
+    copyRegularFile(from.string(), to.string());
+  } else if (fs::is_directory(status)) {
+    fs::create_directory(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+      copyAsMoved(entry.path(), to / entry.path().filename());
+    }
+    // Set once the folder is filled, so a read-only folder still takes its entries.
+    fs::permissions(to, status.permissions());
+    fs::last_write_time(to, fs::last_write_time(from));
+  } else {
+    throwMoveError(ENOTSUP, from.string(), to.string());
+  }
+}
+
 // Copies the whole entry to a path that must not exist yet, then deletes the original.
 // The original is removed only after the copy has completed without error.
 void copyThenDelete(const std::string& from, const std::string& to) {
   if (somethingAt(to)) throwMoveError(EEXIST, from, to);
-  const fs::file_status status = fs::symlink_status(fs::path(from));
-  if (fs::is_directory(status)) {
-    fs::copy(fs::path(from), fs::path(to), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-  } else if (fs::is_symlink(status)) {
-    fs::copy_symlink(fs::path(from), fs::path(to));
-  } else {
-    fs::copy_file(fs::path(from), fs::path(to));
-  }
+  copyAsMoved(fs::path(from), fs::path(to));
   fs::remove_all(fs::path(from));
 }
 
