@@ -1,5 +1,7 @@
 #include "platform/file_copy.h"
 
+// The Windows copy is in file_copy_windows.cpp.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,3 +91,5 @@ void copyRegularFile(const std::string& from, const std::string& to) {
 }
 
 }  // namespace qm
+
+#endif

@@ -1,7 +1,16 @@
 #include "platform/file_writer.h"
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+
+#include <climits>
+
+#include "platform/windows_path.h"
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +25,12 @@ FileWriter::FileWriter(const std::string& path, std::size_t bufferSize)
     : path_(path),
       buffer_(new char[std::max<std::size_t>(bufferSize, 1)]),
       capacity_(std::max<std::size_t>(bufferSize, 1)) {
+#ifdef _WIN32
+  fd_ = ::_wopen(windowsPath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                 _S_IREAD | _S_IWRITE);
+#else
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
   if (fd_ < 0) throwFileError("cannot create", path, errno);
 }
 
@@ -44,6 +58,16 @@ void FileWriter::flush() {
   writeOut(std::string_view(buffer_.get(), count));
 }
 
+#ifdef _WIN32
+void FileWriter::writeOut(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const auto size = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX));
+    const int written = ::_write(fd_, bytes.data(), size);
+    if (written < 0) throwFileError("cannot write", path_, errno);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+#else
 void FileWriter::writeOut(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
@@ -52,6 +76,7 @@ void FileWriter::writeOut(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }
+#endif
 
 void FileWriter::close() {
   if (fd_ < 0) return;
@@ -60,11 +85,19 @@ void FileWriter::close() {
     flush();
   } catch (...) {
     fd_ = -1;
+#ifdef _WIN32
+    ::_close(fd);
+#else
     ::close(fd);
+#endif
     throw;
   }
   fd_ = -1;
+#ifdef _WIN32
+  if (::_close(fd) != 0) throwFileError("cannot write", path_, errno);
+#else
   if (::close(fd) != 0) throwFileError("cannot write", path_, errno);
+#endif
 }
 
 }  // namespace qm

@@ -1,7 +1,13 @@
 #include "platform/files.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/windows_path.h"
+#else
 #include <fcntl.h>
 #include <stdio.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -65,6 +71,20 @@ bool somethingAt(const std::string& path) {
   return fs::exists(fs::symlink_status(fs::path(path), ignored));
 }
 
+#ifdef _WIN32
+// Without MOVEFILE_REPLACE_EXISTING Windows never replaces an entry at to. Across volumes it
+// moves no folder, so the portable copy-then-delete moves everything there.
+void moveEntry(const std::string& from, const std::string& to) {
+  if (::MoveFileExW(windowsPath(from).c_str(), windowsPath(to).c_str(), 0)) return;
+  const DWORD code = ::GetLastError();
+  if (code == ERROR_NOT_SAME_DEVICE) {
+    copyThenDelete(from, to);
+    return;
+  }
+  throw fs::filesystem_error("cannot move", windowsPath(from), windowsPath(to),
+                             std::error_code(static_cast<int>(code), std::system_category()));
+}
+#else
 void moveEntry(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
   const int code = errno;
@@ -80,5 +100,6 @@ void moveEntry(const std::string& from, const std::string& to) {
   }
   throwMoveError(code, from, to);
 }
+#endif
 
 }  // namespace qm

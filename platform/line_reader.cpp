@@ -2,7 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "platform/windows_path.h"
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +22,30 @@
 
 namespace qm {
 
+#ifdef _WIN32
+LineReader::LineReader(const std::string& path, std::size_t bufferSize)
+    : path_(path),
+      buffer_(new char[std::max<std::size_t>(bufferSize, 2)]),
+      capacity_(std::max<std::size_t>(bufferSize, 2)) {
+  const std::filesystem::path file = windowsPath(path);
+  fd_ = ::_wopen(file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd_ < 0) {
+    // Windows refuses to open a folder as a file, and says only that access is denied.
+    std::error_code ignored;
+    throwFileError("cannot open", path, std::filesystem::is_directory(file, ignored) ? EISDIR : errno);
+  }
+  struct _stat64 status {};
+  if (::_fstat64(fd_, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR) {
+    close();
+    throwFileError("cannot open", path, EISDIR);
+  }
+  // Pipes and devices may never end.
+  if ((status.st_mode & _S_IFMT) != _S_IFREG) {
+    close();
+    throwFileError("not a regular file", path, EINVAL);
+  }
+}
+#else
 LineReader::LineReader(const std::string& path, std::size_t bufferSize)
     : path_(path),
       buffer_(new char[std::max<std::size_t>(bufferSize, 2)]),
@@ -31,11 +64,16 @@ LineReader::LineReader(const std::string& path, std::size_t bufferSize)
     throwFileError("not a regular file", path, EINVAL);
   }
 }
+#endif
 
 LineReader::~LineReader() { close(); }
 
 void LineReader::close() {
+#ifdef _WIN32
+  if (fd_ >= 0) ::_close(fd_);
+#else
   if (fd_ >= 0) ::close(fd_);
+#endif
   fd_ = -1;
 }
 
@@ -52,10 +90,15 @@ bool LineReader::fill() {
     buffer_ = std::move(larger);
     capacity_ *= 2;
   }
+#ifdef _WIN32
+  const auto room = static_cast<unsigned>(std::min<std::size_t>(capacity_ - end_, INT_MAX));
+  const int count = ::_read(fd_, buffer_.get() + end_, room);
+#else
   ssize_t count = 0;
   do {
     count = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
   } while (count < 0 && errno == EINTR);
+#endif
   if (count < 0) throwFileError("cannot read", path_, errno);
   if (count == 0) return false;
   end_ += static_cast<std::size_t>(count);

@@ -23,6 +23,35 @@ constexpr const char* kPortableData = "Tesseract-OCR/tessdata";
 // The engine keeps image sides in 16-bit integers.
 constexpr int kLargestSide = std::numeric_limits<std::int16_t>::max();
 
+#ifdef _WIN32
+// Windows has no locale objects to switch between: the calling thread gets a C library locale
+// of its own instead, and its numeric part is "C" for the life of a NumericCLocale.
+struct ThreadLocale {};
+
+// Makes the numeric locale "C" on the calling thread for the life of the object. The engine
+// parses and prints numbers with the C library, and misreads its data under a decimal comma.
+class NumericCLocale {
+ public:
+  explicit NumericCLocale(ThreadLocale) : previousMode_(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)) {
+    const char* current = setlocale(LC_NUMERIC, nullptr);
+    if (current != nullptr) previous_ = current;
+    if (setlocale(LC_NUMERIC, "C") == nullptr)
+      throw std::runtime_error("cannot start the OCR engine: no C numeric locale");
+  }
+  ~NumericCLocale() {
+    if (!previous_.empty()) setlocale(LC_NUMERIC, previous_.c_str());
+    if (previousMode_ != -1) _configthreadlocale(previousMode_);
+  }
+  NumericCLocale(const NumericCLocale&) = delete;
+  NumericCLocale& operator=(const NumericCLocale&) = delete;
+
+ private:
+  int previousMode_;
+  std::string previous_;
+};
+
+ThreadLocale numericCLocale() { return {}; }
+#else
 // Makes the numeric locale "C" on the calling thread for the life of the object. The engine
 // parses and prints numbers with the C library, and misreads its data under a decimal comma.
 class NumericCLocale {
@@ -48,6 +77,7 @@ locale_t numericCLocale() {
   }
   return numericC;
 }
+#endif
 
 // The engine runs its networks with OpenMP teams of its own; with one engine per worker thread
 // those teams only oversubscribe the processors. Keeps every OpenMP region on the calling
@@ -88,12 +118,19 @@ void checkPixels(const Pixels& pixels) {
 
 }  // namespace
 
+#ifdef _WIN32
+struct OcrEngine::State {
+  ThreadLocale locale = numericCLocale();
+  tesseract::TessBaseAPI api;
+};
+#else
 struct OcrEngine::State {
   locale_t locale = numericCLocale();
   tesseract::TessBaseAPI api;
 
   ~State() { freelocale(locale); }
 };
+#endif
 
 OcrEngine::OcrEngine() {
   silenceEngineDiagnostics();

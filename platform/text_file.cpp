@@ -2,7 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/windows_path.h"
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -16,6 +25,49 @@ namespace qm {
 
 namespace {
 
+#ifdef _WIN32
+std::string readBytes(const std::string& path) {
+  const std::filesystem::path name = windowsPath(path);
+  FileDescriptor file(::_wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
+  if (file.get() < 0) {
+    // Windows refuses to open a folder as a file, and says only that access is denied.
+    std::error_code ignored;
+    throwFileError("cannot open file", path, std::filesystem::is_directory(name, ignored) ? EISDIR : errno);
+  }
+  struct _stat64 status {};
+  if (::_fstat64(file.get(), &status) != 0) throwFileError("cannot read file", path, errno);
+  if ((status.st_mode & _S_IFMT) == _S_IFDIR) throwFileError("cannot read file", path, EISDIR);
+  // Pipes and devices may never end.
+  if ((status.st_mode & _S_IFMT) != _S_IFREG) throwFileError("not a regular file", path, EINVAL);
+  // Read straight into the string, one byte more than the size so the end is seen at once.
+  std::string bytes(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0) + 1, '\0');
+  std::size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) bytes.resize(bytes.size() * 2);
+    const auto room = static_cast<unsigned>(std::min<std::size_t>(bytes.size() - got, INT_MAX));
+    const int count = ::_read(file.get(), bytes.data() + got, room);
+    if (count < 0) throwFileError("cannot read file", path, errno);
+    if (count == 0) break;
+    got += static_cast<std::size_t>(count);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+void writeBytes(const std::string& path, std::string_view bytes) {
+  FileDescriptor file(::_wopen(windowsPath(path).c_str(),
+                               _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                               _S_IREAD | _S_IWRITE));
+  if (file.get() < 0) throwFileError("cannot create file", path, errno);
+  while (!bytes.empty()) {
+    const auto size = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX));
+    const int written = ::_write(file.get(), bytes.data(), size);
+    if (written < 0) throwFileError("cannot write file", path, errno);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (file.release() != 0) throwFileError("cannot write file", path, errno);
+}
+#else
 std::string readBytes(const std::string& path) {
   // Not blocking on open, so that a named pipe is refused below instead of waiting forever.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -55,6 +107,7 @@ void writeBytes(const std::string& path, std::string_view bytes) {
   }
   if (file.release() != 0) throwFileError("cannot write file", path, errno);
 }
+#endif
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/tree_copy.h"
 
+// The Windows copier is in tree_copy_windows.cpp.
+#ifndef _WIN32
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -214,3 +216,5 @@ void TreeCopier::copy(const std::string& from, const std::string& to) {
 }
 
 }  // namespace qm
+
+#endif

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+// Helpers for the Windows side of platform/: the program's paths are UTF-8 text, while the
+// wide-character calls of Windows take UTF-16.
+namespace qm {
+
+// The path named by UTF-8 text.
+inline std::filesystem::path windowsPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// The UTF-8 text of a path.
+inline std::string utf8Of(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// Throws std::filesystem::filesystem_error for a Windows error code (GetLastError), naming path.
+[[noreturn]] inline void throwWindowsError(const char* what, const std::string& path, unsigned long code) {
+  throw std::filesystem::filesystem_error(what, windowsPath(path),
+                                          std::error_code(static_cast<int>(code), std::system_category()));
+}
+
+}  // namespace qm
