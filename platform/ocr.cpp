@@ -35,8 +35,10 @@ class NumericCLocale {
   explicit NumericCLocale(ThreadLocale) : previousMode_(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)) {
     const char* current = setlocale(LC_NUMERIC, nullptr);
     if (current != nullptr) previous_ = current;
-    if (setlocale(LC_NUMERIC, "C") == nullptr)
+    if (setlocale(LC_NUMERIC, "C") == nullptr) {
+      if (previousMode_ != -1) _configthreadlocale(previousMode_);
       throw std::runtime_error("cannot start the OCR engine: no C numeric locale");
+    }
   }
   ~NumericCLocale() {
     if (!previous_.empty()) setlocale(LC_NUMERIC, previous_.c_str());

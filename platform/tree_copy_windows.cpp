@@ -33,14 +33,20 @@ using Identity = std::pair<std::uint32_t, std::uint64_t>;  // volume serial numb
   throw fs::filesystem_error(what, windowsPath(path), std::error_code(code, std::generic_category()));
 }
 
-// The identity of what is at path, a link followed; nothing when it can't be opened.
-std::optional<Identity> identityIfAny(const fs::path& path) {
-  // FILE_FLAG_BACKUP_SEMANTICS lets a folder be opened; no access right is needed to ask.
-  const HANDLE handle = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+// The identity of what is at path, a link followed; nothing when it can't be opened, with
+// the Windows error code in failure.
+std::optional<Identity> identityIfAny(const fs::path& path, DWORD& failure) {
+  // FILE_FLAG_BACKUP_SEMANTICS lets a folder be opened; reading its attributes is all it takes.
+  const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    failure = ::GetLastError();
+    return std::nullopt;
+  }
   BY_HANDLE_FILE_INFORMATION information{};
   const BOOL got = ::GetFileInformationByHandle(handle, &information);
+  failure = got ? ERROR_SUCCESS : ::GetLastError();
   ::CloseHandle(handle);
   if (!got) return std::nullopt;
   return Identity{information.dwVolumeSerialNumber,
@@ -48,8 +54,9 @@ std::optional<Identity> identityIfAny(const fs::path& path) {
 }
 
 Identity identityOf(const std::string& path) {
-  const std::optional<Identity> identity = identityIfAny(windowsPath(path));
-  if (!identity) throwWindowsError("cannot copy", path, ::GetLastError());
+  DWORD failure = ERROR_SUCCESS;
+  const std::optional<Identity> identity = identityIfAny(windowsPath(path), failure);
+  if (!identity) throwWindowsError("cannot copy", path, failure);
   return *identity;
 }
 
@@ -90,8 +97,10 @@ std::vector<Identity> foldersAbove(const std::string& path) {
   std::vector<Identity> above;
   std::error_code ignored;
   fs::path folder = fs::weakly_canonical(fs::absolute(windowsPath(path)).parent_path(), ignored);
+  DWORD ignoredFailure = ERROR_SUCCESS;
   for (;;) {
-    if (const std::optional<Identity> identity = identityIfAny(folder)) above.push_back(*identity);
+    if (const std::optional<Identity> identity = identityIfAny(folder, ignoredFailure))
+      above.push_back(*identity);
     if (!folder.has_relative_path()) break;
     folder = folder.parent_path();
   }
@@ -211,7 +220,9 @@ void TreeCopier::copy(const std::string& from, const std::string& to) {
 
   std::error_code ignored;
   const fs::path receiver = fs::absolute(windowsPath(to), ignored).parent_path();
-  if (const std::optional<Identity> received = identityIfAny(receiver)) state_->made.insert(*received);
+  DWORD ignoredFailure = ERROR_SUCCESS;
+  if (const std::optional<Identity> received = identityIfAny(receiver, ignoredFailure))
+    state_->made.insert(*received);
   state_->descent = foldersAbove(from);
   state_->stopped = false;
   if (state_->passedOver(from, identity)) return;
