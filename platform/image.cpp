@@ -12,14 +12,17 @@ namespace {
 void discardMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 // Starts the library with its operation cache off: the cache would hand back what an earlier
-// read of a file gave, though the file has changed since, and would keep decoded images. Its
-// warnings ("error in tile ...") go nowhere: the error stream holds our failure reports, and
-// every failure reaches them as an exception.
+// read of a file gave, though the file has changed since, and would keep decoded images. Each
+// image is decoded on the calling thread alone: with the library's own worker threads a decoder
+// error at the end of a damaged file is sometimes lost and the image read as if whole, and the
+// OCR tool already reads one image per worker. Its warnings ("error in tile ...") go nowhere:
+// the error stream holds our failure reports, and every failure reaches them as an exception.
 void startImageLibrary() {
   static std::once_flag started;
   std::call_once(started, [] {
     if (VIPS_INIT("quillmore") != 0) throw std::runtime_error("cannot start the image library");
     vips_cache_set_max(0);
+    vips_concurrency_set(1);
     g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, discardMessage, nullptr);
   });
 }

@@ -49,6 +49,24 @@ TEST(Image, EachFailureReportsOnlyItsOwnFile) {
   }
 }
 
+// A damaged image fails every time it is read: the decoder's error at the end of the file is
+// never lost to a race between the image library's threads.
+TEST(Image, DamagedImageFailsEveryTime) {
+  test::TempDir dir;
+  const std::string jpeg = test::readFile(std::string(QM_FIXTURES_DIR) + "/ocr_quiet_river.jpg");
+  const std::string path = dir / "cut.jpg";
+  test::writeFile(path, jpeg.substr(0, jpeg.size() - 200));
+  int read = 0;
+  for (int attempt = 0; attempt < 300; ++attempt) {
+    try {
+      readImagePixels(path, 1000000);
+      ++read;
+    } catch (const std::runtime_error&) {
+    }
+  }
+  EXPECT_EQ(read, 0);
+}
+
 // A pipe named like an image fails at once instead of waiting for a writer forever.
 TEST(Image, PipeIsRefusedWithoutWaiting) {
   test::TempDir dir;
