@@ -96,7 +96,9 @@ TEST_F(KeywordSortFaults, AwkwardNamesAreReadAndMoved) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(fs::is_regular_file(folder_ / "found" / name));
-    if (!name.ends_with(".docx")) EXPECT_EQ(readFile(folder_ / "found" / name), "a pear");
+    if (!name.ends_with(".docx")) {
+      EXPECT_EQ(readFile(folder_ / "found" / name), "a pear");
+    }
   }
   EXPECT_TRUE(fs::is_regular_file(folder_ / "plain lemon.txt"));
   EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
