@@ -1,14 +1,8 @@
 #include "platform/tree_copy.h"
 
-// The Windows copier is in tree_copy_windows.cpp.
-#ifndef _WIN32
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +12,8 @@
 #include <vector>
 
 #include "platform/file_copy.h"
+#include "platform/file_descriptor.h"
+#include "platform/folder_entries.h"
 #include "platform/job_pool.h"
 #include "platform/processors.h"
 
@@ -27,53 +23,17 @@ namespace qm {
 
 namespace {
 
-using Identity = std::pair<dev_t, ino_t>;
-
-[[noreturn]] void fail(const char* what, const std::string& path, int code) {
-  throw fs::filesystem_error(what, fs::path(path), std::error_code(code, std::generic_category()));
-}
-
-// stat, following links: a broken link or a vanished entry is a failure.
-struct stat statFollowing(const std::string& path) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0) fail("cannot copy", path, errno);
-  return status;
-}
-
-Identity identityOf(const struct stat& status) { return {status.st_dev, status.st_ino}; }
-
-struct Listed {
-  std::string name;
-  unsigned char type;  // DT_REG, DT_DIR, ... or DT_UNKNOWN where the file system does not say
-};
-
-// The entries in folder, read whole before anything below it is visited, so a deep tree never
-// holds one open folder per level.
-std::vector<Listed> entriesIn(const std::string& folder) {
-  DIR* listing = ::opendir(folder.c_str());
-  if (listing == nullptr) fail("cannot list", folder, errno);
-  std::vector<Listed> entries;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(listing);
-    if (entry == nullptr) break;
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      entries.push_back({entry->d_name, entry->d_type});
-  }
-  const int code = errno;
-  ::closedir(listing);
-  if (code != 0) fail("cannot list", folder, code);
-  return entries;
+[[noreturn]] void failNotCopyable(const std::string& path) {
+  throwFileError("cannot copy: not a regular file or folder", path, EINVAL);
 }
 
 // The folders from the root down to path's own, each resolved.
-std::vector<Identity> foldersAbove(const std::string& path) {
-  std::vector<Identity> above;
+std::vector<FolderIdentity> foldersAbove(const std::string& path) {
+  std::vector<FolderIdentity> above;
   std::error_code ignored;
-  fs::path folder = fs::weakly_canonical(fs::absolute(fs::path(path)).parent_path(), ignored);
+  fs::path folder = fs::weakly_canonical(fs::absolute(pathOf(path)).parent_path(), ignored);
   for (;;) {
-    struct stat status;
-    if (::stat(folder.c_str(), &status) == 0) above.push_back(identityOf(status));
+    if (const std::optional<FolderIdentity> identity = identityIfAny(folder)) above.push_back(*identity);
     if (!folder.has_relative_path()) break;
     folder = folder.parent_path();
   }
@@ -93,15 +53,14 @@ struct TreeCopier::State {
   std::atomic<bool> stopped{false};
   JobPool pool;
   // Folders this copier made, and the folders that received its copies.
-  std::set<Identity> made;
+  std::set<FolderIdentity> made;
   // The folders from the root down to the one being copied.
-  std::vector<Identity> descent;
+  std::vector<FolderIdentity> descent;
 
   State(SkipReport report, unsigned workers) : skipped(std::move(report)), pool(workers) {}
 
-  bool passedOver(const std::string& path, const struct stat& status) {
-    const Identity identity = identityOf(status);
-    for (const Identity& above : descent) {
+  bool passedOver(const std::string& path, const FolderIdentity& identity) {
+    for (const FolderIdentity& above : descent) {
       if (above == identity) {
         skipped(path, "skipped: a link to a folder above itself");
         return true;
@@ -114,11 +73,6 @@ struct TreeCopier::State {
     return false;
   }
 
-  void makeFolder(const std::string& to) {
-    if (::mkdir(to.c_str(), 0777) != 0) fail("cannot create folder", to, errno);
-    made.insert(identityOf(statFollowing(to)));
-  }
-
   // The files of one folder, shared by a few jobs that each take the next file not yet
   // taken.
   struct FolderFiles {
@@ -128,34 +82,33 @@ struct TreeCopier::State {
 
   // Makes the folder, then walks it: its files go to the workers, then its folders are made
   // and walked in turn, so every folder exists before a worker writes into it. A link is
-  // followed by stat; a plain file is left to the worker, which tests it again before opening
-  // it. Stops once a worker has failed.
-  void copyFolder(const std::string& from, const std::string& to, const struct stat& status) {
-    makeFolder(to);
-    descent.push_back(identityOf(status));
+  // followed; a plain file is left to the worker, which tests it again before opening it.
+  // Stops once a worker has failed.
+  void copyFolder(const std::string& from, const std::string& to, const FolderIdentity& identity) {
+    made.insert(makeFolder(to));
+    descent.push_back(identity);
     auto files = std::make_shared<FolderFiles>();
-    std::vector<std::pair<std::string, struct stat>> folders;
-    for (const Listed& entry : entriesIn(from)) {
-      const std::string childFrom = from + "/" + entry.name;
-      if (entry.type == DT_REG) {
-        files->copies.emplace_back(childFrom, to + "/" + entry.name);
+    std::vector<std::pair<std::string, FolderIdentity>> folders;
+    for (const ListedEntry& entry : entriesIn(from)) {
+      const std::string childFrom = childOf(from, entry.name);
+      if (entry.plainFile) {
+        files->copies.emplace_back(childFrom, childOf(to, entry.name));
         continue;
       }
-      if (entry.type != DT_DIR && entry.type != DT_LNK && entry.type != DT_UNKNOWN)
-        fail("cannot copy: not a regular file or folder", childFrom, EINVAL);
-      const struct stat child = statFollowing(childFrom);
-      if (S_ISDIR(child.st_mode)) {
-        if (!passedOver(childFrom, child)) folders.emplace_back(entry.name, child);
-      } else if (S_ISREG(child.st_mode)) {
-        files->copies.emplace_back(childFrom, to + "/" + entry.name);
+      if (entry.special) failNotCopyable(childFrom);
+      const FollowedEntry child = follow(childFrom);
+      if (child.kind == EntryKind::folder) {
+        if (!passedOver(childFrom, child.identity)) folders.emplace_back(entry.name, child.identity);
+      } else if (child.kind == EntryKind::regularFile) {
+        files->copies.emplace_back(childFrom, childOf(to, entry.name));
       } else {
-        fail("cannot copy: not a regular file or folder", childFrom, EINVAL);
+        failNotCopyable(childFrom);
       }
     }
     if (submitFiles(files)) {
       for (const auto& [name, child] : folders) {
         if (pool.failed()) break;
-        copyFolder(from + "/" + name, to + "/" + name, child);
+        copyFolder(childOf(from, name), childOf(to, name), child);
       }
     }
     descent.pop_back();
@@ -189,22 +142,21 @@ TreeCopier::TreeCopier(SkipReport skipped, unsigned workers)
 TreeCopier::~TreeCopier() = default;
 
 void TreeCopier::copy(const std::string& from, const std::string& to) {
-  const struct stat status = statFollowing(from);
-  if (S_ISREG(status.st_mode)) {
+  const FollowedEntry entry = follow(from);
+  if (entry.kind == EntryKind::regularFile) {
     copyRegularFile(from, to);
     return;
   }
-  if (!S_ISDIR(status.st_mode)) fail("cannot copy: not a regular file or folder", from, EINVAL);
+  if (entry.kind != EntryKind::folder) failNotCopyable(from);
 
   std::error_code ignored;
-  const fs::path receiver = fs::absolute(fs::path(to), ignored).parent_path();
-  struct stat receiverStatus;
-  if (::stat(receiver.c_str(), &receiverStatus) == 0) state_->made.insert(identityOf(receiverStatus));
+  const fs::path receiver = fs::absolute(pathOf(to), ignored).parent_path();
+  if (const std::optional<FolderIdentity> received = identityIfAny(receiver)) state_->made.insert(*received);
   state_->descent = foldersAbove(from);
   state_->stopped = false;
-  if (state_->passedOver(from, status)) return;
+  if (state_->passedOver(from, entry.identity)) return;
   try {
-    state_->copyFolder(from, to, status);
+    state_->copyFolder(from, to, entry.identity);
   } catch (...) {
     // The walk's own failure ends the copy: queued files are dropped, and what the busy
     // workers may report meanwhile is not told twice.
@@ -216,5 +168,3 @@ void TreeCopier::copy(const std::string& from, const std::string& to) {
 }
 
 }  // namespace qm
-
-#endif

@@ -11,7 +11,8 @@ if ! command -v "$compiler" >/dev/null 2>&1; then
   exit 0
 fi
 status=0
-for source in $(grep -l '_WIN32' platform/*.cpp) platform/*_windows.cpp; do
+# tree_copy.cpp has no Windows code of its own but is built on Windows over folder_entries.h.
+for source in $(grep -l '_WIN32' platform/*.cpp) platform/*_windows.cpp platform/tree_copy.cpp; do
   if "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -D_WIN32 -DWIN32_LEAN_AND_MEAN -DNOMINMAX -I. \
       -idirafter /usr/include "$source"; then
     echo "ok      $source"
