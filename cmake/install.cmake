@@ -5,6 +5,8 @@ include(GNUInstallDirs)
 set(QM_DESKTOP_ID io.github.quillmore.Quillmore)
 
 install(TARGETS quillmore quillmore-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The capture module, where the programs look for it (tools/CMakeLists.txt).
+install(TARGETS quillmore-capture LIBRARY DESTINATION ${QM_CAPTURE_MODULE_INSTALL_DIR})
 install(FILES assets/logo.jpg DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmore)
 
 # The entry's Path= names the data folder under the prefix really installed to, which

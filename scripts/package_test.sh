@@ -74,6 +74,27 @@ convert -size 600x120 xc:white -font DejaVu-Sans -pointsize 48 -fill black -anno
 grep -q 'Hello Quillmore' "$workdir/images/parsed_sign.txt" ||
   fail "quillmore-cli ocr did not read the sign: '$(cat "$workdir/images/parsed_sign.txt" 2>/dev/null)'"
 
+# The news tool fetches a page from a server on the loopback interface only.
+step "quillmore-cli news against a loopback server"
+mkdir "$workdir/site" "$workdir/news"
+printf '%s' '<h1 class="headline__title">Quillmore News</h1><div class="content-list-component yr-content-list-text text"><p>Body text</p></div>' \
+  >"$workdir/site/story.html"
+python3 -u -m http.server --bind 127.0.0.1 --directory "$workdir/site" 0 >"$workdir/http.log" 2>&1 &
+server=$!
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's|.*http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$workdir/http.log" | head -1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { kill "$server"; fail "the loopback server did not start"; }
+(cd "$workdir/news" && /usr/bin/quillmore-cli news saved "http://127.0.0.1:$port/story.html" >/dev/null 2>"$workdir/news.log") ||
+  { kill "$server"; cat "$workdir/news.log" >&2; fail "quillmore-cli news failed"; }
+kill "$server"
+wait "$server" 2>/dev/null || true
+grep -q 'Body text' "$workdir/news/saved.txt" ||
+  fail "quillmore-cli news did not save the article: '$(cat "$workdir/news/saved.txt" 2>/dev/null)'"
+
 entry=/usr/share/applications/$desktop_id.desktop
 metainfo=/usr/share/metainfo/$desktop_id.metainfo.xml
 step "validating the desktop entry and the metainfo"
