@@ -34,6 +34,10 @@ peer() { # the tesseract command once per image
   for image in "$1"/*.png; do tesseract "$image" "${image%.png}.peer"; done
 }
 
+parallel_peer() { # the tesseract command once per image, $2 at a time
+  find "$1" -name '*.png' -print0 | xargs -0 -P "$2" -I{} tesseract {} {}.peer
+}
+
 fresh_copy() {
   rm -rf "$work/run"
   cp -r "$work/images" "$work/run"
@@ -53,9 +57,15 @@ for cpus in 0 0,1 0-3 "0-$((all - 1))"; do
   read -r wall cpu <<<"$(measure taskset -c "$cpus" "$cli" ocr "$work/run")"
   read_back=$(find "$work/run" -name 'parsed_*.txt' | wc -l)
   [ "$read_back" -eq "$count" ] || { echo "quillmore-cli ocr read only $read_back of $count images" >&2; exit 1; }
+  processors=$(taskset -c "$cpus" nproc)
   printf 'quillmore-cli ocr, %2d processors (CPUs %s): %.3f s wall (%.3f s CPU), ratio ours/peer %.3f (peer on CPU 0 alone: %.3f; CPU time: %.3f)\n' \
-    "$(taskset -c "$cpus" nproc)" "$cpus" "$wall" "$cpu" "$(ratio "$wall" "$peer_wall")" \
+    "$processors" "$cpus" "$wall" "$cpu" "$(ratio "$wall" "$peer_wall")" \
     "$(ratio "$wall" "$single_wall")" "$(ratio "$cpu" "$peer_cpu")"
+  # The same processors for `xargs -P N tesseract`, one engine thread per process.
+  fresh_copy
+  read -r xargs_wall xargs_cpu <<<"$(measure env OMP_THREAD_LIMIT=1 taskset -c "$cpus" bash -c "$(declare -f parallel_peer); parallel_peer '$work/run' $processors")"
+  printf '    xargs -P %d tesseract (OMP_THREAD_LIMIT=1) on the same CPUs: %.3f s wall (%.3f s CPU), ratio ours/xargs %.3f\n' \
+    "$processors" "$xargs_wall" "$xargs_cpu" "$(ratio "$wall" "$xargs_wall")"
 done
 
 fresh_copy

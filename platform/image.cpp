@@ -89,6 +89,16 @@ Pixels readScaledRgb(const std::string& path, int width, int height) {
   }
 }
 
+// The library reads only the header until pixels are asked for.
+ImageShape readImageShape(const std::string& path) {
+  try {
+    const vips::VImage image = openAsEightBit(path, 0);
+    return {image.width(), image.height(), image.bands()};
+  } catch (const vips::VError& failure) {
+    throwImageError(path, failure.what());
+  }
+}
+
 Pixels readImagePixels(const std::string& path, std::int64_t maxPixels) {
   try {
     return copyOut(openAsEightBit(path, maxPixels));

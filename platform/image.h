@@ -19,6 +19,17 @@ struct Pixels {
 // Throws std::runtime_error naming the path when the file is missing or not an image.
 Pixels readScaledRgb(const std::string& path, int width, int height);
 
+// The size of the pixels readImagePixels gives for an image file, from the file's header alone.
+struct ImageShape {
+  int width = 0;
+  int height = 0;
+  int bands = 0;
+};
+
+// Reads the shape of an image file without decoding its pixels. Throws std::runtime_error
+// naming the path when the file is missing or not an image.
+ImageShape readImageShape(const std::string& path);
+
 // Reads an image file as 8-bit grey or RGB pixels, flattening any alpha onto white. Refuses,
 // before decoding, an image of more than maxPixels pixels. Throws std::runtime_error naming the
 // path when the file is missing, not an image, or too large.
