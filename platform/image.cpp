@@ -11,6 +11,8 @@ namespace {
 
 void discardMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
+}  // namespace
+
 // Starts the library with its operation cache off: the cache would hand back what an earlier
 // read of a file gave, though the file has changed since, and would keep decoded images. Each
 // image is decoded on the calling thread alone: with the library's own worker threads a decoder
@@ -26,6 +28,8 @@ void startImageLibrary() {
     g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, discardMessage, nullptr);
   });
 }
+
+namespace {
 
 // The library's messages end with line breaks; the report is one line. The library keeps
 // gathering messages in one buffer until it is cleared: cleared here, once why holds them, so

@@ -14,6 +14,11 @@ struct Pixels {
   std::vector<unsigned char> data;
 };
 
+// Starts the image library, which otherwise starts at the first read (it takes some 30 ms).
+// Safe to call from any thread, any number of times. Throws std::runtime_error when the library
+// can't be started; a later call tries again.
+void startImageLibrary();
+
 // Reads an image file (JPEG, PNG or any other format the image library knows) scaled to
 // exactly width x height, aspect ratio not kept, with a Lanczos filter, as 8-bit RGB.
 // Throws std::runtime_error naming the path when the file is missing or not an image.

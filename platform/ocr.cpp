@@ -12,6 +12,9 @@
 #ifdef _OPENMP
 #include <omp.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace qm {
 
@@ -100,6 +103,22 @@ void silenceEngineDiagnostics() {
   });
 }
 
+// An engine allocates and frees many large blocks while it starts and reads. By default the C
+// library hands freed memory back to the system and maps it again later, and each such change
+// to the address space stalls every other thread of the process: 15 engines started 2x slower
+// on 15 threads than in 15 processes. Freed memory is kept for reuse instead; blocks of 32 MB
+// and more (decoded pictures) still go back at once. The setting is the process's.
+void keepFreedMemoryForReuse() {
+#ifdef __GLIBC__
+  static std::once_flag tuned;
+  std::call_once(tuned, [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 16 << 20);
+  });
+#endif
+}
+
 const char* dataPath() {
   std::error_code ignored;
   return std::filesystem::is_directory(kPortableData, ignored) ? kPortableData : nullptr;
@@ -135,6 +154,7 @@ struct OcrEngine::State {
 #endif
 
 OcrEngine::OcrEngine() {
+  keepFreedMemoryForReuse();
   silenceEngineDiagnostics();
   keepEngineOnThisThread();
   auto state = std::make_unique<State>();

@@ -71,6 +71,14 @@ RecognitionPipeline::RecognitionPipeline(std::vector<std::string> paths, unsigne
     stop();
     throw;
   }
+  // The image library starts here while the workers start their engines, rather than after.
+  // A library that can't be started is reported by the first read, which tries again.
+  if (workerCount_ > 0) {
+    try {
+      startImageLibrary();
+    } catch (const std::runtime_error&) {
+    }
+  }
 }
 
 RecognitionPipeline::~RecognitionPipeline() { stop(); }
