@@ -38,7 +38,7 @@ std::uint64_t memoryToRead(const std::string& path) {
 std::string readText(OcrEngine& engine, const std::string& path) {
   const Pixels pixels = readImagePixels(path, kMaxImagePixels);
   try {
-    return engine.read(pixels);
+    return engine.read(pixels, recordedResolution(path));
   } catch (const std::runtime_error& failure) {
     throw std::runtime_error("cannot read the text of " + path + ": " + failure.what());
   }

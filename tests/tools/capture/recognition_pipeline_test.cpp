@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tests/support/cli_run.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/temp_dir.h"
 
@@ -78,6 +81,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecognitionWorkers,
                          [](const testing::TestParamInfo<Workers>& info) {
                            return std::to_string(info.param.images) + "imagesOn" +
                                   std::to_string(info.param.processors);
+                         });
+
+std::string trimmed(std::string_view text) {
+  constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+  const std::size_t first = text.find_first_not_of(kWhiteSpace);
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1));
+}
+
+// What `tesseract IMAGE -` prints for the image, trimmed.
+std::string commandText(const std::string& image) {
+  TempDir out;
+  const std::string command = "OMP_THREAD_LIMIT=1 tesseract " + test::shellQuote(image) + " - >" +
+                              test::shellQuote(out / "text") + " 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return "(the tesseract command failed)";
+  return trimmed(test::readFile(out.path() / "text"));
+}
+
+class EngineCommandText : public testing::TestWithParam<const char*> {};
+
+// The engine gets the resolution the file records, as its command does; a file that records
+// none leaves the engine to estimate one, as the command does too. Each fixture reads
+// differently when its recorded resolution is dropped.
+TEST_P(EngineCommandText, IsTheCommandsText) {
+  if (std::system("tesseract --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tesseract command";
+  const std::string image = test::fixturePath(GetParam()).string();
+  RecognitionPipeline pipeline({image}, 1);
+  const std::string text = trimmed(pipeline.next());
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text, commandText(image));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EngineCommandText,
+                         testing::Values("ocr_noisy_300dpi.png", "ocr_noisy_72dpi.jpg",
+                                         "ocr_noisy_no_dpi.png", "ocr_noisy_no_dpi.jpg",
+                                         "ocr_hello_world.png"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (c == '.') c = '_';
+                           }
+                           return name;
                          });
 
 }  // namespace
