@@ -55,6 +55,15 @@ vips::VImage openAsEightBit(const std::string& path, std::int64_t maxPixels) {
   }
   const bool grey = image.interpretation() == VIPS_INTERPRETATION_B_W ||
                     image.interpretation() == VIPS_INTERPRETATION_GREY16;
+  // 16-bit samples keep their high byte, as the OCR engine's own image reader does, so its text
+  // stays the text of the engine's command.
+  if (image.format() == VIPS_FORMAT_USHORT && (image.interpretation() == VIPS_INTERPRETATION_GREY16 ||
+                                               image.interpretation() == VIPS_INTERPRETATION_RGB16)) {
+    image = (image >> 8)
+                .cast(VIPS_FORMAT_UCHAR)
+                .copy(vips::VImage::option()->set("interpretation",
+                                                  grey ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB));
+  }
   image = image.colourspace(grey ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB);
   if (image.has_alpha()) image = image.flatten(vips::VImage::option()->set("background", 255.0));
   return image.cast(VIPS_FORMAT_UCHAR);

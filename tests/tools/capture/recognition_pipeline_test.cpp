@@ -102,8 +102,9 @@ std::string commandText(const std::string& image) {
 class EngineCommandText : public testing::TestWithParam<const char*> {};
 
 // The engine gets the resolution the file records, as its command does; a file that records
-// none leaves the engine to estimate one, as the command does too. Each fixture reads
-// differently when its recorded resolution is dropped.
+// none leaves the engine to estimate one, as the command does too. Each noisy fixture reads
+// differently when its recorded resolution is dropped; the blurred one, 16 bits a sample, when
+// its samples are rounded to 8 bits otherwise than the command's image reader does.
 TEST_P(EngineCommandText, IsTheCommandsText) {
   if (std::system("tesseract --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tesseract command";
   const std::string image = test::fixturePath(GetParam()).string();
@@ -116,7 +117,7 @@ TEST_P(EngineCommandText, IsTheCommandsText) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, EngineCommandText,
                          testing::Values("ocr_noisy_300dpi.png", "ocr_noisy_72dpi.jpg",
                                          "ocr_noisy_no_dpi.png", "ocr_noisy_no_dpi.jpg",
-                                         "ocr_hello_world.png"),
+                                         "ocr_blurred_16bit.png", "ocr_hello_world.png"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name) {
