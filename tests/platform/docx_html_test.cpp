@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
             "<w:sym w:font=\"Symbol\" w:char=\"F0B3\"/><w:sym w:font=\"Wingdings\" w:char=\"F04A\"/>"
             "<w:sym w:font=\"Arial\" w:char=\"00E9\"/><w:sym w:char=\"zz\"/></w:r></w:p>",
             {},
-            "<p>a<br>\nb\tcd-e<br>\n\u03b1\u2265\uf04a\u00e9</p>\n"},
+            "<p>a<br>\nb\tcd-e<br>\n\u03b1\u2265\u263a\u00e9</p>\n"},
         ConstructCase{
             "TrackedChanges",
             "<w:p><w:r><w:t xml:space=\"preserve\">kept </w:t></w:r><w:del><w:r><w:delText>gone</w:delText>"
@@ -206,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        "</w:r></w:p></w:endnote></w:endnotes>"},
              {kDocumentRels, relationships(relationship("rId1", "footnotes", "footnotes.xml") +
                                            relationship("rId2", "endnotes", "endnotes.xml"))}},
-            "<p>a<sup>[1]</sup>b<sup>[1]</sup>c<sup>[2]</sup><sup>[1]</sup></p>\n<div class=\"footnotes\">\n"
-            "<p>[1] four</p>\n<p>[2] two</p>\n</div>\n<div class=\"endnotes\">\n<p>[1]end</p>\n</div>\n"},
+            "<p>a<sup>[i]</sup>b<sup>[1]</sup>c<sup>[2]</sup><sup>[1]</sup></p>\n<div class=\"footnotes\">\n"
+            "<p>[1] four</p>\n<p>[2] two</p>\n</div>\n<div class=\"endnotes\">\n<p>[i]end</p>\n</div>\n"},
         ConstructCase{
             "AnUnendedFieldEndsWithItsPart",
             "<w:p><w:r><w:t>a</w:t><w:footnoteRef/><w:footnoteReference w:id=\"1\"/>"
