@@ -86,8 +86,16 @@ struct XmlPart {
 };
 
 // Parses a part, refusing malformed XML and any document type declaration: OOXML parts never
-// carry one, and entities are never expanded (pugixml leaves unknown references as text).
-std::unique_ptr<XmlPart> parsePart(const std::string& path, const std::string& name, std::string bytes) {
+// carry one, and entities are never expanded (pugixml leaves unknown references as text). A
+// part with more tags than the package's limit is refused before its tree is built: the tree
+// takes about 64 bytes a node, so a small part of empty paragraphs would take gigabytes.
+std::unique_ptr<XmlPart> parsePart(const DocxPackage& package, const std::string& name, std::string bytes) {
+  const std::string& path = package.path();
+  const std::uint64_t maxTags = package.limits().maxXmlTags;
+  if (static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '<')) > maxTags) {
+    refuse(path, name + " holds more than " + std::to_string(maxTags) +
+                     " XML tags, more than any real document (made to exhaust memory?)");
+  }
   auto part = std::make_unique<XmlPart>();
   part->bytes = std::move(bytes);
   const pugi::xml_parse_result result = part->document.load_buffer_inplace(
@@ -106,7 +114,7 @@ std::unique_ptr<XmlPart> parsePart(const std::string& path, const std::string& n
 std::unique_ptr<XmlPart> readPart(DocxPackage& package, const std::string& name) {
   std::optional<std::string> bytes = package.read(name);
   if (!bytes) return nullptr;
-  return parsePart(package.path(), name, std::move(*bytes));
+  return parsePart(package, name, std::move(*bytes));
 }
 
 // The folder part of a part name, with its trailing "/" ("word/" for "word/document.xml").
@@ -742,8 +750,8 @@ std::string mainPartName(DocxPackage& package) {
 
 // Reads the document at path and walks its body, then its notes, into sink.
 template <typename Sink>
-void convert(const std::string& path, Sink& sink) {
-  DocxPackage package(path);
+void convert(const std::string& path, const DocxLimits& limits, Sink& sink) {
+  DocxPackage package(path, limits);
   const std::string mainPart = mainPartName(package);
   std::optional<std::string> documentBytes = package.read(mainPart);
   if (!documentBytes) refuse(path, "it holds no " + mainPart);
@@ -754,7 +762,7 @@ void convert(const std::string& path, Sink& sink) {
 
   Converter<Sink> converter(path, styles, numbering, sink);
   {
-    const std::unique_ptr<XmlPart> document = parsePart(path, mainPart, std::move(*documentBytes));
+    const std::unique_ptr<XmlPart> document = parsePart(package, mainPart, std::move(*documentBytes));
     const pugi::xml_node root = document->document.document_element();
     if (localName(root) != "document") refuse(path, mainPart + " is not a WordprocessingML document");
     converter.body(root, relationships);
@@ -771,20 +779,20 @@ void convert(const std::string& path, Sink& sink) {
 
 }  // namespace
 
-std::string docxToHtml(const std::string& path) {
+std::string docxToHtml(const std::string& path, const DocxLimits& limits) {
   std::string html = "<html><head><meta charset=\"utf-8\"><style>";
   html += kStyle;
   html += "</style></head><body>";
   HtmlSink sink(html);
-  convert(path, sink);
+  convert(path, limits, sink);
   html += "</body></html>";
   return html;
 }
 
-std::string docxHtmlStrings(const std::string& path) {
+std::string docxHtmlStrings(const std::string& path, const DocxLimits& limits) {
   std::string text;
   TextSink sink(text);
-  convert(path, sink);
+  convert(path, limits, sink);
   sink.finish();
   return text;
 }

@@ -13,6 +13,10 @@ struct DocxLimits {
   std::uint64_t maxTotalBytes = 512ull << 20;
   std::uint64_t maxRatio = 1000;
   std::uint64_t ratioFloorBytes = 1ull << 20;
+  // Tags ("<") in one XML part: the converter refuses a part with more before building its
+  // tree, whose memory grows with the number of nodes (about 50 bytes a tag at most). Real
+  // documents stay below: 16 million tags is 250-600 MB of ordinary WordprocessingML.
+  std::uint64_t maxXmlTags = 16'000'000;
 };
 
 // Read-only access to the parts of a zip package (.docx), with guards against zip bombs: a part
@@ -34,6 +38,7 @@ class DocxPackage {
   std::optional<std::string> read(const std::string& partName);
 
   const std::string& path() const { return path_; }
+  const DocxLimits& limits() const { return limits_; }
 
  private:
   struct Archive;
