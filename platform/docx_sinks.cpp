@@ -64,6 +64,15 @@ int sequenceLength(unsigned char lead, unsigned char& low, unsigned char& high) 
 void appendDecoded(std::string& out, std::string_view stretch) {
   std::size_t i = 0;
   while (i < stretch.size()) {
+    // Printable ASCII, tabs and line feeds (nearly all text) pass as they are, in one append.
+    std::size_t plain = i;
+    while (plain < stretch.size() && ((stretch[plain] >= 0x20 && stretch[plain] < 0x7F) ||
+                                      stretch[plain] == '\t' || stretch[plain] == '\n')) {
+      ++plain;
+    }
+    out.append(stretch.substr(i, plain - i));
+    i = plain;
+    if (i == stretch.size()) break;
     const unsigned char lead = static_cast<unsigned char>(stretch[i]);
     if (lead < 0x80) {
       if (lead == '\r') {

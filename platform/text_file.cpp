@@ -54,10 +54,11 @@ std::string readBytes(const std::string& path) {
   return bytes;
 }
 
-void writeBytes(const std::string& path, std::string_view bytes) {
-  FileDescriptor file(::_wopen(windowsPath(path).c_str(),
-                               _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                               _S_IREAD | _S_IWRITE));
+void writeBytes(const std::string& path, std::string_view bytes, bool append) {
+  FileDescriptor file(
+      ::_wopen(windowsPath(path).c_str(),
+               _O_WRONLY | _O_CREAT | (append ? _O_APPEND : _O_TRUNC) | _O_BINARY | _O_NOINHERIT,
+               _S_IREAD | _S_IWRITE));
   if (file.get() < 0) throwFileError("cannot create file", path, errno);
   while (!bytes.empty()) {
     const auto size = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX));
@@ -94,8 +95,9 @@ std::string readBytes(const std::string& path) {
   return bytes;
 }
 
-void writeBytes(const std::string& path, std::string_view bytes) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+void writeBytes(const std::string& path, std::string_view bytes, bool append) {
+  FileDescriptor file(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC) | O_CLOEXEC, 0666));
   if (file.get() < 0) throwFileError("cannot create file", path, errno);
   while (!bytes.empty()) {
     const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
@@ -170,7 +172,11 @@ std::string readTextFile(const std::string& path, const std::string& encoding) {
 }
 
 void writeTextFile(const std::string& path, std::string_view text, const std::string& encoding) {
-  writeBytes(path, encodeEscaping(platformLineEnds(text), encoding));
+  writeBytes(path, encodeEscaping(platformLineEnds(text), encoding), false);
+}
+
+void appendTextFile(const std::string& path, std::string_view text, const std::string& encoding) {
+  writeBytes(path, encodeEscaping(platformLineEnds(text), encoding), true);
 }
 
 }  // namespace qm

@@ -24,4 +24,9 @@ std::string readTextFile(const std::string& path, const std::string& encoding);
 // std::runtime_error naming the path when the file can't be written.
 void writeTextFile(const std::string& path, std::string_view text, const std::string& encoding);
 
+// As writeTextFile, but adds the text at the end of the file (made when missing) instead of
+// truncating it. Filling a file just made empty this way spares the data flush that some file
+// systems (ext4) force when a truncated file is closed.
+void appendTextFile(const std::string& path, std::string_view text, const std::string& encoding);
+
 }  // namespace qm

@@ -93,7 +93,7 @@ void sortDocument(const Search& search, const std::string& path, const std::stri
     search.host.trace("didnt work");
     return;
   }
-  writeTextFile(temporary, text, search.encoding);
+  appendTextFile(temporary, text, search.encoding);
   search.host.trace(text);
   try {
     const std::string written = readTextFile(temporary, search.encoding);
