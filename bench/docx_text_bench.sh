@@ -60,7 +60,7 @@ best_sort=
 best_start=
 for run in $(seq "$runs"); do
   t_start=$(cd "$work/cwd" && seconds "$cli" --version)
-  t_sort=$(cd "$work/cwd" && seconds "$cli" search-words "zephyr quokka nebula" "found$run" "$work/docs")
+  t_sort=$(cd "$work/cwd" && seconds "$cli" search-words "zephyr quokka nebula" "found$run" "$work/docs" 2>/dev/null)
   rmdir "$work/docs/found$run"
   [ -z "$best_sort" ] || [ "$(awk -v a="$t_sort" -v b="$best_sort" 'BEGIN { print (a < b) }')" = 1 ] && best_sort=$t_sort
   [ -z "$best_start" ] || [ "$(awk -v a="$t_start" -v b="$best_start" 'BEGIN { print (a < b) }')" = 1 ] && best_start=$t_start

@@ -79,23 +79,6 @@ void appendUtf8(std::string& out, char32_t code) {
   }
 }
 
-// How many bytes of text equal byte, eight at a time.
-std::uint64_t countOf(std::string_view text, char byte) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(byte);
-  std::uint64_t count = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    const std::uint64_t same = word ^ pattern;                               // a zero byte where the byte is
-    const std::uint64_t found = ~(((same & kLow7) + kLow7) | same | kLow7);  // 0x80 in each
-    count += ((found >> 7) * 0x0101010101010101ull) >> 56;                   // sum of the 0/1 bytes
-  }
-  for (; i < text.size(); ++i) count += text[i] == byte ? 1 : 0;
-  return count;
-}
-
 // One XML part parsed in place: the bytes live as long as the tree that points into them.
 struct XmlPart {
   std::string bytes;
@@ -103,16 +86,9 @@ struct XmlPart {
 };
 
 // Parses a part, refusing malformed XML and any document type declaration: OOXML parts never
-// carry one, and entities are never expanded (pugixml leaves unknown references as text). A
-// part with more tags than the package's limit is refused before its tree is built: the tree
-// takes about 64 bytes a node, so a small part of empty paragraphs would take gigabytes.
+// carry one, and entities are never expanded (pugixml leaves unknown references as text).
 std::unique_ptr<XmlPart> parsePart(const DocxPackage& package, const std::string& name, std::string bytes) {
   const std::string& path = package.path();
-  const std::uint64_t maxTags = package.limits().maxXmlTags;
-  if (countOf(bytes, '<') > maxTags) {
-    refuse(path, name + " holds more than " + std::to_string(maxTags) +
-                     " XML tags, more than any real document (made to exhaust memory?)");
-  }
   auto part = std::make_unique<XmlPart>();
   part->bytes = std::move(bytes);
   const pugi::xml_parse_result result = part->document.load_buffer_inplace(
