@@ -89,8 +89,8 @@ std::optional<std::string> singleByteLocale(const TempDir& folder, const std::st
   return "LOCPATH=" + test::shellQuote(folder.str()) + " LC_ALL=" + locale;
 }
 
-// In a single-byte locale the typed text is looked for as that encoding's bytes, every other byte
-// stays as it was, and the trace is the decoded text.
+// In a single-byte locale the typed text (an argument in that encoding) is looked for as that
+// encoding's bytes, every other byte stays as it was, and the trace is the decoded text.
 TEST_P(CliRemoveTextSingleByte, CutsTheEncodedText) {
   TempDir locales;
   const std::optional<std::string> environment = singleByteLocale(locales, GetParam().charmap);
@@ -105,9 +105,9 @@ TEST_P(CliRemoveTextSingleByte, CutsTheEncodedText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Charmaps, CliRemoveTextSingleByte,
-                         testing::Values(SingleByteRun{"CP1252", "\u20ac", "price 5\x80, caf\xe9\n",
+                         testing::Values(SingleByteRun{"CP1252", "\x80", "price 5\x80, caf\xe9\n",
                                                        "price 5, caf\xe9\n", "price 5, caf\u00e9\n\n"},
-                                         SingleByteRun{"ISO-8859-1", "\u00e8",
+                                         SingleByteRun{"ISO-8859-1", "\xe8",
                                                        "cr\xe8me br\xfbl\xe9"
                                                        "e\r\n",
                                                        "crme br\xfbl\xe9"
