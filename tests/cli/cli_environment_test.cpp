@@ -130,8 +130,9 @@ TEST_P(CliBlockedOutputs, AreRefusedAndNeverHang) {
     EXPECT_NE(result.status, 1) << result.err;
   }
   EXPECT_TRUE(holds(result.err, GetParam().told)) << result.err;
-  if (!std::string_view(GetParam().told).starts_with("["))
+  if (!std::string_view(GetParam().told).starts_with("[")) {
     EXPECT_TRUE(holds(result.err, output)) << result.err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
