@@ -1,6 +1,8 @@
 #include "platform/private_folder.h"
 
 #ifdef _WIN32
+#include <random>
+
 #include "platform/windows_path.h"
 #else
 #include <stdlib.h>
@@ -9,7 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
+#include <string>
 #include <system_error>
 
 #include "platform/file_descriptor.h"
