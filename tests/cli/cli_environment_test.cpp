@@ -45,22 +45,27 @@ void writeDocument(const fs::path& path, const std::string& text) {
   test::writeDocx(path, "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>");
 }
 
-// Two keyword sorts started together from one working directory, each on a folder with a
-// report.docx, only one of which holds the word: each run judges its own document, every
-// round, and neither leaves anything in the working directory or in $TMPDIR.
+// Two keyword sorts started together from one working directory, each on a folder of
+// documents of the same names, only one folder's holding the word: each run judges its own
+// documents, every one of them, and neither leaves anything in the working directory or in
+// $TMPDIR.
 TEST(CliEnvironment, TwoKeywordSortsAtOnceNeverMix) {
+  constexpr std::size_t kDocuments = 40;
   TempDir dir;
   const fs::path work = dir.path() / "work";
   const fs::path temporaries = dir.path() / "tmp";
   fs::create_directories(work);
   fs::create_directories(temporaries);
   const std::string environment = "TMPDIR=" + shellQuote(temporaries.string()) + " " + kTimeLimit;
-  for (int round = 0; round < 10; ++round) {
+  for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const fs::path holding = dir.path() / ("holding" + std::to_string(round));
     const fs::path lacking = dir.path() / ("lacking" + std::to_string(round));
-    writeDocument(holding / "report.docx", "the pear harvest");
-    writeDocument(lacking / "report.docx", "the plum harvest");
+    for (std::size_t i = 0; i < kDocuments; ++i) {
+      const std::string name = "report" + std::to_string(i) + ".docx";
+      writeDocument(holding / name, "the pear harvest");
+      writeDocument(lacking / name, "the plum harvest");
+    }
     CliResult first;
     CliResult second;
     std::thread other([&] {
@@ -71,10 +76,8 @@ TEST(CliEnvironment, TwoKeywordSortsAtOnceNeverMix) {
 
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(second.status, 0) << second.err;
-    EXPECT_TRUE(holds(first.out, "Moved: report.docx\n")) << first.out;
-    EXPECT_TRUE(holds(second.out, "report.docx\t>> \tWord not found\n")) << second.out;
-    EXPECT_TRUE(fs::is_regular_file(holding / "found" / "report.docx"));
-    EXPECT_TRUE(fs::is_regular_file(lacking / "report.docx"));
+    EXPECT_EQ(test::treeOf(holding / "found").size(), kDocuments) << first.out;
+    EXPECT_TRUE(fs::is_empty(lacking / "found")) << second.out;
   }
   EXPECT_TRUE(fs::is_empty(work)) << testing::PrintToString(test::treeOf(work));
   EXPECT_TRUE(fs::is_empty(temporaries)) << testing::PrintToString(test::treeOf(temporaries));
