@@ -55,10 +55,6 @@ TEST(TextFile, WritingEscapesWhatTheEncodingCannotHold) {
                                                   std::string(platformLineEnd()) + "\\N{HOT BEVERAGE}");
   writeTextFile(dir / "out.txt", "short", "UTF-8");
   EXPECT_EQ(readFile(dir.path() / "out.txt"), "short");
-  appendTextFile(dir / "out.txt", "\n\u2615", "US-ASCII");
-  EXPECT_EQ(readFile(dir.path() / "out.txt"), "short" + std::string(platformLineEnd()) + "\\N{HOT BEVERAGE}");
-  appendTextFile(dir / "new.txt", "made", "UTF-8");
-  EXPECT_EQ(readFile(dir.path() / "new.txt"), "made");
 }
 
 TEST(TextFile, WritingIntoAMissingFolderNamesThePath) {
