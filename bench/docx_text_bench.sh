@@ -12,7 +12,7 @@
 # usage: bench/docx_text_bench.sh [path/to/docx_text_bench [path/to/quillmore-cli]]
 set -euo pipefail
 bench=$(realpath "${1:-build/release/bench/docx_text_bench}")
-cli=$(realpath "${2:-build/release/quillmore-cli}")
+cli=$(realpath "${2:-build/release/bin/quillmore-cli}")
 runs=${RUNS:-3}
 count=${COUNT:-200}
 sample=${PANDOC_SAMPLE:-20}
