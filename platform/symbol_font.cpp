@@ -37,8 +37,9 @@ char32_t symbolToUnicode(char32_t byte) {
   return 0;
 }
 
-// The dingbat fonts' codes 0x20-0xFF; 0 where Unicode has no such character. From the mapping
-// that Unicode's Wingdings and Webdings additions (Unicode 6.0 and 7.0) were made for.
+// The dingbat fonts' codes 0x20-0xFF; 0 where Unicode has no such character (most of the
+// others came with Unicode 7.0). The values are those of the dingbat-to-unicode 1.0.2 tables,
+// Copyright (c) 2021 Michael Williamson, used under the BSD 2-Clause licence.
 using CodeTable = std::array<char32_t, 0xE0>;
 
 // Wingdings, 0x20-0xFF.
