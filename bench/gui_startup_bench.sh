@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # Time from starting the GUI to its window shown on an X server (Xvfb): starts
-# build/release/quillmore RUNS times (10) in the folder holding logo.jpg, polls with xdotool
-# until the window "Quillmore" is mapped, closes the program, and prints the mean and the best.
+# build/release/bin/quillmore RUNS times (10), polls with xdotool until the window "Quillmore"
+# is mapped, closes the program, and prints the mean and the best.
 # Run it under xvfb-run: xvfb-run -a bench/gui_startup_bench.sh [path/to/quillmore]
 set -euo pipefail
-gui=$(realpath "${1:-build/release/quillmore}")
+gui=$(realpath "${1:-build/release/bin/quillmore}")
 runs=${RUNS:-10}
-cd "$(dirname "$gui")"
-[ -f logo.jpg ] || cp "$(dirname "$0")/../assets/logo.jpg" . 2>/dev/null || true
 times=()
 for _ in $(seq "$runs"); do
   start=$(date +%s%N)

@@ -6,7 +6,7 @@
 #
 # usage: bench/startup_bench.sh [path/to/quillmore-cli [path/to/startup_peer]]
 set -euo pipefail
-cli=$(realpath "${1:-build/release/quillmore-cli}")
+cli=$(realpath "${1:-build/release/bin/quillmore-cli}")
 peer=$(realpath "${2:-build/release/bench/startup_peer}")
 runs=${RUNS:-200}
 

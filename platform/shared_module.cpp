@@ -4,18 +4,9 @@
 #ifndef _WIN32
 #include <dlfcn.h>
 
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 namespace qm {
-
-std::string executableFolder() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) throw std::runtime_error("cannot find the program's own file: " + error.message());
-  return executable.parent_path().string();
-}
 
 namespace {
 

@@ -18,20 +18,6 @@ namespace {
 
 }  // namespace
 
-std::string executableFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) throwLastError();
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(2 * path.size());
-  }
-  return utf8Of(std::filesystem::path(path).parent_path());
-}
-
 void* sharedModuleSymbol(const std::string& path, const char* name) {
   const HMODULE module = LoadLibraryW(windowsPath(path).c_str());
   if (module == nullptr) throwLastError();

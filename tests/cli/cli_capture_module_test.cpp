@@ -91,9 +91,7 @@ TEST_P(CliCaptureModuleLayout, FindsTheModuleOrFailsWithAClearMessage) {
     return;
   }
   const fs::path reported =
-      module.empty()
-          ? (bin / QM_CAPTURE_MODULE_DIR / fs::path(QM_CAPTURE_MODULE).filename()).lexically_normal()
-          : module;
+      (bin / QM_CAPTURE_MODULE_DIR / fs::path(QM_CAPTURE_MODULE).filename()).lexically_normal();
   EXPECT_NE(status, 0);
   EXPECT_EQ(err, "cannot load the capture module " + reported.string() + ": " + row.expectedError + "\n");
   EXPECT_FALSE(fs::exists(images.path() / "parsed_a.txt"));
@@ -104,8 +102,9 @@ const std::string kInstalled = std::string(QM_CAPTURE_MODULE_DIR) + "/" + kModul
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, CliCaptureModuleLayout,
-    testing::Values(ModuleLayout{"besideTheProgram", kModuleName.c_str(), true, nullptr},
-                    ModuleLayout{"installedLayout", kInstalled.c_str(), true, nullptr},
+    testing::Values(ModuleLayout{"installedLayout", kInstalled.c_str(), true, nullptr},
+                    ModuleLayout{"besideTheProgramOnly", kModuleName.c_str(), true,
+                                 "cannot open shared object file: No such file or directory"},
                     ModuleLayout{"missing", "", false,
                                  "cannot open shared object file: No such file or directory"},
                     ModuleLayout{"notALibrary", kInstalled.c_str(), false, "file too short"}),

@@ -1,9 +1,11 @@
-// captureTools() for the programs: opens the capture module beside the executable (the build
-// folder, a portable layout) or in the program's library folder of an installed layout.
+// captureTools() for the programs: opens the capture module in the program's library folder,
+// found from the executable as an installed program and the build folder lay it out
+// (../lib/quillmore from the folder holding the executable).
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/executable_path.h"
 #include "platform/shared_module.h"
 #include "tools/capture/capture_tools.h"
 
@@ -11,19 +13,14 @@ namespace qm {
 
 namespace {
 
-// The module's path: beside the executable when it is there, otherwise in the installed layout.
-std::string modulePath() {
-  const std::filesystem::path folder = executableFolder();
-  const std::filesystem::path beside = folder / QM_CAPTURE_MODULE;
-  std::error_code ignored;
-  if (std::filesystem::exists(beside, ignored)) return beside.string();
-  return (folder / QM_CAPTURE_MODULE_DIR / QM_CAPTURE_MODULE).lexically_normal().string();
-}
-
 const CaptureTools& loadCaptureTools() {
-  std::string path = QM_CAPTURE_MODULE;
+  const std::filesystem::path executable = executablePath();
+  const std::string path = executable.empty()
+                               ? std::string(QM_CAPTURE_MODULE)
+                               : (executable.parent_path() / QM_CAPTURE_MODULE_DIR / QM_CAPTURE_MODULE)
+                                     .lexically_normal()
+                                     .string();
   try {
-    path = modulePath();
     using Entry = const CaptureTools* (*)();
     const auto entry = reinterpret_cast<Entry>(sharedModuleSymbol(path, "qm_capture_tools"));
     const CaptureTools* tools = entry();
