@@ -351,7 +351,10 @@ namespace {
 // so a page that keeps thousands of elements open costs time in the square of its size: 1 MB
 // of nested <div> takes minutes. Gumbo has no limit of its own on that work, so the parse runs
 // against a deadline that grows with the page, and a page whose parse outlasts it is refused.
-// Real pages, however sloppy, parse a hundred times faster than this.
+// Real pages, however sloppy, parse more than ten times faster than this. The deadline is seen
+// where Gumbo allocates, which it does at every tag: a long run of text inside formatting
+// elements nested thousands deep costs time at each character without allocating, and is
+// only stopped at its end.
 constexpr std::chrono::milliseconds kParseTimeBase{500};
 constexpr std::chrono::milliseconds kParseTimePerMegabyte{1500};
 // Gumbo allocates at every tag; the clock is read at every so many allocations.
