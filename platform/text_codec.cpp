@@ -250,27 +250,28 @@ struct StrictDecoder::Impl {
 StrictDecoder::StrictDecoder(const std::string& encoding) : impl_(std::make_unique<Impl>(encoding)) {}
 StrictDecoder::~StrictDecoder() = default;
 
-std::string StrictDecoder::decode(std::string_view bytes) {
+void StrictDecoder::decode(std::string_view bytes, std::string& text) {
   Impl& d = *impl_;
   if (d.utf8) {
-    std::string text = std::move(d.held);
+    text.assign(d.held);
     text.append(bytes);
     const std::size_t whole = incompleteTail(text);
     if (validUtf8(std::string_view(text).substr(0, whole))) {
-      d.held = text.substr(whole);
+      d.held.assign(text, whole);
       d.start += whole;
       text.resize(whole);
-      return text;
+      return;
     }
     d.utf8 = false;
     d.held.clear();
     const std::u16string decoded = toUtf16(d.converter.get(), text, d.encoding, d.start, false);
     d.start += text.size();
-    return utf8Of(decoded);
+    text = utf8Of(decoded);
+    return;
   }
   const std::u16string decoded = toUtf16(d.converter.get(), bytes, d.encoding, d.start, false);
   d.start += bytes.size();
-  return utf8Of(decoded);
+  text = utf8Of(decoded);
 }
 
 void StrictDecoder::finish() {

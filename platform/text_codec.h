@@ -25,8 +25,9 @@ class StrictDecoder {
   StrictDecoder(const StrictDecoder&) = delete;
   StrictDecoder& operator=(const StrictDecoder&) = delete;
 
-  // The text of the next bytes, as far as it is complete.
-  std::string decode(std::string_view bytes);
+  // Puts into text (replacing what it held, reusing its memory) the text of the next bytes, as
+  // far as it is complete.
+  void decode(std::string_view bytes, std::string& text);
   // Ends the bytes: throws when they end inside a character.
   void finish();
 

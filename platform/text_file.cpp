@@ -205,7 +205,7 @@ std::string readTextFile(const std::string& path, const std::string& encoding) {
 void readTextFileInPieces(const std::string& path, const std::string& encoding,
                           const std::function<void(std::string_view)>& take, std::size_t pieceBytes) {
   const FileDescriptor file(openToRead(path));
-  regularFileSize(file, path);
+  regularFileSize(file, path);  // refuses a folder, a pipe or a device
   std::string bytes;
   std::string text;
   bool pendingReturn = false;  // a "\r" that ended the last piece, waiting for a "\n"
@@ -218,7 +218,7 @@ void readTextFileInPieces(const std::string& path, const std::string& encoding,
       if (end)
         decoder.finish();
       else
-        text = decoder.decode(bytes);
+        decoder.decode(bytes, text);
       if (pendingReturn) text.insert(0, 1, '\r');
       pendingReturn = !end && !text.empty() && text.back() == '\r';
       if (pendingReturn) text.pop_back();
