@@ -355,8 +355,9 @@ namespace {
 // where Gumbo allocates, which it does at every tag: a long run of text inside formatting
 // elements nested thousands deep costs time at each character without allocating, and is
 // only stopped at its end.
-constexpr std::chrono::milliseconds kParseTimeBase{500};
-constexpr std::chrono::milliseconds kParseTimePerMegabyte{1500};
+constexpr std::chrono::milliseconds kParseTimePerMegabyte{2000};
+// Small pages get this much, so that a busy machine's pauses never refuse one.
+constexpr std::chrono::milliseconds kParseTimeAtLeast{250};
 // Gumbo allocates at every tag; the clock is read at every so many allocations.
 constexpr unsigned kAllocationsPerClockRead = 64;
 
@@ -374,8 +375,10 @@ struct ParseBudget {
 // When the parse of a page of this many bytes, starting now, has to end.
 std::chrono::steady_clock::time_point deadlineFor(std::size_t bytes) {
   const double megabytes = static_cast<double>(bytes) / (1 << 20);
-  return std::chrono::steady_clock::now() + kParseTimeBase +
-         std::chrono::duration_cast<std::chrono::steady_clock::duration>(kParseTimePerMegabyte * megabytes);
+  const auto forSize =
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(kParseTimePerMegabyte * megabytes);
+  return std::chrono::steady_clock::now() +
+         std::max<std::chrono::steady_clock::duration>(forSize, kParseTimeAtLeast);
 }
 
 // Gumbo allocates the whole tree from the document's arena: about a fifth more memory than
