@@ -12,6 +12,7 @@
 #include "platform/private_folder.h"
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
+#include "platform/text_file_search.h"
 #include "platform/white_space.h"
 #include "tools/text/docx_text.h"
 
@@ -52,11 +53,10 @@ bool isFolder(const std::string& path) {
   return std::filesystem::is_directory(std::filesystem::path(path), ignored);
 }
 
-// Moves the file at path into the target when its text holds a term, never replacing
-// anything there. A failed move ends the run.
-void sortByText(const Search& search, const std::string& text, const std::string& path,
-                const std::string& name) {
-  if (!holdsATerm(text, search.terms)) {
+// Moves the file at path into the target when it matched, never replacing anything there. A
+// failed move ends the run.
+void sortByMatch(const Search& search, bool matched, const std::string& path, const std::string& name) {
+  if (!matched) {
     search.host.trace(name + "\t>> \tWord not found");
     return;
   }
@@ -69,18 +69,24 @@ void sortByText(const Search& search, const std::string& text, const std::string
   search.host.trace("Moved: " + name);
 }
 
-// A file that can't be read or decoded is reported and left where it is.
+void sortByText(const Search& search, const std::string& text, const std::string& path,
+                const std::string& name) {
+  sortByMatch(search, holdsATerm(text, search.terms), path, name);
+}
+
+// The file is searched in pieces, so that one of any size is read in bounded memory. A file
+// that can't be read or decoded is reported and left where it is.
 void sortTextFile(const Search& search, const std::string& path, const std::string& name) {
   search.host.refreshBar();
-  std::string text;
+  bool matched = false;
   try {
-    text = readTextFile(path, search.encoding);
+    matched = textFileHoldsAny(path, search.encoding, search.terms);
   } catch (const std::exception& failure) {
     search.host.reportFailure(failure.what());
     search.host.trace("didnt work");
     return;
   }
-  sortByText(search, text, path, name);
+  sortByMatch(search, matched, path, name);
 }
 
 void removeQuietly(const std::string& path) {

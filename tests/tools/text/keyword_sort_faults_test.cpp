@@ -4,7 +4,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -70,6 +72,33 @@ TEST_F(KeywordSortFaults, HostileDocumentsStayAndTheRunGoesOn) {
     EXPECT_NE(failure.find(folder_.string()), std::string::npos);
   EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
   EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
+}
+
+// A file of the given size of NULs (sparse where the file system allows), then tail.
+void writeLargeFile(const fs::path& path, std::uintmax_t size, const std::string& tail) {
+  writeFile(path, "");
+  fs::resize_file(path, size);
+  std::ofstream(path, std::ios::binary | std::ios::app) << tail;
+}
+
+// Text files of a gibibyte and more are searched to their last bytes, in pieces: a term at the
+// very end is found. A byte that doesn't decode is reported with the file's name and offset.
+TEST_F(KeywordSortFaults, TextFilesOfAGibibyteAndMoreAreSearchedToTheEnd) {
+  constexpr std::uintmax_t kGibibyte = std::uintmax_t{1} << 30;
+  writeLargeFile(folder_ / "ends with the term.txt", kGibibyte, "a pear");
+  writeLargeFile(folder_ / "ends badly.txt", 1000, "a pear \xff");
+  RecordingHost host;
+  ScopedWorkingDirectory inWork(work_);
+
+  searchWords("pear", "found", folder_.string(), host);
+
+  EXPECT_EQ(treeOf(folder_),
+            (std::vector<std::string>{"ends badly.txt", "found/", "found/ends with the term.txt"}));
+  ASSERT_EQ(host.failures().size(), 1u);
+  EXPECT_NE(host.failures()[0].find((folder_ / "ends badly.txt").string()), std::string::npos)
+      << host.failures()[0];
+  EXPECT_NE(host.failures()[0].find("0xFF at offset 1007"), std::string::npos) << host.failures()[0];
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
 }
 
 // Names with spaces, line breaks, bytes that are not UTF-8 and the longest a name may be
