@@ -85,5 +85,5 @@ int main(int argc, char** argv) {
     host.reportFailure(failure.what());
     return 1;
   }
-  return 0;
+  return host.runFailed() ? 3 : 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
 #include "platform/white_space.h"
+#include "tools/run_failures.h"
 #include "tools/text/docx_text.h"
 
 namespace qm {
@@ -27,6 +28,7 @@ struct Search {
   std::string target;
   std::string encoding;
   ToolHost& host;
+  RunFailures& failures;
 };
 
 bool holdsATerm(const std::string& text, const Terms& terms) {
@@ -66,6 +68,7 @@ void sortTextFile(const Search& search, const std::string& path, const std::stri
   } catch (const std::exception& failure) {
     search.host.reportFailure(failure.what());
     search.host.trace("didnt work");
+    search.failures.add(name, failure.what());
     return;
   }
   sortByText(search, text, path, name);
@@ -91,6 +94,7 @@ void sortDocument(const Search& search, const std::string& path, const std::stri
     removeQuietly(temporary);
     search.host.reportFailure(failure.what());
     search.host.trace("didnt work");
+    search.failures.add(name, failure.what());
     return;
   }
   writeTextFile(temporary, text, search.encoding);
@@ -99,8 +103,9 @@ void sortDocument(const Search& search, const std::string& path, const std::stri
     const std::string written = readTextFile(temporary, search.encoding);
     sortByText(search, written, path, name);
     std::filesystem::remove(std::filesystem::path(temporary));
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
     search.host.trace("didnt work");
+    search.failures.add(name, failure.what());
     removeQuietly(temporary);
   }
 }
@@ -122,7 +127,8 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     return;
   }
   std::filesystem::create_directories(std::filesystem::path(target));
-  const Search search{splitAtWhiteSpace(terms), target, defaultEncoding(), host};
+  RunFailures failures;
+  const Search search{splitAtWhiteSpace(terms), target, defaultEncoding(), host, failures};
   for (const std::string& entry : listNames(folder)) {
     const std::string path = folder + "/" + entry;
     if (entry.ends_with(".txt") && !isFolder(path)) {
@@ -136,7 +142,7 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     }
   }
   host.stopBar();
-  host.inform(kTitle, "Operation Completed");
+  failures.close(kTitle, host);
 }
 
 }  // namespace qm

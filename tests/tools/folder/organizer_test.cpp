@@ -23,6 +23,12 @@ using test::writeFile;
 
 const std::string kCompleted = "info: Organize Folder: Operation Completed";
 
+// The closing box of a run stopped at the entry named entry, with the one report's reason.
+std::string failedBox(const RecordingHost& host, const std::string& entry) {
+  return "failed: Organize Folder: Failed on " + entry + ":\n" +
+         (host.failures().empty() ? "" : host.failures()[0]);
+}
+
 struct Sorting {
   std::vector<std::string> files;
   std::vector<std::string> expectedTree;
@@ -84,7 +90,7 @@ TEST(Organizer, FolderThatCannotBeListedEndsWithDidntWork) {
   ASSERT_EQ(host.failures().size(), 1u);
   EXPECT_NE(host.failures()[0].find("missing"), std::string::npos);
   EXPECT_EQ(host.traces(), std::vector<std::string>{"didn't work "});
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{failedBox(host, dir / "missing")});
 }
 
 TEST(Organizer, SecondRunLeavesTheCategoryFoldersInPlace) {
@@ -137,13 +143,14 @@ TEST(Organizer, FileNamedVideosMakesTheVideoMoveFailWhenListedFirst) {
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "c.mp4"));
     EXPECT_EQ(host.traces(), std::vector<std::string>{"didn't work "});
     EXPECT_EQ(host.failures().size(), 1u);
+    EXPECT_EQ(host.boxes(), std::vector<std::string>{failedBox(host, "c.mp4")});
   } else {
     // The file goes to "Other" first; "Videos" is then made as a folder for c.mp4.
     EXPECT_EQ(readFile(dir.path() / "Other" / "Videos"), "keep me");
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "Videos" / "c.mp4"));
     EXPECT_EQ(host.traces(), (std::vector<std::string>{"Moved: Videos", "Moved: c.mp4"}));
+    EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
   }
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
 }
 
 TEST(Organizer, NameClashInACategoryNeverReplaces) {
@@ -158,7 +165,7 @@ TEST(Organizer, NameClashInACategoryNeverReplaces) {
   EXPECT_EQ(readFile(dir.path() / "b.JPG"), "new picture");
   EXPECT_EQ(host.failures().size(), 1u);
   EXPECT_EQ(host.traces().back(), "didn't work ");
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{failedBox(host, "b.JPG")});
 }
 
 }  // namespace
