@@ -48,7 +48,7 @@ EntryRow* Page::addEntryRow(const QString& prompt) {
   return row;
 }
 
-void Page::addRunRow(std::vector<const ArgumentRow*> rows, Operation operation) {
+void Page::addRunRow(std::string toolTitle, std::vector<const ArgumentRow*> rows, Operation operation) {
   auto* row = new QFrame(this);
   row->setAutoFillBackground(true);
   auto* layout = new QHBoxLayout(row);
@@ -56,9 +56,10 @@ void Page::addRunRow(std::vector<const ArgumentRow*> rows, Operation operation) 
   runButton_ = makeGreyButton("Run", kRunChars, 1, row);
   layout->addWidget(runButton_, 0, Qt::AlignHCenter | Qt::AlignBottom);
   addRow(row);
-  connect(
-      runButton_, &QPushButton::clicked, this,
-      [this, rows = std::move(rows), operation = std::move(operation)] { runTool(shell_, rows, operation); });
+  connect(runButton_, &QPushButton::clicked, this,
+          [this, toolTitle = std::move(toolTitle), rows = std::move(rows), operation = std::move(operation)] {
+            runTool(shell_, toolTitle, rows, operation);
+          });
 }
 
 void Page::paintEvent(QPaintEvent* event) {

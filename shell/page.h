@@ -32,8 +32,9 @@ class Page : public QFrame {
  protected:
   ChooserRow* addChooserRow(const QString& caption, DialogKind dialog);
   EntryRow* addEntryRow(const QString& prompt);
-  // The Run row: "Run" calls operation with the values of rows, in that order (see runTool).
-  void addRunRow(std::vector<const ArgumentRow*> rows, Operation operation);
+  // The Run row: "Run" calls operation with the values of rows, in that order (see runTool);
+  // toolTitle titles the box of a run that ends with an unhandled failure.
+  void addRunRow(std::string toolTitle, std::vector<const ArgumentRow*> rows, Operation operation);
 
   void paintEvent(QPaintEvent* event) override;
 

@@ -27,7 +27,8 @@ class TestPage : public Page {
     folder = addChooserRow("Choose a folder", DialogKind::ChooseFolder);
     file = addChooserRow("Name a file", DialogKind::SaveFile);
     words = addEntryRow("Type words:");
-    addRunRow({words, folder, file}, [this](const Arguments& a, ToolHost& host) { operation(a, host); });
+    addRunRow("Test Tool", {words, folder, file},
+              [this](const Arguments& a, ToolHost& host) { operation(a, host); });
   }
 
   ChooserRow* folder;
@@ -113,7 +114,9 @@ TEST_F(PageTest, RunWithAChooserNeverUsedReportsAndDoesNothingElse) {
   EXPECT_EQ(heartbeats_, 0);
 }
 
-TEST_F(PageTest, UnhandledFailureIsReportedWithNoBoxNoHeartbeatAndTheBarLeftRunning) {
+// A person at the window never sees the error stream: the report is shown in an error box titled
+// with the tool's title, and the bar stops.
+TEST_F(PageTest, UnhandledFailureIsReportedShownInAnErrorBoxAndStopsTheBar) {
   chooseBoth();
   page_->operation = [](const Arguments&, ToolHost& host) {
     host.startBar();
@@ -127,11 +130,11 @@ TEST_F(PageTest, UnhandledFailureIsReportedWithNoBoxNoHeartbeatAndTheBarLeftRunn
   const std::string out = GetCapturedStdout();
   EXPECT_EQ(out, "before the failure\n");
   EXPECT_EQ(err, "cannot copy /in/x: Permission denied\n");
-  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_EQ(dialogs_.boxes,
+            std::vector<std::string>{"error: Test Tool: cannot copy /in/x: Permission denied"});
   EXPECT_EQ(heartbeats_, 0);
-  EXPECT_TRUE(window_.bar().running());
-  EXPECT_EQ(window_.bar().value(), 1);
-  window_.bar().stop();
+  EXPECT_FALSE(window_.bar().running());
+  EXPECT_EQ(window_.bar().value(), 0);
 }
 
 // Standard output sent to /dev/full for the life of the object: every write to it fails.
