@@ -47,7 +47,7 @@ QFrame* MainView::makeButtonRow(const std::vector<Navigation>& buttons) {
   for (const Navigation& navigation : buttons) {
     QPushButton* button = makeGreyButton(navigation.caption, kNavigationChars, kNavigationLines, row);
     Page* page = navigation.page;
-    connect(button, &QPushButton::clicked, page, [page] { page->raise(); });
+    connect(button, &QPushButton::clicked, page, [page] { page->show(); });
     // Each button sits in its own cell: 5 pixels either side, its padding above and below,
     // centred vertically in the row.
     auto* cell = new QVBoxLayout;
@@ -88,7 +88,11 @@ MainView::MainView(ShellContext& shell, QWidget* parent) : QFrame(parent) {
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
   grid->addWidget(pageContainer_, kPageArea, 0);
-  for (Page* page : pages_) grid->addWidget(page, kPageArea, 0);
+  // A page hidden under the others must take no focus and no key: only the raised page is shown.
+  for (Page* page : pages_) {
+    grid->addWidget(page, kPageArea, 0);
+    page->hide();
+  }
   grid->setRowStretch(kPageArea, 1);
   grid->setRowMinimumHeight(kStripAbove, kStripPadding);
   grid->addWidget(strip, kStrip, 0);

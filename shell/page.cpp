@@ -1,6 +1,8 @@
 #include "shell/page.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -30,6 +32,9 @@ Page::Page(ShellContext& shell, const QString& title, QWidget* parent, int title
 }
 
 void Page::show() {
+  for (Page* sibling : parentWidget()->findChildren<Page*>(Qt::FindDirectChildrenOnly)) {
+    if (sibling != this) sibling->hide();
+  }
   QFrame::show();
   raise();
 }
@@ -60,6 +65,16 @@ void Page::addRunRow(std::string toolTitle, std::vector<const ArgumentRow*> rows
           [this, toolTitle = std::move(toolTitle), rows = std::move(rows), operation = std::move(operation)] {
             runTool(shell_, toolTitle, rows, operation);
           });
+}
+
+void Page::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  QWidget* focus = focusWidget();
+  if (enter && runButton_ != nullptr && (focus == runButton_ || qobject_cast<QLineEdit*>(focus) != nullptr)) {
+    runButton_->click();
+    return;
+  }
+  QFrame::keyPressEvent(event);
 }
 
 void Page::paintEvent(QPaintEvent* event) {
