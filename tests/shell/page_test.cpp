@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
@@ -88,6 +89,36 @@ TEST_F(PageTest, CancelledDialogLeavesAnEmptyPathThatRunPassesOn) {
 TEST_F(PageTest, EachChooserOpensItsOwnDialog) {
   chooseBoth();
   EXPECT_EQ(dialogs_.opened, (std::vector<DialogKind>{DialogKind::ChooseFolder, DialogKind::SaveFile}));
+}
+
+// Each row's dialog opens in the folder last chosen on that row (a cancelled dialog keeps it),
+// else in the home folder, never in the working directory.
+TEST_F(PageTest, EachDialogStartsInItsRowsLastFolderElseHome) {
+  chooseBoth();
+  page_->folder->choose();  // cancelled
+  dialogs_.answer("/in/deeper");
+  page_->folder->choose();
+  page_->file->choose();
+  EXPECT_EQ(dialogs_.startFolders,
+            (std::vector<QString>{QDir::homePath(), QDir::homePath(), "/in", "/in", "/out"}));
+}
+
+// A path longer than the display shows its start and its end; the tooltip and the value hold
+// the whole path.
+TEST_F(PageTest, LongPathIsElidedInTheMiddleAndKeptWhole) {
+  const QString path = "/start/" + QString(300, 'x') + "/the-end.txt";
+  dialogs_.answer(path);
+  page_->file->choose();
+  const QLineEdit& display = *page_->file->display();
+  EXPECT_TRUE(display.text().startsWith("/start/")) << display.text().toStdString();
+  EXPECT_TRUE(display.text().endsWith("/the-end.txt")) << display.text().toStdString();
+  EXPECT_LE(display.fontMetrics().horizontalAdvance(display.text()), display.contentsRect().width());
+  EXPECT_EQ(display.toolTip(), path);
+  EXPECT_EQ(page_->file->value(), path.toStdString());
+  dialogs_.answer("/short");
+  page_->file->choose();
+  EXPECT_EQ(display.text(), "/short");
+  EXPECT_EQ(display.toolTip(), "");
 }
 
 TEST_F(PageTest, RunPassesTypedTextUnchangedInTheOperationsOrder) {
