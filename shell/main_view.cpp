@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "shell/grey_button.h"
 #include "tools/capture/image_text_page.h"
@@ -101,6 +102,18 @@ MainView::MainView(ShellContext& shell, QWidget* parent) : QFrame(parent) {
   grid->addWidget(row2, kRow2, 0, Qt::AlignHCenter);
   grid->setRowMinimumHeight(kRow1Above, kRow1PaddingAbove);
   grid->addWidget(row1, kRow1, 0, Qt::AlignHCenter);
+  keepPagesWhole();
+}
+
+void MainView::keepPagesWhole() {
+  QSize whole;
+  for (Page* page : pages_) {
+    whole.setHeight(std::max(whole.height(), page->sizeHint().height()));
+    for (const ChooserRow* row : page->findChildren<ChooserRow*>()) {
+      whole.setWidth(std::max(whole.width(), row->sizeHint().width()));
+    }
+  }
+  pageContainer_->setMinimumSize(whole);
 }
 
 }  // namespace qm
