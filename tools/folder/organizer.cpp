@@ -68,9 +68,9 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
     for (const std::string& name : listNames(folder)) {
       current = name;
       makeMissingCategoryFolders(folder);
-      if (!isCategoryFolder(folder, name)) {
-        moveEntry(folder + "/" + name, folder + "/" + categoryOf(name) + "/" + name);
-      }
+      // A category folder stays where it is, and nothing claims it was moved.
+      if (isCategoryFolder(folder, name)) continue;
+      moveEntry(folder + "/" + name, folder + "/" + categoryOf(name) + "/" + name);
       host.trace("Moved: " + name);
     }
   } catch (const std::exception& failure) {

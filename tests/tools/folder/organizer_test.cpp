@@ -100,7 +100,6 @@ TEST(Organizer, SecondRunLeavesTheCategoryFoldersInPlace) {
   directoryEdit(dir.str(), first);
   const std::vector<std::string> organized = treeOf(dir.path());
   writeFile(dir.path() / "late.png", "late");
-  const std::vector<std::string> listed = listNames(dir.str());
 
   RecordingHost second;
   directoryEdit(dir.str(), second);
@@ -109,9 +108,8 @@ TEST(Organizer, SecondRunLeavesTheCategoryFoldersInPlace) {
   expected.push_back("Pictures/late.png");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(treeOf(dir.path()), expected);
-  std::vector<std::string> expectedTraces;
-  for (const std::string& name : listed) expectedTraces.push_back("Moved: " + name);
-  EXPECT_EQ(second.traces(), expectedTraces);
+  // Only the entry that moved gets its "Moved: " line; the category folders stay unmentioned.
+  EXPECT_EQ(second.traces(), std::vector<std::string>{"Moved: late.png"});
   EXPECT_TRUE(second.failures().empty());
 }
 
