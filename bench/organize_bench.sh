@@ -2,7 +2,7 @@
 # Organizer benchmark: `quillmore-cli organize` against a shell loop of `mv` calls that sorts
 # the same folder of 10,000 files into the same category folders. Prints ours / peer.
 set -euo pipefail
-cli=${1:-build/release/quillmore-cli}
+cli=${1:-build/release/bin/quillmore-cli}
 count=${COUNT:-10000}
 work=$(mktemp -d "${TMPDIR:-/tmp}/qm-organize-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

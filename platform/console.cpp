@@ -15,6 +15,7 @@
 #endif
 
 #include <cerrno>
+#include <csignal>
 #include <system_error>
 
 namespace qm {
@@ -79,6 +80,12 @@ void writeAll(int fd, std::string_view text) {
   }
 }
 #endif
+
+void ignoreBrokenPipes() {
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
 
 LineGatherer::~LineGatherer() {
   try {

@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "platform/file_descriptor.h"
+#include "platform/file_writer.h"
 #include "platform/text_codec.h"
 
 namespace qm {
@@ -54,19 +55,6 @@ std::string readBytes(const std::string& path) {
   return bytes;
 }
 
-void writeBytes(const std::string& path, std::string_view bytes) {
-  FileDescriptor file(::_wopen(windowsPath(path).c_str(),
-                               _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                               _S_IREAD | _S_IWRITE));
-  if (file.get() < 0) throwFileError("cannot create file", path, errno);
-  while (!bytes.empty()) {
-    const auto size = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX));
-    const int written = ::_write(file.get(), bytes.data(), size);
-    if (written < 0) throwFileError("cannot write file", path, errno);
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  if (file.release() != 0) throwFileError("cannot write file", path, errno);
-}
 #else
 std::string readBytes(const std::string& path) {
   // Not blocking on open, so that a named pipe is refused below instead of waiting forever.
@@ -94,20 +82,15 @@ std::string readBytes(const std::string& path) {
   return bytes;
 }
 
-void writeBytes(const std::string& path, std::string_view bytes) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (file.get() < 0) throwFileError("cannot create file", path, errno);
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throwFileError("cannot write file", path, errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  if (file.release() != 0) throwFileError("cannot write file", path, errno);
-}
 #endif
+
+// Creates the file or empties the regular file there, never blocking on a pipe or following
+// a link. The bytes are all at hand, so they go out without a buffer of the writer's.
+void writeBytes(const std::string& path, std::string_view bytes) {
+  FileWriter out(path, ExistingEntry::kReplaceFile, 1);
+  out.write(bytes);
+  out.close();
+}
 
 }  // namespace
 

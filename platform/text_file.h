@@ -19,9 +19,10 @@ std::string platformLineEnds(std::string_view text);
 // (a folder, a pipe or a device included) or doesn't decode.
 std::string readTextFile(const std::string& path, const std::string& encoding);
 
-// Creates or truncates the file at path and writes text to it in encoding, with the platform's
-// line ends; characters the encoding can't hold go as their escapes (encodeEscaping). Throws
-// std::runtime_error naming the path when the file can't be written.
+// Creates the file at path, or empties the regular file there, and writes text to it in
+// encoding, with the platform's line ends; characters the encoding can't hold go as their
+// escapes (encodeEscaping). Never blocks on a named pipe and never writes through a link at
+// path. Throws std::runtime_error naming the path when the file can't be written.
 void writeTextFile(const std::string& path, std::string_view text, const std::string& encoding);
 
 }  // namespace qm

@@ -77,7 +77,8 @@ TEST_F(CliSearchWords, TargetThatCannotBeCreatedFailsTheRun) {
 }
 
 // In a locale whose encoding can't hold a character, a document is searched with the
-// character written as its escape: its name matches, the character itself never does.
+// character written as its escape: its name matches, and a term typed in the locale's
+// encoding (café in ISO-8859-1) matches the document's text.
 TEST_F(CliSearchWords, DocumentsAreSearchedAsWrittenInTheDefaultEncoding) {
   const fs::path locales = dir_.path() / "locales";
   fs::create_directories(locales);
@@ -91,7 +92,7 @@ TEST_F(CliSearchWords, DocumentsAreSearchedAsWrittenInTheDefaultEncoding) {
   const std::string environment =
       "LOCPATH=" + test::shellQuote(locales.string()) + " LC_ALL=en_US.ISO-8859-1";
   const test::CliResult result =
-      runCli({"search-words", "\u2615 SNOWMAN caf\u00e9", "found", folder_.string()}, work_, environment);
+      runCli({"search-words", "SNOWMAN caf\xe9", "found", folder_.string()}, work_, environment);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(holds(result.out, "tea.docx\t>> \tWord not found\n")) << result.out;
   EXPECT_TRUE(holds(result.out, "Moved: snow.docx\n")) << result.out;

@@ -3,11 +3,11 @@
 #include <array>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/processors.h"
 #include "platform/text_codec.h"
@@ -58,21 +58,19 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
-// Creates path, or empties the file there, then writes text into it in the system's default
-// encoding with the platform's line ends. A character the encoding can't hold fails the write
-// and leaves the file empty.
+// Creates path, or empties the regular file there (anything else there is refused, a link
+// too), then writes text into it in the system's default encoding with the platform's line
+// ends. A character the encoding can't hold fails the write and leaves the file empty.
 void writeOutput(const std::string& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot create " + path);
+  FileWriter out(path, ExistingEntry::kReplaceFile);
   std::string bytes;
   try {
     bytes = encodeStrict(platformLineEnds(text), defaultEncoding());
   } catch (const std::runtime_error& failure) {
     throw std::runtime_error("cannot write " + path + ": " + failure.what());
   }
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.write(bytes);
   out.close();
-  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 // Writes the outputs and the trace for one image's text.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/private_folder.h"
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
 #include "platform/white_space.h"
@@ -29,7 +31,17 @@ struct Search {
   std::string encoding;
   ToolHost& host;
   RunFailures& failures;
+  // Made at the first document, so a run without documents needs no temporary folder; it goes
+  // with everything in it when the run ends, however it ends.
+  std::optional<PrivateFolder> temporaries;
 };
+
+// Where the temporary file for the document name goes: the run's own folder, so that two
+// runs never share one and nothing is written to the working directory.
+std::string temporaryPathFor(Search& search, const std::string& name) {
+  if (!search.temporaries) search.temporaries.emplace();
+  return search.temporaries->path() + "/" + name + kTemporarySuffix;
+}
 
 bool holdsATerm(const std::string& text, const Terms& terms) {
   return std::any_of(terms.begin(), terms.end(),
@@ -79,13 +91,13 @@ void removeQuietly(const std::string& path) {
   std::filesystem::remove(std::filesystem::path(path), ignored);
 }
 
-// The document's text goes through a temporary file in the working directory, so that it is
-// tested as it would be written: characters the default encoding can't hold as their escapes.
-// A document that can't be converted is reported and left where it is; a failure once the
-// text is written gives "didnt work" alone. Either way the temporary file goes.
-void sortDocument(const Search& search, const std::string& path, const std::string& name) {
+// The document's text goes through a temporary file, so that it is tested as it would be
+// written: characters the default encoding can't hold as their escapes. A document that can't
+// be converted is reported and left where it is; a failure once the text is written gives
+// "didnt work" alone. Either way the temporary file goes.
+void sortDocument(Search& search, const std::string& path, const std::string& name) {
   search.host.refreshBar();
-  const std::string temporary = name + kTemporarySuffix;
+  const std::string temporary = temporaryPathFor(search, name);
   writeTextFile(temporary, "", search.encoding);
   std::string text;
   try {
@@ -128,7 +140,7 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
   }
   std::filesystem::create_directories(std::filesystem::path(target));
   RunFailures failures;
-  const Search search{splitAtWhiteSpace(terms), target, defaultEncoding(), host, failures};
+  Search search{splitAtWhiteSpace(terms), target, defaultEncoding(), host, failures, std::nullopt};
   for (const std::string& entry : listNames(folder)) {
     const std::string path = folder + "/" + entry;
     if (entry.ends_with(".txt") && !isFolder(path)) {

@@ -1,6 +1,7 @@
 // The keyword sort under real faults: hostile documents, awkward names, files and folders its
 // user may not read.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -192,6 +193,89 @@ TEST_F(KeywordSortFaults, EntriesThatChangeDuringTheRunAreReportedAndTheRunGoesO
   expectFailedBox(host, 3);
   EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
 }
+
+// Points $TMPDIR at a folder of the test's own for the life of the object.
+class ScopedTmpdir {
+ public:
+  explicit ScopedTmpdir(const fs::path& folder) {
+    if (const char* old = getenv("TMPDIR")) previous_ = old;
+    setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~ScopedTmpdir() {
+    if (previous_.empty())
+      unsetenv("TMPDIR");
+    else
+      setenv("TMPDIR", previous_.c_str(), 1);
+  }
+  ScopedTmpdir(const ScopedTmpdir&) = delete;
+  ScopedTmpdir& operator=(const ScopedTmpdir&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+struct LeavingRun {
+  const char* name;
+  std::function<void()> leave;  // nullptr: the run goes to its end
+};
+
+// A recording host that looks into $TMPDIR each time a document's text is traced (it has been
+// written to the temporary file then, and not yet read back), and then calls leave.
+class TemporaryWatchingHost : public RecordingHost {
+ public:
+  TemporaryWatchingHost(fs::path temporaries, std::function<void()> leave)
+      : temporaries_(std::move(temporaries)), leave_(std::move(leave)) {}
+
+  void trace(std::string_view line) override {
+    RecordingHost::trace(line);
+    if (!line.starts_with("a p")) return;
+    for (const fs::directory_entry& folder : fs::directory_iterator(temporaries_)) {
+      permissions.push_back(fs::status(folder).permissions());
+      for (const std::string& name : treeOf(folder.path())) seen.push_back(name);
+    }
+    if (leave_) leave_();
+  }
+
+  std::vector<fs::perms> permissions;
+  std::vector<std::string> seen;
+
+ private:
+  fs::path temporaries_;
+  std::function<void()> leave_;
+};
+
+class KeywordSortTemporaries : public KeywordSortFaults, public testing::WithParamInterface<LeavingRun> {};
+
+// While a document is read, its temporary file lies in a folder of the run's own under $TMPDIR
+// that only the user may enter; the folder goes when the run ends, also when a failure or the
+// closing window leaves it midway, and nothing is ever written to the working directory.
+TEST_P(KeywordSortTemporaries, LieInAPrivateFolderThatGoesWithTheRun) {
+  const fs::path temporaries = dir_.path() / "tmp";
+  fs::create_directories(temporaries);
+  ScopedTmpdir tmpdir(temporaries);
+  ScopedWorkingDirectory inWork(work_);
+  test::writeDocx(folder_ / "a.docx", "<w:p><w:r><w:t>a pear</w:t></w:r></w:p>");
+  TemporaryWatchingHost host(temporaries, GetParam().leave);
+
+  try {
+    searchWords("pear", "found", folder_.string(), host);
+  } catch (const std::runtime_error&) {
+  } catch (int) {
+  }
+
+  EXPECT_EQ(host.permissions, std::vector<fs::perms>{fs::perms::owner_all});
+  EXPECT_EQ(host.seen, std::vector<std::string>{"a.docxmomentaryfix.txt"});
+  EXPECT_TRUE(fs::is_empty(temporaries)) << testing::PrintToString(treeOf(temporaries));
+  EXPECT_TRUE(fs::is_empty(work_)) << testing::PrintToString(treeOf(work_));
+}
+
+// The closing window leaves a run with an exception that is not a std::exception.
+INSTANTIATE_TEST_SUITE_P(Ends, KeywordSortTemporaries,
+                         testing::Values(LeavingRun{"ToTheEnd", nullptr},
+                                         LeavingRun{"ByAFailure",
+                                                    [] { throw std::runtime_error("the disk went away"); }},
+                                         LeavingRun{"ByTheClosingWindow", [] { throw 1; }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qm
