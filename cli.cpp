@@ -52,6 +52,9 @@ std::string usage() {
     text += "  quillmore-cli " + std::string(command.name) + " " + std::string(command.arguments) + "\n";
   }
   text += "\nAn empty argument (\"\") stands for a cancelled dialog.\n";
+  text +=
+      "\nexit status: 0 the job returned and nothing failed, 3 it returned but some item failed\n"
+      "(its [error] line says what), 1 it ended with a failure it does not handle, 2 wrong usage.\n";
   return text;
 }
 
@@ -102,7 +105,7 @@ int run(int argc, char** argv, qm::CliHost& host) {
   }
   command->run(Arguments(words.begin() + 1, words.end()), host);
   host.flush();
-  return 0;
+  return host.runFailed() ? 3 : 0;
 }
 
 }  // namespace
