@@ -32,6 +32,7 @@ struct Search {
   std::string encoding;
   ToolHost& host;
   RunFailures& failures;
+  TextFileSearch textFiles;  // for the terms in the default encoding
   // Made at the first document, so a run without documents needs no temporary folder; it goes
   // with everything in it when the run ends, however it ends.
   std::optional<PrivateFolder> temporaries;
@@ -78,11 +79,11 @@ void sortByText(const Search& search, const std::string& text, const std::string
 
 // The file is searched in pieces, so that one of any size is read in bounded memory. A file
 // that can't be read or decoded is reported and left where it is.
-void sortTextFile(const Search& search, const std::string& path, const std::string& name) {
+void sortTextFile(Search& search, const std::string& path, const std::string& name) {
   search.host.refreshBar();
   bool matched = false;
   try {
-    matched = textFileHoldsAny(path, search.encoding, search.terms);
+    matched = search.textFiles.holdsAny(path);
   } catch (const std::exception& failure) {
     search.host.reportFailure(failure.what());
     search.host.trace("didnt work");
@@ -146,7 +147,9 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
   }
   std::filesystem::create_directories(std::filesystem::path(target));
   RunFailures failures;
-  Search search{splitAtWhiteSpace(terms), target, defaultEncoding(), host, failures, std::nullopt};
+  const Terms termList = splitAtWhiteSpace(terms);
+  const std::string encoding = defaultEncoding();
+  Search search{termList, target, encoding, host, failures, TextFileSearch(encoding, termList), std::nullopt};
   for (const std::string& entry : listNames(folder)) {
     const std::string path = folder + "/" + entry;
     if (entry.ends_with(".txt") && !isFolder(path)) {
