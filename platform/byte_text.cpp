@@ -18,9 +18,18 @@ struct ConverterCloser {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-// The length of the run of ASCII bytes at the start of bytes, looked at eight at a time.
+// The length of the run of ASCII bytes at the start of bytes, looked at 32, then eight at a time.
 std::size_t asciiPrefix(std::string_view bytes) {
   std::size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32) {
+    std::uint64_t any = 0;
+    for (std::size_t word = 0; word < 32; word += 8) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, bytes.data() + i + word, 8);
+      any |= bits;
+    }
+    if ((any & kHighBits) != 0) break;
+  }
   for (; i + 8 <= bytes.size(); i += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, bytes.data() + i, 8);

@@ -40,7 +40,8 @@ char* TextFileSearch::bufferOf(std::size_t size) {
 }
 
 // The bytes are checked to be UTF-8 as they are searched; at the first that aren't, the file
-// is read again the long way, which throws the failure that names them.
+// is read again the long way, which throws the failure that names them. A read that stops
+// short once the file's whole size is in has reached the end, so no read is spent to see it.
 bool TextFileSearch::holdsAnyInBytes(const std::string& path) {
   FileReader file(path);
   const std::size_t overlap = needles_.longest() > 0 ? needles_.longest() - 1 : 0;
@@ -49,10 +50,13 @@ bool TextFileSearch::holdsAnyInBytes(const std::string& path) {
   char* const buffer = bufferOf(std::max<std::size_t>(overlap, 3) + piece);
   std::size_t kept = 0;     // bytes kept at the front from the pieces before
   std::size_t checked = 0;  // of them, those checked to be UTF-8 (the rest begin a character)
+  std::size_t total = 0;
   bool found = false;
-  for (;;) {
+  for (bool end = false; !end;) {
     const std::size_t got = file.read(buffer + kept, piece);
     if (got == 0) break;
+    total += got;
+    end = got < piece && total == file.size();
     const std::string_view window(buffer, kept + got);
     const std::size_t whole = wholeUtf8Length(window);
     if (!isValidUtf8(window.substr(checked, whole - checked))) return holdsAnyInDecoded(path);
