@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -52,6 +54,39 @@ std::string failureOf(const std::function<void()>& action) {
     return failure.what();
   }
   return "";
+}
+
+// The search of the bytes as they are read agrees with searching the whole reading, for texts
+// made of pieces that cut characters and line ends, bytes that don't decode, and any cut.
+TEST(TextFileSearch, AgreesWithSearchingTheWholeReading) {
+  TempDir dir;
+  const std::vector<std::string> parts{"a",          "b",  "ab", "\u00e9",   "\u20ac",
+                                       "\U0001F600", "\r", "\n", "\xe2\x82", "\xff"};
+  const std::vector<std::vector<std::string>> needleSets{
+      {"ab"}, {"b\u00e9"}, {"\u20ac"}, {"\U0001F600a", "ba"}, {"\xa9"}, {"a\nb"}, {"bab", "aab"}};
+  std::mt19937 random(16);
+  for (int text = 0; text < 200; ++text) {
+    std::string bytes;
+    const std::size_t count = random() % 12;
+    for (std::size_t i = 0; i < count; ++i) bytes += parts[random() % parts.size()];
+    writeFile(dir.path() / "a.txt", bytes);
+    std::string whole;
+    const std::string failure = failureOf([&] { whole = readTextFile(dir / "a.txt", "UTF-8"); });
+    for (const std::vector<std::string>& needles : needleSets) {
+      const bool found = std::any_of(needles.begin(), needles.end(), [&](const std::string& needle) {
+        return whole.find(needle) != std::string::npos;
+      });
+      for (std::size_t pieceBytes = 1; pieceBytes <= 9; ++pieceBytes) {
+        bool searched = false;
+        EXPECT_EQ(
+            failureOf([&] { searched = textFileHoldsAny(dir / "a.txt", "UTF-8", needles, pieceBytes); }),
+            failure);
+        if (failure.empty())
+          EXPECT_EQ(searched, found) << testing::PrintToString(bytes) << " " << needles[0] << " "
+                                     << pieceBytes;
+      }
+    }
+  }
 }
 
 // A needle found early does not spare the rest of the file its decoding, and the failure is
