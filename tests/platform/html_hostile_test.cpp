@@ -31,11 +31,12 @@ std::string times(const std::string& piece, std::size_t count) {
   return out;
 }
 
-// Tens of thousands of open elements at which the parser walks its stack would take it
-// minutes, whatever comes before them: refused after a second or two. Pages as large whose
-// tags don't pile up in the parser (siblings, tags inside a comment or a script, self-closed
-// foreign elements, elements the parser closes itself, the unclosed tags of sloppy pages) are
-// read.
+// Thousands of open elements at which the parser walks its stack, at each tag or at each
+// character of text under a formatting element, would take it minutes, whatever comes before
+// them: refused after a second or two of the parse's CPU time. Pages as large whose tags don't
+// pile up in the parser (siblings, tags inside a comment or a script, self-closed foreign
+// elements, elements the parser closes itself, the unclosed tags of sloppy pages, long text in
+// bold) are read.
 struct Nesting {
   const char* what;
   std::string html;
@@ -51,6 +52,7 @@ std::vector<Nesting> nestings() {
       {"nested divs after an empty comment", "<!-->" + times("<div>", 100000), true},
       {"nested divs after a comment closed with --!>", "<!-- a --!>" + times("<div>", 100000), true},
       {"nested divs after a style element in svg", "<svg><style>" + times("<div>", 100000), true},
+      {"text in bold under nested divs", times("<div>", 20000) + "<b>" + std::string(400000, 'x'), true},
       {"sibling divs", times("<div>x</div>", 100000), false},
       {"divs in an unclosed comment", "<!-- " + times("<div>", 100000), false},
       {"divs in a script", "<script>" + times("<div>", 100000) + "</script>", false},
@@ -62,6 +64,7 @@ std::vector<Nesting> nestings() {
        false},
       {"paragraphs opening spans", times("<p><span>a paragraph", 20000), false},
       {"unclosed headings", times("<h3>a heading ", 25000), false},
+      {"text in bold", times("<div>", 50) + "<b>" + std::string(400000, 'x'), false},
   };
 }
 
