@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/html.h"
@@ -93,6 +95,34 @@ INSTANTIATE_TEST_SUITE_P(Pages, HtmlNesting, testing::ValuesIn(nestings()), [](c
   }
   return name;
 });
+
+// Each parse is bound by the CPU time of its own thread: tangled pages parsed at once are each
+// refused, and pages read meanwhile on other threads are not stopped by their limits.
+TEST(HtmlHostile, ParsesOnSeveralThreadsAtOnceAreEachBoundByTheirOwnTime) {
+  const std::string tangled = times("<div>", 20000) + "<b>" + std::string(100000, 'x');
+  const std::string sloppy = times("<p><span>a paragraph", 2000);
+  std::atomic<int> refused = 0;
+  std::atomic<int> read = 0;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 3; ++i) {
+    threads.emplace_back([&] {
+      try {
+        HtmlDocument document(tangled);
+      } catch (const std::runtime_error&) {
+        ++refused;
+      }
+    });
+    threads.emplace_back([&] {
+      for (int round = 0; round < 20; ++round) {
+        HtmlDocument document(sloppy);
+        ++read;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(refused, 3);
+  EXPECT_EQ(read, 60);
+}
 
 }  // namespace
 }  // namespace qm
