@@ -98,6 +98,56 @@ timespec asTimespec(std::chrono::nanoseconds span) {
   return {static_cast<time_t>(seconds.count()), static_cast<long>((span - seconds).count())};
 }
 
+// The timer on this thread's CPU clock for one call of state's, and the handling of its
+// signal, while it lives. Without a free signal or a timer there is none, and the call is
+// stopped only where it leaves an unstoppable stretch. Also when the call ends with an
+// exception, nothing is left to send a signal or be jumped to.
+class ThreadTimer {
+ public:
+  explicit ThreadTimer(CpuTimeLimit::State& state) : state_(state), signal_(acquireSignal()) {
+    if (signal_ != 0) {
+      sigset_t ours;
+      sigemptyset(&ours);
+      sigaddset(&ours, signal_);
+      pthread_sigmask(SIG_UNBLOCK, &ours, &state.previousMask);
+      sigevent event{};
+      event.sigev_notify = SIGEV_THREAD_ID;
+      event.sigev_signo = signal_;
+      event._sigev_un._tid = gettid();  // glibc 2.36 has no name for the thread's field
+      timed_ = timer_create(CLOCK_THREAD_CPUTIME_ID, &event, &timer_) == 0;
+    }
+    current = &state;
+  }
+
+  ~ThreadTimer() {
+    state_.running = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    // A signal sent before the timer is gone is handled, and ignored, before timer_delete
+    // returns, since the thread doesn't block it.
+    if (timed_) timer_delete(timer_);
+    if (signal_ != 0) pthread_sigmask(SIG_SETMASK, &state_.previousMask, nullptr);
+    current = nullptr;
+    releaseSignal();
+  }
+
+  ThreadTimer(const ThreadTimer&) = delete;
+  ThreadTimer& operator=(const ThreadTimer&) = delete;
+
+  // Sends the signal once the thread has spent span more of its CPU time.
+  void start(std::chrono::nanoseconds span) const {
+    if (!timed_) return;
+    itimerspec once{};
+    once.it_value = asTimespec(span);
+    timer_settime(timer_, 0, &once, nullptr);
+  }
+
+ private:
+  CpuTimeLimit::State& state_;
+  int signal_;
+  timer_t timer_{};
+  bool timed_ = false;
+};
+
 }  // namespace
 
 CpuTimeLimit::CpuTimeLimit(std::chrono::nanoseconds limit) : state_(std::make_unique<State>()) {
@@ -107,42 +157,16 @@ CpuTimeLimit::CpuTimeLimit(std::chrono::nanoseconds limit) : state_(std::make_un
 
 CpuTimeLimit::~CpuTimeLimit() = default;
 
-// Without a free signal or a timer, the call is stopped only where it leaves an unstoppable
-// stretch.
 bool CpuTimeLimit::run(void (*body)(void*), void* context) {
   State& state = *state_;
-  const int number = acquireSignal();
-  timer_t timer{};
-  bool timed = false;
-  if (number != 0) {
-    sigset_t ours;
-    sigemptyset(&ours);
-    sigaddset(&ours, number);
-    pthread_sigmask(SIG_UNBLOCK, &ours, &state.previousMask);
-    sigevent event{};
-    event.sigev_notify = SIGEV_THREAD_ID;
-    event.sigev_signo = number;
-    event._sigev_un._tid = gettid();  // glibc 2.36 has no name for the thread's field
-    timed = timer_create(CLOCK_THREAD_CPUTIME_ID, &event, &timer) == 0;
-  }
-  current = &state;
+  const ThreadTimer timer(state);
   state.deadline = threadCpuTime() + state.limit;
   if (sigsetjmp(state.stop, 1) == 0) {
     state.running = 1;
-    if (timed) {
-      itimerspec once{};
-      once.it_value = asTimespec(state.limit);
-      timer_settime(timer, 0, &once, nullptr);
-    }
+    timer.start(state.limit);
     body(context);
     state.running = 0;
   }
-  // A signal sent before the timer is gone is handled (and ignored) before timer_delete
-  // returns, since the thread doesn't block it.
-  if (timed) timer_delete(timer);
-  if (number != 0) pthread_sigmask(SIG_SETMASK, &state.previousMask, nullptr);
-  current = nullptr;
-  releaseSignal();
   return state.expired == 0;
 }
 

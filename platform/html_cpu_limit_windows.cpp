@@ -29,8 +29,8 @@ std::uint64_t ticks(const FILETIME& time) {
 }
 
 std::chrono::nanoseconds threadCpuTime() {
-  FILETIME creation{}, exit{}, kernel{}, user{};
-  GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user);
+  FILETIME creation{}, exited{}, kernel{}, user{};
+  GetThreadTimes(GetCurrentThread(), &creation, &exited, &kernel, &user);
   return std::chrono::nanoseconds((ticks(kernel) + ticks(user)) * 100);  // ticks of 100 ns
 }
 
