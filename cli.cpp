@@ -12,8 +12,7 @@
 #include "cli/cli_host.h"
 #include "platform/console.h"
 #include "platform/text_codec.h"
-#include "tools/capture/image_text.h"
-#include "tools/capture/news_article.h"
+#include "tools/capture/capture_tools.h"
 #include "tools/folder/backup.h"
 #include "tools/folder/organizer.h"
 #include "tools/text/keyword_sort.h"
@@ -38,11 +37,12 @@ const std::array kCommands{
             [](const Arguments& a, qm::ToolHost& host) { qm::backUP(a[0], a[1], a[2], host); }},
     Command{"remove-text", "TEXT SOURCE CHOSEN", 3,
             [](const Arguments& a, qm::ToolHost& host) { qm::removeFromText(a[0], a[1], a[2], host); }},
-    Command{"ocr", "FOLDER", 1, [](const Arguments& a, qm::ToolHost& host) { qm::tesseract(a[0], host); }},
+    Command{"ocr", "FOLDER", 1,
+            [](const Arguments& a, qm::ToolHost& host) { qm::captureTools().tesseract(a[0], host); }},
     Command{"search-words", "TERMS NAME FOLDER", 3,
             [](const Arguments& a, qm::ToolHost& host) { qm::searchWords(a[0], a[1], a[2], host); }},
     Command{"news", "CHOSEN ADDRESS", 2,
-            [](const Arguments& a, qm::ToolHost& host) { qm::website(a[0], a[1], host); }},
+            [](const Arguments& a, qm::ToolHost& host) { qm::captureTools().website(a[0], a[1], host); }},
 };
 
 std::string usage() {
@@ -52,6 +52,9 @@ std::string usage() {
     text += "  quillmore-cli " + std::string(command.name) + " " + std::string(command.arguments) + "\n";
   }
   text += "\nAn empty argument (\"\") stands for a cancelled dialog.\n";
+  text +=
+      "\nexit status: 0 the job returned and nothing failed, 3 it returned but some item failed\n"
+      "(its [error] line says what), 1 it ended with a failure it does not handle, 2 wrong usage.\n";
   return text;
 }
 
@@ -102,7 +105,7 @@ int run(int argc, char** argv, qm::CliHost& host) {
   }
   command->run(Arguments(words.begin() + 1, words.end()), host);
   host.flush();
-  return 0;
+  return host.runFailed() ? 3 : 0;
 }
 
 }  // namespace

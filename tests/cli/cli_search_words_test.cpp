@@ -42,15 +42,18 @@ TEST_F(CliSearchWords, SortsTextFilesAndDocumentsInTheWorkingDirectory) {
   writeFile(folder_ / "latin.txt", "caf\xe9 pear");
   test::writeDocx(folder_ / "doc.docx", paragraph("a pear tree"));
   const test::CliResult result = runCli({"search-words", "apple pear", "found", folder_.string()}, work_);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 3);
   EXPECT_TRUE(holds(result.out, "Moved: a.txt\n"));
   EXPECT_TRUE(holds(result.out, "b.txt\t>> \tWord not found\n"));
   EXPECT_TRUE(holds(result.out, "a pear tree\nMoved: doc.docx\n"));
   EXPECT_TRUE(holds(result.out, "didnt work\n"));
   EXPECT_TRUE(holds(result.out, "not a txt or docx file\n"));
-  // The failure report names the file; the closing box comes last.
-  EXPECT_TRUE(holds(result.err, (folder_ / "latin.txt").string()));
-  EXPECT_TRUE(result.err.ends_with("[info] Text Scanner: Operation Completed\n")) << result.err;
+  // The failure report names the file; the closing box, last, names it with the reason.
+  const std::string report =
+      (folder_ / "latin.txt").string() + ": cannot decode byte 0xE9 at offset 3 as UTF-8";
+  EXPECT_TRUE(holds(result.err, report + "\n"));
+  EXPECT_TRUE(result.err.ends_with("[error] Text Scanner: Failed on latin.txt:\\n" + report + "\n"))
+      << result.err;
   EXPECT_TRUE(fs::is_regular_file(folder_ / "found" / "a.txt"));
   EXPECT_TRUE(fs::is_regular_file(folder_ / "found" / "doc.docx"));
   EXPECT_TRUE(fs::is_regular_file(folder_ / "latin.txt"));

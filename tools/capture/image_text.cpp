@@ -13,6 +13,7 @@
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
 #include "tools/capture/recognition_pipeline.h"
+#include "tools/run_failures.h"
 
 namespace qm {
 
@@ -109,6 +110,9 @@ std::vector<std::string> imagePaths(const std::string& folder, const std::vector
 // in listing order, exactly as a one-by-one run gives them.
 void tesseract(const std::string& folder, ToolHost& host) {
   host.startBar();
+  RunFailures failures;
+  // The image being read; the folder itself while it is listed.
+  std::string current = folder.empty() ? "(no folder chosen)" : folder;
   try {
     const std::vector<Entry> entries = listEntries(folder);
     RecognitionPipeline pipeline(imagePaths(folder, entries), usableProcessors());
@@ -117,6 +121,7 @@ void tesseract(const std::string& folder, ToolHost& host) {
         host.trace(entry.name + " this is a txt file");
         continue;
       }
+      current = entry.name;
       host.refreshBar();
       const std::string text = pipeline.next();
       recordText(folder, entry, trimmed(text), host);
@@ -124,9 +129,10 @@ void tesseract(const std::string& folder, ToolHost& host) {
   } catch (const std::exception& failure) {
     host.reportFailure(failure.what());
     host.trace("didn't work");
+    failures.add(current, failure.what());
   }
   host.stopBar();
-  host.inform(kTitle, "Operation Completed");
+  failures.close(kTitle, host);
 }
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "tools/run_failures.h"
 
 namespace qm {
 
@@ -60,19 +61,24 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
     host.inform(kTitle, "You must choose a directory");
     return;
   }
+  RunFailures failures;
+  // The entry being handled; the folder itself while it is listed.
+  std::string current = folder;
   try {
     for (const std::string& name : listNames(folder)) {
+      current = name;
       makeMissingCategoryFolders(folder);
-      if (!isCategoryFolder(folder, name)) {
-        moveEntry(folder + "/" + name, folder + "/" + categoryOf(name) + "/" + name);
-      }
+      // A category folder stays where it is, and nothing claims it was moved.
+      if (isCategoryFolder(folder, name)) continue;
+      moveEntry(folder + "/" + name, folder + "/" + categoryOf(name) + "/" + name);
       host.trace("Moved: " + name);
     }
   } catch (const std::exception& failure) {
     host.reportFailure(failure.what());
     host.trace("didn't work ");
+    failures.add(current, failure.what());
   }
-  host.inform(kTitle, "Operation Completed");
+  failures.close(kTitle, host);
 }
 
 }  // namespace qm

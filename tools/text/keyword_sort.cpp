@@ -14,6 +14,7 @@
 #include "platform/text_file.h"
 #include "platform/text_file_search.h"
 #include "platform/white_space.h"
+#include "tools/run_failures.h"
 #include "tools/text/docx_text.h"
 
 namespace qm {
@@ -30,6 +31,7 @@ struct Search {
   std::string target;
   std::string encoding;
   ToolHost& host;
+  RunFailures& failures;
   // Made at the first document, so a run without documents needs no temporary folder; it goes
   // with everything in it when the run ends, however it ends.
   std::optional<PrivateFolder> temporaries;
@@ -84,6 +86,7 @@ void sortTextFile(const Search& search, const std::string& path, const std::stri
   } catch (const std::exception& failure) {
     search.host.reportFailure(failure.what());
     search.host.trace("didnt work");
+    search.failures.add(name, failure.what());
     return;
   }
   sortByMatch(search, matched, path, name);
@@ -109,6 +112,7 @@ void sortDocument(Search& search, const std::string& path, const std::string& na
     removeQuietly(temporary);
     search.host.reportFailure(failure.what());
     search.host.trace("didnt work");
+    search.failures.add(name, failure.what());
     return;
   }
   writeTextFile(temporary, text, search.encoding);
@@ -117,8 +121,9 @@ void sortDocument(Search& search, const std::string& path, const std::string& na
     const std::string written = readTextFile(temporary, search.encoding);
     sortByText(search, written, path, name);
     std::filesystem::remove(std::filesystem::path(temporary));
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
     search.host.trace("didnt work");
+    search.failures.add(name, failure.what());
     removeQuietly(temporary);
   }
 }
@@ -140,7 +145,8 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     return;
   }
   std::filesystem::create_directories(std::filesystem::path(target));
-  Search search{splitAtWhiteSpace(terms), target, defaultEncoding(), host, std::nullopt};
+  RunFailures failures;
+  Search search{splitAtWhiteSpace(terms), target, defaultEncoding(), host, failures, std::nullopt};
   for (const std::string& entry : listNames(folder)) {
     const std::string path = folder + "/" + entry;
     if (entry.ends_with(".txt") && !isFolder(path)) {
@@ -154,7 +160,7 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     }
   }
   host.stopBar();
-  host.inform(kTitle, "Operation Completed");
+  failures.close(kTitle, host);
 }
 
 }  // namespace qm

@@ -35,6 +35,18 @@ using test::writeFile;
 
 const std::string kCompleted = "info: Text Scanner: Operation Completed";
 
+// The one box of a run in which count entries failed: it names how many and holds the
+// reasons of the first three, as reported.
+void expectFailedBox(const RecordingHost& host, std::size_t count) {
+  ASSERT_EQ(host.boxes().size(), 1u);
+  const std::string box = host.boxes()[0];
+  EXPECT_TRUE(box.starts_with("failed: Text Scanner: " + std::to_string(count) + " entries failed")) << box;
+  for (std::size_t i = 0; i < host.failures().size() && i < 3; ++i) {
+    EXPECT_NE(box.find(": " + host.failures()[i] + (i + 1 < count && i < 2 ? "\n" : "")), std::string::npos)
+        << box;
+  }
+}
+
 // The folder to search and a working directory beside it for the temporary file.
 class KeywordSortFaults : public testing::Test {
  protected:
@@ -70,7 +82,7 @@ TEST_F(KeywordSortFaults, HostileDocumentsStayAndTheRunGoesOn) {
   EXPECT_EQ(host.failures().size(), files);
   for (const std::string& failure : host.failures())
     EXPECT_NE(failure.find(folder_.string()), std::string::npos);
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  expectFailedBox(host, files);
   EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
 }
 
@@ -98,7 +110,8 @@ TEST_F(KeywordSortFaults, TextFilesOfAGibibyteAndMoreAreSearchedToTheEnd) {
   EXPECT_NE(host.failures()[0].find((folder_ / "ends badly.txt").string()), std::string::npos)
       << host.failures()[0];
   EXPECT_NE(host.failures()[0].find("0xFF at offset 1007"), std::string::npos) << host.failures()[0];
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{"failed: Text Scanner: Failed on ends badly.txt:\n" +
+                                                   host.failures()[0]});
 }
 
 // Names with spaces, line breaks, bytes that are not UTF-8 and the longest a name may be
@@ -150,8 +163,10 @@ TEST_F(KeywordSortFaults, UnreadableFileIsReportedAndStays) {
   const test::CliResult result =
       test::runCli({"search-words", "pear", "found", folder_.string()}, work_, asNobody);
 
-  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.status, 3) << result.err;
   EXPECT_NE(result.err.find((folder_ / "secret.txt").string()), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("[error] Text Scanner: Failed on secret.txt:\\n"), std::string::npos)
+      << result.err;
   EXPECT_NE(result.out.find("didnt work"), std::string::npos) << result.out;
   EXPECT_EQ(treeOf(folder_), (std::vector<std::string>{"found/", "found/open.txt", "secret.txt"}));
 }
@@ -176,7 +191,7 @@ TEST_F(KeywordSortFaults, FolderThatCannotBeListedEndsTheRun) {
 
 // Files that change between the listing and their turn: a text file and a document each
 // replaced by a folder of the same name, and a text file removed. Each is reported with
-// "didnt work" and left as it now is; the others are sorted and the run completes.
+// "didnt work" and left as it now is; the others are sorted and the closing box names the three.
 TEST_F(KeywordSortFaults, EntriesThatChangeDuringTheRunAreReportedAndTheRunGoesOn) {
   for (const char* name : {"a.txt", "b.txt", "d.txt", "e.txt"}) writeFile(folder_ / name, "a pear");
   test::writeDocx(folder_ / "c.docx", "<w:p><w:r><w:t>a pear</w:t></w:r></w:p>");
@@ -205,7 +220,7 @@ TEST_F(KeywordSortFaults, EntriesThatChangeDuringTheRunAreReportedAndTheRunGoesO
             (std::vector<std::string>{"b.txt/", "c.docx/", "found/", "found/a.txt", "found/e.txt"}));
   EXPECT_EQ(host.failures().size(), 3u);
   EXPECT_EQ(std::count(host.traces().begin(), host.traces().end(), "didnt work"), 3);
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  expectFailedBox(host, 3);
   EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
 }
 
