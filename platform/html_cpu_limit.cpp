@@ -42,12 +42,12 @@ std::chrono::nanoseconds threadCpuTime() {
   return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// The limit whose call runs on this thread, for the signal handler.
-thread_local CpuTimeLimit::State* current = nullptr;
-
-void stopOnSignal(int) {
-  CpuTimeLimit::State* state = current;
-  if (state == nullptr || state->running == 0) return;  // sent just before the call ended
+// The timer's signal carries the state of the call it limits, which runs on the thread the
+// signal is sent to.
+void stopOnSignal(int, siginfo_t* info, void*) {
+  if (info->si_code != SI_TIMER) return;  // not sent by a timer
+  auto* state = static_cast<CpuTimeLimit::State*>(info->si_value.sival_ptr);
+  if (state->running == 0) return;  // sent just before the call ended
   state->expired = 1;
   if (state->unstoppable != 0) return;
   state->running = 0;
@@ -79,8 +79,8 @@ int acquireSignal() {
     if (sigaction(number, nullptr, &before) != 0) continue;
     if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) continue;
     struct sigaction ours {};
-    ours.sa_handler = stopOnSignal;
-    ours.sa_flags = SA_RESTART;
+    ours.sa_sigaction = stopOnSignal;
+    ours.sa_flags = SA_SIGINFO | SA_RESTART;
     sigemptyset(&ours.sa_mask);
     if (sigaction(number, &ours, &shared.previous) == 0) shared.number = number;
   }
@@ -113,10 +113,10 @@ class ThreadTimer {
       sigevent event{};
       event.sigev_notify = SIGEV_THREAD_ID;
       event.sigev_signo = signal_;
+      event.sigev_value.sival_ptr = &state;
       event._sigev_un._tid = gettid();  // glibc 2.36 has no name for the thread's field
       timed_ = timer_create(CLOCK_THREAD_CPUTIME_ID, &event, &timer_) == 0;
     }
-    current = &state;
   }
 
   ~ThreadTimer() {
@@ -126,7 +126,6 @@ class ThreadTimer {
     // returns, since the thread doesn't block it.
     if (timed_) timer_delete(timer_);
     if (signal_ != 0) pthread_sigmask(SIG_SETMASK, &state_.previousMask, nullptr);
-    current = nullptr;
     releaseSignal();
   }
 
