@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Organizer benchmark: `quillmore-cli organize` against a shell loop of `mv` calls that sorts
-# the same folder of 10,000 files into the same category folders. Prints ours / peer.
+# Organizer benchmark: `quillmore-cli organize` against two peers that sort the same folder of
+# 10,000 files into the same category folders: a shell loop of `mv` calls, and a plain Python loop
+# of os.rename calls (one process, so close to what the kernel's rename costs). Prints ours / peer.
 set -euo pipefail
 cli=${1:-build/release/quillmore-cli}
 count=${COUNT:-10000}
@@ -28,6 +29,25 @@ mv_loop() {
   done
 }
 
+# One listing, the four folders made once, then one os.rename per entry.
+python_loop() {
+  python3 - "$1" <<'PY'
+import os, sys
+folder = sys.argv[1]
+categories = (("Text_Files", (".docx", ".rtf", ".txt", ".html", ".xlsx")),
+              ("Pictures", (".jpg", ".jpeg", ".png", ".PNG", ".JPG", ".JPEG")),
+              ("Videos", (".webm", ".mov", ".mp4", ".MOV", ".MP4", ".WEBM")))
+names = os.listdir(folder)
+for category in ("Text_Files", "Pictures", "Videos", "Other"):
+    os.makedirs(os.path.join(folder, category), exist_ok=True)
+for name in names:
+    if name in ("Text_Files", "Pictures", "Videos", "Other"):
+        continue
+    target = next((c for c, endings in categories if name.endswith(endings)), "Other")
+    os.rename(os.path.join(folder, name), os.path.join(folder, target, name))
+PY
+}
+
 seconds() { # runs "$@" and prints the wall time in seconds
   local start end
   start=$(date +%s.%N)
@@ -38,8 +58,17 @@ seconds() { # runs "$@" and prints the wall time in seconds
 
 make_folder "$work/ours"
 make_folder "$work/peer"
+make_folder "$work/python"
 ours=$(seconds "$cli" organize "$work/ours")
 peer=$(seconds mv_loop "$work/peer")
-[ "$(find "$work/ours" -type f | wc -l)" -eq "$count" ] || { echo "organize lost files" >&2; exit 1; }
-printf 'organize %d files: quillmore-cli %.3f s, mv loop %.3f s, ratio ours/peer %.4f\n' \
-  "$count" "$ours" "$peer" "$(awk -v a="$ours" -v b="$peer" 'BEGIN { print a / b }')"
+python=$(seconds python_loop "$work/python")
+for sorted in ours peer python; do
+  [ "$(find "$work/$sorted" -type f | wc -l)" -eq "$count" ] || { echo "$sorted lost files" >&2; exit 1; }
+done
+[ -z "$(diff <(cd "$work/ours" && find . | sort) <(cd "$work/python" && find . | sort))" ] ||
+  { echo "organize and the Python loop sorted differently" >&2; exit 1; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+printf 'organize %d files: quillmore-cli %.3f s, mv loop %.3f s, ratio ours/mv %.4f\n' \
+  "$count" "$ours" "$peer" "$(ratio "$ours" "$peer")"
+printf 'organize %d files: quillmore-cli %.3f s, Python os.rename loop %.3f s, ratio ours/python %.4f\n' \
+  "$count" "$ours" "$python" "$(ratio "$ours" "$python")"

@@ -61,6 +61,20 @@ bool copyInKernel(int in, int out, const std::string& from, const std::string& t
   }
 }
 
+// Copies the bytes, then the permission bits and times, and closes the copy.
+void fillCopy(int in, FileDescriptor& out, const struct stat& source, const std::string& from,
+              const std::string& to) {
+  // Files that report no size (such as those of /proc) are read to their real end.
+  if (source.st_size == 0 || !copyInKernel(in, out.get(), from, to)) {
+    copyByReading(in, out.get(), from, to);
+  }
+  const mode_t permissions = source.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX);
+  if (::fchmod(out.get(), permissions) != 0) throwFileError("cannot set permissions of", to, errno);
+  const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
+  if (::futimens(out.get(), times.data()) != 0) throwFileError("cannot set times of", to, errno);
+  if (out.release() != 0) throwFileError("cannot write", to, errno);
+}
+
 }  // namespace
 
 void copyRegularFile(const std::string& from, const std::string& to) {
@@ -77,17 +91,13 @@ void copyRegularFile(const std::string& from, const std::string& to) {
 
   FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
   if (out.get() < 0) throwFileError("cannot create", to, errno);
-
-  // Files that report no size (such as those of /proc) are read to their real end.
-  if (source.st_size == 0 || !copyInKernel(in.get(), out.get(), from, to)) {
-    copyByReading(in.get(), out.get(), from, to);
+  try {
+    fillCopy(in.get(), out, source, from, to);
+  } catch (...) {
+    // The file at to is this copy's own (O_EXCL): a part-way copy never stays under its name.
+    ::unlink(to.c_str());
+    throw;
   }
-
-  const mode_t permissions = source.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX);
-  if (::fchmod(out.get(), permissions) != 0) throwFileError("cannot set permissions of", to, errno);
-  const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
-  if (::futimens(out.get(), times.data()) != 0) throwFileError("cannot set times of", to, errno);
-  if (out.release() != 0) throwFileError("cannot write", to, errno);
 }
 
 }  // namespace qm

@@ -12,8 +12,9 @@ namespace qm {
 //
 // The caller has seen a regular file at from (by stat, or by the type its folder listing
 // gives), so nothing else is opened. Should the entry have turned into a FIFO meanwhile, it
-// is opened without waiting and refused. Throws std::filesystem::filesystem_error naming the
-// path that failed.
+// is opened without waiting and refused. A copy that fails once started is removed, so no
+// half-written file stays at to. Throws std::filesystem::filesystem_error naming the path
+// that failed.
 void copyRegularFile(const std::string& from, const std::string& to);
 
 }  // namespace qm

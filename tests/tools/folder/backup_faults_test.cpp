@@ -29,7 +29,8 @@ using test::writeFile;
 const std::string kCompleted = "info: Backup: Operation Completed";
 
 // The disk fills during a file: the run ends unhandled with no closing box and the bar left
-// running; the folders listed before it are copied whole, and the source is untouched.
+// running; the folders listed before it are copied whole, the file that did not fit is not
+// left half-written, and the source is untouched.
 TEST(BackupFaults, FullDiskEndsTheRunAndKeepsWhatWasCopied) {
   test::SmallDisk disk(256);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
@@ -49,10 +50,8 @@ TEST(BackupFaults, FullDiskEndsTheRunAndKeepsWhatWasCopied) {
     copied.push_back(*entry + "/");
     copied.push_back(*entry + "/small");
   }
-  std::vector<std::string> tree = treeOf(disk.path() / "bk");
-  tree.erase(std::remove(tree.begin(), tree.end(), "big"), tree.end());  // what part of it fitted
   std::sort(copied.begin(), copied.end());
-  EXPECT_EQ(tree, copied);
+  EXPECT_EQ(treeOf(disk.path() / "bk"), copied);
   EXPECT_EQ(treeOf(dir.path()), before);
   EXPECT_EQ(treeOf(disk.path()).front(), "bk/");
 }

@@ -1,0 +1,121 @@
+// The organizer when a move crosses into another file system (a small tmpfs mounted as a
+// category folder) and fails or races: nothing lost, nothing half-written, the failure told.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/recording_host.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/temp_dir.h"
+#include "tools/folder/organizer.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::readFile;
+using test::RecordingHost;
+using test::TempDir;
+using test::treeOf;
+using test::writeFile;
+
+constexpr const char* kNoMount = "needs root and the right to mount a small tmpfs";
+
+// True once a copy into folder has started copying file: a folder in it (the copy, under
+// whatever name) holds that file.
+bool copyHasReached(const fs::path& folder, const std::string& file) {
+  std::error_code ignored;
+  for (fs::directory_iterator entry(folder, ignored), end; !ignored && entry != end;
+       entry.increment(ignored)) {
+    if (fs::exists(entry->path() / file, ignored)) return true;
+  }
+  return false;
+}
+
+// A file written into a folder while that folder is being copied to the other file system
+// (after its listing) stays in the source and is reported; everything copied is moved.
+TEST(OrganizerFaults, CrossDeviceMoveDeletesOnlyWhatItCopied) {
+  TempDir dir;
+  test::SmallDisk other(256 * 1024, dir.path() / "Other");
+  if (!other.mounted()) GTEST_SKIP() << kNoMount;
+  const std::string big(128u << 20, 'b');
+  writeFile(dir.path() / "e" / "big", big);
+  writeFile(dir.path() / "e" / "notes", "n");
+  std::atomic<bool> finished{false};
+  bool wrote = false;
+  std::thread downloader([&] {
+    while (!finished && !copyHasReached(dir.path() / "Other", "big")) {
+    }
+    std::ofstream late(dir.path() / "e" / "new-download.txt");
+    wrote = late && (late << "new") && !finished;
+  });
+  RecordingHost host;
+
+  directoryEdit(dir.str(), host);
+  finished = true;
+  downloader.join();
+
+  if (!wrote) GTEST_SKIP() << "the move ended before the new file could be written";
+  ASSERT_TRUE(fs::exists(dir.path() / "e" / "new-download.txt")) << "the new file is lost";
+  EXPECT_EQ(treeOf(dir.path() / "e"), std::vector<std::string>{"new-download.txt"});
+  EXPECT_EQ(readFile(dir.path() / "e" / "new-download.txt"), "new");
+  EXPECT_EQ(treeOf(dir.path() / "Other"), (std::vector<std::string>{"e/", "e/big", "e/notes"}));
+  EXPECT_TRUE(readFile(dir.path() / "Other" / "e" / "big") == big);
+  ASSERT_EQ(host.failures().size(), 1u);
+  EXPECT_NE(host.failures()[0].find(dir / "e/new-download.txt"), std::string::npos) << host.failures()[0];
+  EXPECT_EQ(host.traces().back(), "didn't work ");
+}
+
+struct HalfWritten {
+  const char* label;
+  const char* entry;
+  std::function<void(const fs::path&)> make;
+};
+
+// A move that fails part-way on the other file system leaves nothing there (no half-written
+// entry, no temporary one), keeps the original whole, and fails the same way when run again.
+TEST(OrganizerFaults, FailedMoveLeavesNothingHalfWritten) {
+  const std::vector<HalfWritten> rows{
+      {"a file larger than the disk", "big.bin",
+       [](const fs::path& folder) { writeFile(folder / "big.bin", std::string(3u << 20, 'x')); }},
+      {"a folder holding a pipe", "e",
+       [](const fs::path& folder) {
+         writeFile(folder / "e" / "a", "a");
+         ASSERT_EQ(::mkfifo((folder / "e" / "pipe").c_str(), 0644), 0);
+       }},
+  };
+  for (const HalfWritten& row : rows) {
+    SCOPED_TRACE(row.label);
+    TempDir dir;
+    test::SmallDisk other(1024, dir.path() / "Other");
+    if (!other.mounted()) GTEST_SKIP() << kNoMount;
+    row.make(dir.path());
+    const fs::path entry = dir.path() / row.entry;
+    const auto snapshot = [&entry] {
+      return fs::is_directory(entry) ? treeOf(entry) : std::vector<std::string>{readFile(entry)};
+    };
+    const std::vector<std::string> before = snapshot();
+
+    for (int run = 0; run < 2; ++run) {
+      RecordingHost host;
+      directoryEdit(dir.str(), host);
+
+      EXPECT_EQ(treeOf(dir.path() / "Other"), std::vector<std::string>{});
+      EXPECT_TRUE(snapshot() == before);
+      ASSERT_EQ(host.failures().size(), 1u);
+      EXPECT_EQ(host.failures()[0].find("exists"), std::string::npos) << host.failures()[0];
+      EXPECT_EQ(host.traces().back(), "didn't work ");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qm
