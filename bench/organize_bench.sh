@@ -5,6 +5,7 @@
 set -euo pipefail
 cli=${1:-build/release/quillmore-cli}
 count=${COUNT:-10000}
+runs=${RUNS:-3}
 work=$(mktemp -d "${TMPDIR:-/tmp}/qm-organize-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -56,19 +57,29 @@ seconds() { # runs "$@" and prints the wall time in seconds
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }'
 }
 
-make_folder "$work/ours"
-make_folder "$work/peer"
-make_folder "$work/python"
-ours=$(seconds "$cli" organize "$work/ours")
-peer=$(seconds mv_loop "$work/peer")
-python=$(seconds python_loop "$work/python")
-for sorted in ours peer python; do
-  [ "$(find "$work/$sorted" -type f | wc -l)" -eq "$count" ] || { echo "$sorted lost files" >&2; exit 1; }
+# The best of $runs runs of ours and the Python loop, alternating, each on a freshly made folder:
+# the machines are shared, and a run that waited for the disk says little. The mv loop, fifty
+# times slower, runs once.
+best() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+ours="" peer="" python=""
+for _ in $(seq 1 "$runs"); do
+  rm -rf "$work/ours" "$work/python"
+  make_folder "$work/ours"
+  make_folder "$work/python"
+  ours=$(best "$ours" "$(seconds "$cli" organize "$work/ours")")
+  if [ -z "$peer" ]; then
+    make_folder "$work/peer"
+    peer=$(seconds mv_loop "$work/peer")
+  fi
+  python=$(best "$python" "$(seconds python_loop "$work/python")")
+  for sorted in ours peer python; do
+    [ "$(find "$work/$sorted" -type f | wc -l)" -eq "$count" ] || { echo "$sorted lost files" >&2; exit 1; }
+  done
+  [ -z "$(diff <(cd "$work/ours" && find . | sort) <(cd "$work/python" && find . | sort))" ] ||
+    { echo "organize and the Python loop sorted differently" >&2; exit 1; }
 done
-[ -z "$(diff <(cd "$work/ours" && find . | sort) <(cd "$work/python" && find . | sort))" ] ||
-  { echo "organize and the Python loop sorted differently" >&2; exit 1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
-printf 'organize %d files: quillmore-cli %.3f s, mv loop %.3f s, ratio ours/mv %.4f\n' \
-  "$count" "$ours" "$peer" "$(ratio "$ours" "$peer")"
-printf 'organize %d files: quillmore-cli %.3f s, Python os.rename loop %.3f s, ratio ours/python %.4f\n' \
-  "$count" "$ours" "$python" "$(ratio "$ours" "$python")"
+printf 'organize %d files (best of %d): quillmore-cli %.3f s, mv loop (once) %.3f s, ratio ours/mv %.4f\n' \
+  "$count" "$runs" "$ours" "$peer" "$(ratio "$ours" "$peer")"
+printf 'organize %d files (best of %d): quillmore-cli %.3f s, Python os.rename loop %.3f s, ratio ours/python %.4f\n' \
+  "$count" "$runs" "$ours" "$python" "$(ratio "$ours" "$python")"

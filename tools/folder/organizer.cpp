@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
+#include "platform/open_folder.h"
 
 namespace qm {
 
@@ -28,19 +29,18 @@ constexpr std::array<Category, 3> kCategories{{
 constexpr const char* kOther = "Other";
 constexpr std::array<const char*, 4> kCategoryFolders{"Text_Files", "Pictures", "Videos", kOther};
 
-// A listed entry that is itself one of the category folders stays where it is.
-bool isCategoryFolder(const std::string& folder, const std::string& name) {
+// A listed entry that is itself one of the category folders, or a link to a folder named
+// like one, stays where it is; a link to a folder is then the category's folder too.
+bool isCategoryFolder(const OpenFolder& folder, const std::string& name) {
   const bool categoryName = std::any_of(kCategoryFolders.begin(), kCategoryFolders.end(),
                                         [&](const char* category) { return name == category; });
-  std::error_code ignored;
-  return categoryName &&
-         std::filesystem::is_directory(std::filesystem::symlink_status(folder + "/" + name, ignored));
+  return categoryName && folder.holdsFolder(name);
 }
 
-void makeMissingCategoryFolders(const std::string& folder) {
+// Anything at a category's name, a link included, counts as there.
+void makeMissingCategoryFolders(const OpenFolder& folder) {
   for (const char* category : kCategoryFolders) {
-    const std::string path = folder + "/" + category;
-    if (!somethingAt(path)) std::filesystem::create_directory(path);
+    if (!folder.holds(category)) folder.makeFolder(category);
   }
 }
 
@@ -61,11 +61,11 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
     return;
   }
   try {
-    for (const std::string& name : listNames(folder)) {
-      makeMissingCategoryFolders(folder);
-      if (!isCategoryFolder(folder, name)) {
-        moveEntry(folder + "/" + name, folder + "/" + categoryOf(name) + "/" + name);
-      }
+    const std::vector<std::string> names = listNames(folder);
+    const OpenFolder open(folder);
+    for (const std::string& name : names) {
+      makeMissingCategoryFolders(open);
+      if (!isCategoryFolder(open, name)) open.moveInto(name, categoryOf(name));
       host.trace("Moved: " + name);
     }
   } catch (const std::exception& failure) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
@@ -28,6 +30,13 @@ using test::treeOf;
 using test::writeFile;
 
 constexpr const char* kNoMount = "needs root and the right to mount a small tmpfs";
+
+// The names directly in folder, sorted; links are not followed (treeOf would resolve them).
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names = listNames(folder.string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // True once a copy into folder has started copying file: a folder in it (the copy, under
 // whatever name) holds that file.
@@ -115,6 +124,36 @@ TEST(OrganizerFaults, FailedMoveLeavesNothingHalfWritten) {
       EXPECT_EQ(host.traces().back(), "didn't work ");
     }
   }
+}
+
+// Category entries that are links to folders stay and take the moves, one of them onto another
+// file system; a link named like a category that leads to a file is moved like any entry.
+TEST(OrganizerFaults, LinksToFoldersNamedLikeCategoriesAreTheCategoryFolders) {
+  TempDir dir;
+  test::SmallDisk archive(1024, dir.path() / "archive");
+  if (!archive.mounted()) GTEST_SKIP() << kNoMount;
+  const fs::path folder = dir.path() / "folder";
+  writeFile(dir.path() / "photos" / "old.png", "old");
+  writeFile(dir.path() / "film", "not a folder");
+  writeFile(folder / "a.png", "a");
+  writeFile(folder / "b.gif", "b");
+  fs::create_directory_symlink("../archive", folder / "Other");
+  fs::create_directory_symlink(dir.path() / "photos", folder / "Pictures");
+  fs::create_symlink("../film", folder / "Videos");
+  RecordingHost host;
+
+  directoryEdit(folder.string(), host);
+
+  EXPECT_TRUE(host.failures().empty()) << host.failures()[0];
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"Other", "Pictures", "Text_Files", "Videos"}));
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder / "Videos")));
+  EXPECT_EQ(fs::read_symlink(folder / "Other"), "../archive");
+  EXPECT_EQ(fs::read_symlink(folder / "Pictures"), dir.path() / "photos");
+  EXPECT_EQ(treeOf(dir.path() / "photos"), (std::vector<std::string>{"a.png", "old.png"}));
+  EXPECT_EQ(namesIn(dir.path() / "archive"), (std::vector<std::string>{"Videos", "b.gif"}));
+  EXPECT_EQ(readFile(dir.path() / "archive" / "b.gif"), "b");
+  EXPECT_EQ(fs::read_symlink(dir.path() / "archive" / "Videos"), "../film");
+  EXPECT_EQ(readFile(dir.path() / "film"), "not a folder");
 }
 
 }  // namespace
