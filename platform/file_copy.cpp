@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -40,6 +42,17 @@ void copyByReading(int in, int out, const std::string& from, const std::string& 
   }
 }
 
+// A failed copy_file_range: it does not tell which side failed; a full disk or quota is the
+// target's, the rest the source's.
+[[noreturn]] void throwKernelCopyError(int code, const std::string& from, const std::string& to) {
+  if (code == ENOSPC || code == EDQUOT || code == EFBIG) throwFileError("cannot write", to, code);
+  throwFileError("cannot read", from, code);
+}
+
+bool kernelCannotCopy(int code) {
+  return code == EXDEV || code == ENOSYS || code == EINVAL || code == EOPNOTSUPP;
+}
+
 // copy_file_range to the end of the input. Returns false, having copied nothing, when the
 // kernel cannot do it for these two files; reading and writing is then the way.
 bool copyInKernel(int in, int out, const std::string& from, const std::string& to) {
@@ -54,20 +67,86 @@ bool copyInKernel(int in, int out, const std::string& from, const std::string& t
     if (copied == 0) return true;
     const int code = errno;
     if (code == EINTR) continue;
-    if (!copiedAny && (code == EXDEV || code == ENOSYS || code == EINVAL || code == EOPNOTSUPP)) return false;
-    // Which side failed is not told; a full disk or quota is the target's, the rest the source's.
-    if (code == ENOSPC || code == EDQUOT || code == EFBIG) throwFileError("cannot write", to, code);
-    throwFileError("cannot read", from, code);
+    if (!copiedAny && kernelCannotCopy(code)) return false;
+    throwKernelCopyError(code, from, to);
   }
+}
+
+// Copies length bytes at offset in the input to the same offset in the output, inside the
+// kernel where it can, else by reading and writing. Stops early where the input ends sooner.
+void copyRegion(int in, int out, off_t offset, off_t length, const std::string& from, const std::string& to) {
+  bool inKernel = true;
+  std::array<char, 128 * 1024> buffer;
+  while (length > 0) {
+    if (inKernel) {
+      loff_t inAt = offset;
+      loff_t outAt = offset;
+      const ssize_t copied = ::copy_file_range(in, &inAt, out, &outAt, static_cast<size_t>(length), 0);
+      if (copied > 0) {
+        offset += copied;
+        length -= copied;
+        continue;
+      }
+      if (copied == 0) return;
+      const int code = errno;
+      if (code == EINTR) continue;
+      if (!kernelCannotCopy(code)) throwKernelCopyError(code, from, to);
+      inKernel = false;
+    }
+    const size_t wanted = static_cast<size_t>(std::min<off_t>(length, static_cast<off_t>(buffer.size())));
+    const ssize_t got = ::pread(in, buffer.data(), wanted, offset);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throwFileError("cannot read", from, errno);
+    }
+    if (got == 0) return;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::pwrite(out, buffer.data() + done, static_cast<size_t>(got - done), offset + done);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        throwFileError("cannot write", to, errno);
+      }
+      done += put;
+    }
+    offset += got;
+    length -= got;
+  }
+}
+
+// True when the file takes less room on its disk than its size: it has holes.
+bool hasHoles(const struct stat& source) {
+  return source.st_size > 0 && static_cast<std::intmax_t>(source.st_blocks) * 512 < source.st_size;
+}
+
+// Copies a file with holes by its data regions alone (SEEK_DATA, SEEK_HOLE), so the copy's
+// holes stay holes too, and gives the copy the file's size as it is at the end. Returns false,
+// having copied nothing, when the file system can't tell the regions.
+bool copyDataRegions(int in, int out, const std::string& from, const std::string& to) {
+  for (off_t offset = 0;;) {
+    const off_t data = ::lseek(in, offset, SEEK_DATA);
+    if (data < 0) {
+      if (errno == ENXIO) break;  // no data after offset: the rest is a hole
+      if (offset == 0 && (errno == EINVAL || errno == EOPNOTSUPP)) return false;
+      throwFileError("cannot read", from, errno);
+    }
+    const off_t hole = ::lseek(in, data, SEEK_HOLE);
+    if (hole < 0) throwFileError("cannot read", from, errno);
+    copyRegion(in, out, data, hole - data, from, to);
+    offset = hole;
+  }
+  struct stat now;
+  if (::fstat(in, &now) != 0) throwFileError("cannot read", from, errno);
+  if (::ftruncate(out, now.st_size) != 0) throwFileError("cannot write", to, errno);
+  return true;
 }
 
 // Copies the bytes, then the permission bits and times, and closes the copy.
 void fillCopy(int in, FileDescriptor& out, const struct stat& source, const std::string& from,
               const std::string& to) {
   // Files that report no size (such as those of /proc) are read to their real end.
-  if (source.st_size == 0 || !copyInKernel(in, out.get(), from, to)) {
-    copyByReading(in, out.get(), from, to);
-  }
+  const bool copied = (hasHoles(source) && copyDataRegions(in, out.get(), from, to)) ||
+                      (source.st_size != 0 && copyInKernel(in, out.get(), from, to));
+  if (!copied) copyByReading(in, out.get(), from, to);
   const mode_t permissions = source.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX);
   if (::fchmod(out.get(), permissions) != 0) throwFileError("cannot set permissions of", to, errno);
   const std::array<timespec, 2> times{source.st_atim, source.st_mtim};

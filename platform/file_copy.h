@@ -8,7 +8,8 @@ namespace qm {
 // exist: nothing is ever replaced. The copy gets the file's bytes, its permission bits and
 // its access and modification times (to the nanosecond); set-user-ID and set-group-ID are
 // dropped because the copy's owner is the one copying. The contents are copied inside the
-// kernel where it can (sharing blocks on file systems that do reflinks).
+// kernel where it can (sharing blocks on file systems that do reflinks); of a file with holes
+// only the data regions are copied, so the copy keeps the holes and the size.
 //
 // The caller has seen a regular file at from (by stat, or by the type its folder listing
 // gives), so nothing else is opened. Should the entry have turned into a FIFO meanwhile, it

@@ -1,9 +1,12 @@
 // The backup under real faults: a full disk, entries its user may not read, an entry that
 // vanished after the listing, awkward names and a crowded folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,11 @@ using test::treeOf;
 using test::writeFile;
 
 const std::string kCompleted = "info: Backup: Operation Completed";
+
+std::uintmax_t blocksOf(const fs::path& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 ? static_cast<std::uintmax_t>(status.st_blocks) : 0;
+}
 
 // The disk fills during a file: the run ends unhandled with no closing box and the bar left
 // running; the folders listed before it are copied whole, the file that did not fit is not
@@ -54,6 +62,34 @@ TEST(BackupFaults, FullDiskEndsTheRunAndKeepsWhatWasCopied) {
   EXPECT_EQ(treeOf(disk.path() / "bk"), copied);
   EXPECT_EQ(treeOf(dir.path()), before);
   EXPECT_EQ(treeOf(disk.path()).front(), "bk/");
+}
+
+// A file that is mostly holes is copied as it is, holes and all: its backup fits on a disk far
+// smaller than its size, with the same size and bytes, taking about the room of its data.
+TEST(BackupFaults, SparseFileStaysSparse) {
+  test::SmallDisk disk(1024);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
+  TempDir dir;
+  const fs::path sparse = dir.path() / "data" / "disk.img";
+  constexpr std::uintmax_t kSize = std::uintmax_t{64} << 20;
+  {
+    fs::create_directories(sparse.parent_path());
+    std::ofstream out(sparse, std::ios::binary);
+    out << std::string(4096, 'h');
+    out.seekp(32 << 20);
+    out << std::string(4096, 'm');
+  }
+  fs::resize_file(sparse, kSize);
+  if (blocksOf(sparse) * 512 >= kSize) GTEST_SKIP() << "the temporary folder's file system keeps no holes";
+  RecordingHost host;
+
+  backUP("bk", disk.path().string(), dir / "data", host);
+
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  const fs::path copy = disk.path() / "bk" / "disk.img";
+  EXPECT_EQ(fs::file_size(copy), kSize);
+  EXPECT_TRUE(readFile(copy) == readFile(sparse));
+  EXPECT_LE(blocksOf(copy) * 512, std::uintmax_t{64} << 10);
 }
 
 // A link whose file is removed between the listing and the copy (made here as a link to a
