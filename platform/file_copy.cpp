@@ -140,18 +140,36 @@ bool copyDataRegions(int in, int out, const std::string& from, const std::string
   return true;
 }
 
-// Copies the bytes, then the permission bits and times, and closes the copy.
-void fillCopy(int in, FileDescriptor& out, const struct stat& source, const std::string& from,
-              const std::string& to) {
+// Copies the bytes, then the permission bits and times.
+void fillCopy(int in, int out, const struct stat& source, const std::string& from, const std::string& to) {
   // Files that report no size (such as those of /proc) are read to their real end.
-  const bool copied = (hasHoles(source) && copyDataRegions(in, out.get(), from, to)) ||
-                      (source.st_size != 0 && copyInKernel(in, out.get(), from, to));
-  if (!copied) copyByReading(in, out.get(), from, to);
+  const bool copied = (hasHoles(source) && copyDataRegions(in, out, from, to)) ||
+                      (source.st_size != 0 && copyInKernel(in, out, from, to));
+  if (!copied) copyByReading(in, out, from, to);
   const mode_t permissions = source.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX);
-  if (::fchmod(out.get(), permissions) != 0) throwFileError("cannot set permissions of", to, errno);
+  if (::fchmod(out, permissions) != 0) throwFileError("cannot set permissions of", to, errno);
   const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
-  if (::futimens(out.get(), times.data()) != 0) throwFileError("cannot set times of", to, errno);
-  if (out.release() != 0) throwFileError("cannot write", to, errno);
+  if (::futimens(out, times.data()) != 0) throwFileError("cannot set times of", to, errno);
+}
+
+// An unnamed file in to's folder (O_TMPFILE), named by linking it once complete, or -1 where
+// the file system can't make one or /proc, through which it is linked, is missing.
+int openUnnamedBeside(const std::string& to) {
+  static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+  if (!linkable) return -1;
+  const std::size_t cut = to.rfind('/');
+  const std::string folder = cut == std::string::npos ? "." : to.substr(0, std::max<std::size_t>(cut, 1));
+  const int unnamed = ::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (unnamed >= 0) return unnamed;
+  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return -1;
+  throwFileError("cannot create", to, errno);
+}
+
+// Gives the unnamed file its name; an entry already at to is never replaced.
+void nameUnnamed(int unnamed, const std::string& to) {
+  const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    throwFileError("cannot create", to, errno);
 }
 
 }  // namespace
@@ -168,14 +186,28 @@ void copyRegularFile(const std::string& from, const std::string& to) {
   if (flags < 0 || ::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
     throwFileError("cannot copy", from, errno);
 
-  FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+  const int unnamed = openUnnamedBeside(to);
+  FileDescriptor out(unnamed >= 0
+                         ? unnamed
+                         : ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
   if (out.get() < 0) throwFileError("cannot create", to, errno);
-  try {
-    fillCopy(in.get(), out, source, from, to);
-  } catch (...) {
-    // The file at to is this copy's own (O_EXCL): a part-way copy never stays under its name.
+  if (unnamed >= 0) {
+    // Should the copy fail, the unnamed file goes with its descriptor.
+    fillCopy(in.get(), out.get(), source, from, to);
+    nameUnnamed(out.get(), to);
+  } else {
+    try {
+      fillCopy(in.get(), out.get(), source, from, to);
+    } catch (...) {
+      // The file at to is this copy's own (O_EXCL): a part-way copy never stays under its name.
+      ::unlink(to.c_str());
+      throw;
+    }
+  }
+  if (out.release() != 0) {
+    const int code = errno;
     ::unlink(to.c_str());
-    throw;
+    throwFileError("cannot write", to, code);
   }
 }
 

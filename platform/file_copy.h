@@ -13,9 +13,10 @@ namespace qm {
 //
 // The caller has seen a regular file at from (by stat, or by the type its folder listing
 // gives), so nothing else is opened. Should the entry have turned into a FIFO meanwhile, it
-// is opened without waiting and refused. A copy that fails once started is removed, so no
-// half-written file stays at to. Throws std::filesystem::filesystem_error naming the path
-// that failed.
+// is opened without waiting and refused. No half-written file is ever at to: the copy is
+// made as an unnamed file in to's folder and linked to to once complete (O_TMPFILE, where the
+// file system has it), else made at to and removed should it fail part-way. Throws
+// std::filesystem::filesystem_error naming the path that failed.
 void copyRegularFile(const std::string& from, const std::string& to);
 
 }  // namespace qm

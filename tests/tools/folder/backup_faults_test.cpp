@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,6 +63,27 @@ TEST(BackupFaults, FullDiskEndsTheRunAndKeepsWhatWasCopied) {
   EXPECT_EQ(treeOf(disk.path() / "bk"), copied);
   EXPECT_EQ(treeOf(dir.path()), before);
   EXPECT_EQ(treeOf(disk.path()).front(), "bk/");
+}
+
+// Where the copy can't be made as an unnamed file (here quillmore-cli runs with /proc hidden,
+// through which such a file is named), it is made under its name, and removed again when the
+// disk fills part-way through it.
+TEST(BackupFaults, FullDiskLeavesNoHalfFileWhereNoUnnamedFileCanBeMade) {
+  test::SmallDisk disk(256);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
+  const std::string withoutProc =
+      "unshare --mount --propagation private sh -c 'umount -l /proc && exec \"$@\"' sh";
+  if (std::system((withoutProc + " true 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "needs unshare to hide /proc";
+  TempDir dir;
+  writeFile(dir.path() / "data" / "big", std::string(1u << 20, 'x'));
+
+  const test::CliResult result =
+      test::runCli({"backup", "bk", disk.path().string(), dir / "data"}, {}, withoutProc);
+
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+  EXPECT_EQ(treeOf(disk.path()), std::vector<std::string>{"bk/"});
 }
 
 // A file that is mostly holes is copied as it is, holes and all: its backup fits on a disk far
