@@ -69,6 +69,9 @@ TEST(BackupFaults, FullDiskEndsTheRunAndKeepsWhatWasCopied) {
 // through which such a file is named), it is made under its name, and removed again when the
 // disk fills part-way through it.
 TEST(BackupFaults, FullDiskLeavesNoHalfFileWhereNoUnnamedFileCanBeMade) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer in quillmore-cli needs /proc";
+#endif
   test::SmallDisk disk(256);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   const std::string withoutProc =
