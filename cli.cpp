@@ -2,14 +2,16 @@
 // order as the tool's page passes them.
 #include <array>
 #include <clocale>
-#include <cstdio>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/cli_host.h"
+#include "platform/console.h"
+#include "platform/text_codec.h"
 #include "tools/capture/image_text.h"
 #include "tools/capture/news_article.h"
 #include "tools/folder/backup.h"
@@ -50,6 +52,9 @@ std::string usage() {
     text += "  quillmore-cli " + std::string(command.name) + " " + std::string(command.arguments) + "\n";
   }
   text += "\nAn empty argument (\"\") stands for a cancelled dialog.\n";
+  text +=
+      "\nexit status: 0 the job returned and nothing failed, 3 it returned but some item failed\n"
+      "(its [error] line says what), 1 it ended with a failure it does not handle, 2 wrong usage.\n";
   return text;
 }
 
@@ -60,30 +65,63 @@ const Command* findCommand(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace
+// The arguments as the operations take them: converted from the locale's encoding to UTF-8.
+// Throws std::runtime_error naming the argument that is not text in that encoding.
+Arguments argumentsInUtf8(int argc, char** argv) {
+  const std::string encoding = qm::defaultEncoding();
+  Arguments words;
+  for (int i = 1; i < argc; ++i) {
+    try {
+      words.push_back(qm::decodeStrict(argv[i], encoding));
+    } catch (const std::runtime_error& failure) {
+      throw std::runtime_error("argument " + std::to_string(i) + " is not text in the locale's encoding " +
+                               encoding + ": " + failure.what());
+    }
+  }
+  return words;
+}
 
-int main(int argc, char** argv) {
-  std::setlocale(LC_CTYPE, "");
-  const Arguments words(argv + 1, argv + argc);
+// Runs the command line; a failure to write to the console ends it like any other failure.
+int run(int argc, char** argv, qm::CliHost& host) {
+  Arguments words;
+  try {
+    words = argumentsInUtf8(argc, argv);
+  } catch (const std::runtime_error& failure) {
+    qm::writeAll(qm::kStderr, "quillmore-cli: " + std::string(failure.what()) + "\n\n" + usage());
+    return 2;
+  }
   if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
-    std::fputs(usage().c_str(), stdout);
+    qm::writeAll(qm::kStdout, usage());
     return 0;
   }
   if (words.size() == 1 && words[0] == "--version") {
-    std::printf("quillmore-cli %s\n", qm::kVersion);
+    qm::writeAll(qm::kStdout, std::string("quillmore-cli ") + qm::kVersion + "\n");
     return 0;
   }
   const Command* command = words.empty() ? nullptr : findCommand(words[0]);
   if (command == nullptr || words.size() != command->count + 1) {
-    std::fputs(usage().c_str(), stderr);
+    qm::writeAll(qm::kStderr, usage());
     return 2;
   }
+  command->run(Arguments(words.begin() + 1, words.end()), host);
+  host.flush();
+  return host.runFailed() ? 3 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_CTYPE, "");
+  qm::ignoreBrokenPipes();
   qm::CliHost host;
   try {
-    command->run(Arguments(words.begin() + 1, words.end()), host);
+    return run(argc, argv, host);
   } catch (const std::exception& failure) {
-    host.reportFailure(failure.what());
+    try {
+      host.reportFailure(failure.what());
+    } catch (const std::exception&) {
+      // The error stream is gone too; the status is all that is left to tell.
+    }
     return 1;
   }
-  return 0;
 }

@@ -1,11 +1,13 @@
-// quillmore: the desktop program. Reads the banner "logo.jpg" from the working directory,
-// opens the window and runs until the user closes it.
+// quillmore: the desktop program. Reads the banner "logo.jpg" (from the working directory when
+// it is there, else from the program's data folder), opens the window and runs until the user
+// closes it.
 #include <QApplication>
 #include <exception>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/image.h"
+#include "platform/shipped_file.h"
 #include "shell/banner.h"
 #include "shell/main_window.h"
 #include "shell/qt_dialogs.h"
@@ -14,7 +16,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QImage banner;
   try {
-    banner = qm::toImage(qm::readScaledRgb("logo.jpg", 700, 111));
+    banner = qm::toImage(qm::readScaledRgb(qm::shippedFile("logo.jpg"), 700, 111));
   } catch (const std::exception& failure) {
     qm::writeAll(qm::kStderr, std::string("quillmore: cannot show the banner: ") + failure.what() + "\n");
     return 1;

@@ -6,7 +6,7 @@
 # ratios ours / cp, the same with one processor (taskset -c 0), and the CLI's peak RSS during the
 # big-file copy.
 set -euo pipefail
-cli=$(realpath "${1:-build/release/quillmore-cli}")
+cli=$(realpath "${1:-build/release/bin/quillmore-cli}")
 folders=${FOLDERS:-200}
 files_per_folder=${FILES_PER_FOLDER:-100}
 big_files=${BIG_FILES:-4}

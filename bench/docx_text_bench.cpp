@@ -1,6 +1,8 @@
 // Times docxToText in this process over the .docx files given, as many rounds as asked, and
 // prints the fastest round: "files N chars C seconds S". With --peak it converts one file and
-// prints the process's peak resident memory instead: "peak_rss_kb K" (Linux).
+// prints the process's peak resident memory instead: "peak_rss_kb K" (Linux). With --compare it
+// reads each file both ways that docxToText may take (straight from the converter's walk, and
+// by parsing the converter's HTML), prints "same N differ D" and fails when any differs.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -9,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/docx_html.h"
+#include "platform/html.h"
 #include "tools/text/docx_text.h"
 
 namespace {
@@ -30,13 +34,29 @@ int main(int argc, char** argv) {
     std::cout << "chars " << text.size() << " peak_rss_kb " << peakResidentKilobytes() << "\n";
     return 0;
   }
+  if (!args.empty() && args[0] == "--compare") {
+    int same = 0;
+    int differ = 0;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      qm::HtmlDocument document(qm::docxToHtml(args[i]));
+      document.removeElements("style");
+      if (document.joinedStrings() == qm::docxHtmlStrings(args[i])) {
+        ++same;
+      } else {
+        ++differ;
+        std::cerr << "the two routes differ on " << args[i] << "\n";
+      }
+    }
+    std::cout << "same " << same << " differ " << differ << "\n";
+    return differ == 0 ? 0 : 1;
+  }
   int rounds = 3;
   if (args.size() >= 2 && args[0] == "--rounds") {
     rounds = std::max(1, std::atoi(args[1].c_str()));
     args.erase(args.begin(), args.begin() + 2);
   }
   if (args.empty()) {
-    std::cerr << "usage: docx_text_bench [--rounds N] FILE... | --peak FILE\n";
+    std::cerr << "usage: docx_text_bench [--rounds N] FILE... | --peak FILE | --compare FILE...\n";
     return 2;
   }
   double best = 1e300;

@@ -4,8 +4,16 @@
 # pandoc from generated Markdown. Ours runs in one process (bench/docx_text_bench, fastest of 3
 # rounds); pandoc runs once per document, on the first PANDOC_SAMPLE (20) small documents, scaled
 # to COUNT. Prints both ratios ours / pandoc and our peak resident memory on the big document.
+# Then the keyword sort over the COUNT documents (`quillmore-cli search-words` with three terms
+# that no document holds, so nothing moves and each run sees the same folder; best of RUNS (3))
+# against the same pandoc figure, with and without the CLI's start-up (its best --version). With
+# COMPARE=1 (the default) it first checks that both routes of docxToText agree on every document.
+#
+# usage: bench/docx_text_bench.sh [path/to/docx_text_bench [path/to/quillmore-cli]]
 set -euo pipefail
-bench=${1:-build/release/bench/docx_text_bench}
+bench=$(realpath "${1:-build/release/bench/docx_text_bench}")
+cli=$(realpath "${2:-build/release/bin/quillmore-cli}")
+runs=${RUNS:-3}
 count=${COUNT:-200}
 sample=${PANDOC_SAMPLE:-20}
 big=${BIG:-5000}
@@ -27,6 +35,10 @@ seconds() { # runs "$@" and prints the wall time in seconds
 pandoc_each() { for file in "$@"; do pandoc -f docx -t plain "$file"; done; }
 field() { awk -v name="$1" '{ for (i = 1; i < NF; ++i) if ($i == name) print $(i + 1) }'; }
 
+if [ "${COMPARE:-1}" = 1 ]; then
+  printf 'both routes of docxToText on the %d documents: %s\n' "$((count + 1))" \
+    "$("$bench" --compare "${small[@]}" "$work/big.docx")"
+fi
 ours_small=$("$bench" "${small[@]}" | field seconds)
 peer_sample=$(seconds pandoc_each "${small[@]:0:$sample}")
 peer_small=$(awk -v s="$peer_sample" -v n="$count" -v k="$sample" 'BEGIN { printf "%.6f", s * n / k }')
@@ -41,3 +53,18 @@ printf 'docxToText on %d documents: ours %.4f s, pandoc %.3f s (%d timed, scaled
 printf 'docxToText on one document of %d paragraphs (%d bytes of document.xml): ours %.4f s, pandoc %.3f s, ratio ours/pandoc %.5f\n' \
   "$big" "$xml" "$ours_big" "$peer_big" "$(awk -v a="$ours_big" -v b="$peer_big" 'BEGIN { print a / b }')"
 printf 'peak resident memory converting the big document: %.1f MB\n' "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
+
+mkdir "$work/docs" "$work/cwd"
+mv "${small[@]}" "$work/docs/"
+best_sort=
+best_start=
+for run in $(seq "$runs"); do
+  t_start=$(cd "$work/cwd" && seconds "$cli" --version)
+  t_sort=$(cd "$work/cwd" && seconds "$cli" search-words "zephyr quokka nebula" "found$run" "$work/docs" 2>/dev/null)
+  rmdir "$work/docs/found$run"
+  [ -z "$best_sort" ] || [ "$(awk -v a="$t_sort" -v b="$best_sort" 'BEGIN { print (a < b) }')" = 1 ] && best_sort=$t_sort
+  [ -z "$best_start" ] || [ "$(awk -v a="$t_start" -v b="$best_start" 'BEGIN { print (a < b) }')" = 1 ] && best_start=$t_start
+done
+printf 'keyword sort of %d documents: ours %.4f s (start-up %.4f s), pandoc %.3f s, ratio ours/pandoc %.5f, without start-up %.5f\n' \
+  "$count" "$best_sort" "$best_start" "$peer_small" "$(awk -v a="$best_sort" -v b="$peer_small" 'BEGIN { print a / b }')" \
+  "$(awk -v a="$best_sort" -v s="$best_start" -v b="$peer_small" 'BEGIN { print (a - s) / b }')"

@@ -9,7 +9,7 @@
 # usage: bench/keyword_sort_bench.sh [path/to/quillmore-cli]   (COUNT=2000 RUNS=5 by default)
 set -euo pipefail
 
-cli=$(realpath "${1:-build/release/quillmore-cli}")
+cli=$(realpath "${1:-build/release/bin/quillmore-cli}")
 count=${COUNT:-2000}
 runs=${RUNS:-5}
 terms=(zephyr quokka nebula)

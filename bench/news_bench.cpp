@@ -33,6 +33,7 @@ class GatheringHost : public qm::ToolHost {
   void reportFailure(std::string_view) override {}
   void inform(std::string_view, std::string_view) override {}
   void error(std::string_view, std::string_view) override {}
+  void failed(std::string_view, std::string_view) override {}
   void startBar() override {}
   void refreshBar() override {}
   void stopBar() override {}

@@ -6,7 +6,7 @@
 # (on one processor they only fight each other). Prints wall and CPU times and the ratios ours /
 # peer, and the peak memory of quillmore-cli with all processors.
 set -euo pipefail
-cli=$(realpath "${1:-build/release/quillmore-cli}")
+cli=$(realpath "${1:-build/release/bin/quillmore-cli}")
 count=16
 work=$(mktemp -d "${TMPDIR:-/tmp}/qm-ocr-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

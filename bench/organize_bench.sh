@@ -3,7 +3,7 @@
 # 10,000 files into the same category folders: a shell loop of `mv` calls, and a plain Python loop
 # of os.rename calls (one process, so close to what the kernel's rename costs). Prints ours / peer.
 set -euo pipefail
-cli=${1:-build/release/quillmore-cli}
+cli=${1:-build/release/bin/quillmore-cli}
 count=${COUNT:-10000}
 runs=${RUNS:-3}
 work=$(mktemp -d "${TMPDIR:-/tmp}/qm-organize-bench.XXXXXX")

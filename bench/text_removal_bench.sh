@@ -7,7 +7,7 @@
 # usage: bench/text_removal_bench.sh [path/to/quillmore-cli]   (SIZE_MB=200 RUNS=3 by default)
 set -euo pipefail
 
-cli=$(realpath "${1:-build/release/quillmore-cli}")
+cli=$(realpath "${1:-build/release/bin/quillmore-cli}")
 size_mb=${SIZE_MB:-200}
 runs=${RUNS:-3}
 string=lorem

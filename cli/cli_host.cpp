@@ -51,6 +51,11 @@ void CliHost::inform(std::string_view title, std::string_view text) { box("info"
 
 void CliHost::error(std::string_view title, std::string_view text) { box("error", title, text); }
 
+void CliHost::failed(std::string_view title, std::string_view text) {
+  runFailed_ = true;
+  box("error", title, text);
+}
+
 void CliHost::box(std::string_view kind, std::string_view title, std::string_view text) {
   flush();
   clearSpinner();

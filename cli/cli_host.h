@@ -9,8 +9,8 @@
 namespace qm {
 
 // The headless host: the trace on stdout, failure reports and one line per message box on
-// stderr ("[info] TITLE: TEXT", line breaks in TEXT written as \n). A spinner on stderr
-// stands for the progress bar, only when stderr is a terminal.
+// stderr ("[info] TITLE: TEXT" or "[error] TITLE: TEXT", line breaks in TEXT written as \n). A spinner on
+// stderr stands for the progress bar, only when stderr is a terminal.
 class CliHost : public ToolHost {
  public:
   CliHost();
@@ -20,12 +20,15 @@ class CliHost : public ToolHost {
   void reportFailure(std::string_view what) override;
   void inform(std::string_view title, std::string_view text) override;
   void error(std::string_view title, std::string_view text) override;
+  void failed(std::string_view title, std::string_view text) override;
   void startBar() override;
   void refreshBar() override;
   void stopBar() override;
 
   // Writes out the gathered trace lines.
   void flush();
+  // True once the run has closed with failed: some item of it failed.
+  bool runFailed() const { return runFailed_; }
 
  private:
   void box(std::string_view kind, std::string_view title, std::string_view text);
@@ -34,6 +37,7 @@ class CliHost : public ToolHost {
   LineGatherer out_{kStdout};
   bool spinnerShown_ = false;
   bool barRunning_ = false;
+  bool runFailed_ = false;
   unsigned ticks_ = 0;
   bool stderrIsTerminal_;
 };

@@ -1,7 +1,7 @@
 // Any bytes as an HTML page through every reading the news tool makes of it: the node walk,
 // attributes and classes, text, re-serialisation, removal and the document's strings. A
-// crash, a hang or a leak is a finding; the one acceptable failure is the std::runtime_error
-// of a page nested too deeply to parse in reasonable time.
+// crash, a hang, an input slower than the fuzzer's time limit or a leak is a finding; the one
+// acceptable failure is the std::runtime_error of a page too tangled to parse in reasonable time.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -15,6 +15,7 @@
 #endif
 
 #include <cerrno>
+#include <csignal>
 #include <system_error>
 
 namespace qm {
@@ -80,6 +81,12 @@ void writeAll(int fd, std::string_view text) {
 }
 #endif
 
+void ignoreBrokenPipes() {
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
 LineGatherer::~LineGatherer() {
   try {
     flush();
@@ -96,16 +103,25 @@ void LineGatherer::add(std::string_view line) {
 
 void LineGatherer::flush() {
   // Each write carries whole lines and at most PIPE_BUF bytes, which a pipe never splits, so
-  // a heartbeat's line can't land inside one of them; a longer line goes out alone.
-  while (!pending_.empty()) {
-    std::size_t end = pending_.size();
-    if (end > PIPE_BUF) {
-      const std::size_t lastBreak = pending_.rfind('\n', PIPE_BUF - 1);
-      end = (lastBreak != std::string::npos ? lastBreak : pending_.find('\n')) + 1;
+  // a heartbeat's line can't land inside one of them; a longer line goes out alone. The pieces
+  // are written from a moving view and the buffer emptied once, so flushing costs what it
+  // writes; after a failed write the buffer keeps what was not written.
+  std::string_view rest(pending_);
+  try {
+    while (!rest.empty()) {
+      std::size_t end = rest.size();
+      if (end > PIPE_BUF) {
+        const std::size_t lastBreak = rest.rfind('\n', PIPE_BUF - 1);
+        end = (lastBreak != std::string_view::npos ? lastBreak : rest.find('\n')) + 1;
+      }
+      writeAll(fd_, rest.substr(0, end));
+      rest.remove_prefix(end);
     }
-    writeAll(fd_, std::string_view(pending_).substr(0, end));
-    pending_.erase(0, end);
+  } catch (...) {
+    pending_.erase(0, pending_.size() - rest.size());
+    throw;
   }
+  pending_.clear();
 }
 
 }  // namespace qm

@@ -10,6 +10,10 @@ namespace qm {
 // A text of whole lines written this way never interleaves with another thread's line.
 void writeAll(int fd, std::string_view text);
 
+// Makes a write to a pipe whose reader has gone fail (EPIPE, so writeAll throws) instead of
+// ending the process by SIGPIPE. Does nothing where there is no such signal.
+void ignoreBrokenPipes();
+
 inline constexpr int kStdout = 1;
 inline constexpr int kStderr = 2;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/docx_package.h"
+#include "platform/docx_sinks.h"
 #include "platform/symbol_font.h"
 
 namespace qm {
@@ -78,35 +79,6 @@ void appendUtf8(std::string& out, char32_t code) {
   }
 }
 
-// Text escaped for element content, or for a double-quoted attribute value.
-void appendEscaped(std::string& out, std::string_view text, bool inAttribute = false) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char* replacement = nullptr;
-    switch (text[i]) {
-      case '&':
-        replacement = "&amp;";
-        break;
-      case '<':
-        replacement = "&lt;";
-        break;
-      case '>':
-        replacement = "&gt;";
-        break;
-      case '"':
-        replacement = inAttribute ? "&quot;" : nullptr;
-        break;
-      default:
-        break;
-    }
-    if (replacement == nullptr) continue;
-    out.append(text.substr(start, i - start));
-    out += replacement;
-    start = i + 1;
-  }
-  out.append(text.substr(start));
-}
-
 // One XML part parsed in place: the bytes live as long as the tree that points into them.
 struct XmlPart {
   std::string bytes;
@@ -115,7 +87,8 @@ struct XmlPart {
 
 // Parses a part, refusing malformed XML and any document type declaration: OOXML parts never
 // carry one, and entities are never expanded (pugixml leaves unknown references as text).
-std::unique_ptr<XmlPart> parsePart(const std::string& path, const std::string& name, std::string bytes) {
+std::unique_ptr<XmlPart> parsePart(const DocxPackage& package, const std::string& name, std::string bytes) {
+  const std::string& path = package.path();
   auto part = std::make_unique<XmlPart>();
   part->bytes = std::move(bytes);
   const pugi::xml_parse_result result = part->document.load_buffer_inplace(
@@ -134,7 +107,7 @@ std::unique_ptr<XmlPart> parsePart(const std::string& path, const std::string& n
 std::unique_ptr<XmlPart> readPart(DocxPackage& package, const std::string& name) {
   std::optional<std::string> bytes = package.read(name);
   if (!bytes) return nullptr;
-  return parsePart(package.path(), name, std::move(*bytes));
+  return parsePart(package, name, std::move(*bytes));
 }
 
 // The folder part of a part name, with its trailing "/" ("word/" for "word/document.xml").
@@ -270,10 +243,56 @@ Numbering readNumbering(DocxPackage& package, const std::string& partName) {
   return numbering;
 }
 
-// The branch of an mc:AlternateContent to read: its first Choice, else its Fallback.
+// Namespaces whose elements the walk reads: an mc:Choice that requires only these is taken.
+bool isUnderstood(std::string_view uri) {
+  static constexpr std::string_view kUnderstood[] = {
+      "http://schemas.openxmlformats.org/wordprocessingml/2006/main",
+      "http://schemas.openxmlformats.org/officeDocument/2006/math",
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+      "http://schemas.openxmlformats.org/drawingml/2006/main",
+      "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing",
+      "http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+      "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup",
+      "http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
+      "urn:schemas-microsoft-com:vml",
+      "urn:schemas-microsoft-com:office:office",
+  };
+  return std::find(std::begin(kUnderstood), std::end(kUnderstood), uri) != std::end(kUnderstood);
+}
+
+// The namespace that prefix stands for at node, "" when no declaration in scope binds it.
+std::string_view namespaceOf(pugi::xml_node node, std::string_view prefix) {
+  const std::string declaration = "xmlns:" + std::string(prefix);
+  for (; node; node = node.parent()) {
+    if (const pugi::xml_attribute bound = node.attribute(declaration.c_str())) return bound.value();
+  }
+  return {};
+}
+
+// Whether every prefix in a Choice's Requires (space-separated) names an understood namespace.
+bool isUnderstoodChoice(pugi::xml_node choice) {
+  const std::string_view required = attribute(choice, "Requires");
+  std::size_t start = 0;
+  bool any = false;
+  while (start < required.size()) {
+    const std::size_t end = std::min(required.find(' ', start), required.size());
+    if (end > start) {
+      if (!isUnderstood(namespaceOf(choice, required.substr(start, end - start)))) return false;
+      any = true;
+    }
+    start = end + 1;
+  }
+  return any;
+}
+
+// The branch of an mc:AlternateContent to read: the first Choice whose required namespaces the
+// walk understands, else the Fallback (a null node when there is neither): never two branches.
 pugi::xml_node chosenAlternative(pugi::xml_node alternate) {
-  const pugi::xml_node choice = child(alternate, "Choice");
-  return choice ? choice : child(alternate, "Fallback");
+  for (pugi::xml_node item = alternate.first_child(); item; item = item.next_sibling()) {
+    if (item.type() == pugi::node_element && localName(item) == "Choice" && isUnderstoodChoice(item))
+      return item;
+  }
+  return child(alternate, "Fallback");
 }
 
 // Elements whose content is never text of the document: properties, deleted or moved-away
@@ -285,11 +304,66 @@ bool isSkipped(std::string_view name) {
   return std::find(std::begin(kSkipped), std::end(kSkipped), name) != std::end(kSkipped);
 }
 
-// Walks one part's tree once and appends its HTML to out.
+// A paragraph that holds a drop cap: the first letter(s) of the paragraph after it.
+bool isDropCap(pugi::xml_node paragraph) {
+  const std::string_view type = attribute(child(child(paragraph, "pPr"), "framePr"), "dropCap");
+  return !type.empty() && type != "none";
+}
+
+// The symbol font that a run's own properties give it (w:rFonts), None for any other.
+SymbolFont runSymbolFont(pugi::xml_node properties) {
+  const pugi::xml_node fonts = child(properties, "rFonts");
+  if (!fonts) return SymbolFont::None;
+  for (const std::string_view slot : {"ascii", "hAnsi"}) {
+    const std::string_view name = attribute(fonts, slot);
+    if (!name.empty()) return symbolFontNamed(name);
+  }
+  return SymbolFont::None;
+}
+
+// text with each private-use code of a symbol font (U+F020-U+F0FF) replaced by its Unicode.
+std::string mapSymbolText(std::string_view text, SymbolFont font) {
+  std::string mapped;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    if (lead == 0xEF && i + 2 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0x80 &&
+        (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+      const char32_t code = 0xF000 | ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
+                            (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+      appendUtf8(mapped, symbolFontToUnicode(font, code));
+      i += 2;
+    } else {
+      mapped += text[i];
+    }
+  }
+  return mapped;
+}
+
+// Lower-case roman numerals, which number endnotes apart from footnotes (as Word does by
+// default).
+std::string roman(int number) {
+  static constexpr std::pair<int, const char*> kDigits[] = {
+      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+  std::string out;
+  for (const auto& [value, digits] : kDigits) {
+    for (; number >= value; number -= value) out += digits;
+  }
+  return out;
+}
+
+// How a note is named where it is referenced and where its text begins: footnotes 1, 2, 3...,
+// endnotes i, ii, iii..., each in the order of first reference.
+std::string noteMark(bool footnote, int number) {
+  return "[" + (footnote ? std::to_string(number) : roman(number)) + "]";
+}
+
+// Walks one part's tree once and writes its HTML, or the strings of that HTML, to a sink.
+template <typename Sink>
 class Converter {
  public:
-  Converter(const std::string& path, const Styles& styles, const Numbering& numbering, std::string& out)
-      : path_(path), styles_(styles), numbering_(numbering), out_(out) {}
+  Converter(const std::string& path, const Styles& styles, const Numbering& numbering, Sink& sink)
+      : path_(path), styles_(styles), numbering_(numbering), sink_(sink) {}
 
   void body(pugi::xml_node document, const Relationships& relationships) {
     relationships_ = &relationships;
@@ -305,8 +379,10 @@ class Converter {
     for (pugi::xml_node note : root.children()) {
       if (note.type() == pugi::node_element) byId.emplace(attribute(note, "id"), note);
     }
-    out_ += footnotes ? "<div class=\"footnotes\">\n" : "<div class=\"endnotes\">\n";
+    sink_.markup(footnotes ? "<div class=\"footnotes\">" : "<div class=\"endnotes\">");
+    sink_.text("\n");
     inNote_ = true;
+    noteIsFootnote_ = footnotes;
     for (std::size_t i = 0; i < order.size(); ++i) {
       const auto found = byId.find(order[i]);
       if (found == byId.end()) continue;
@@ -315,7 +391,7 @@ class Converter {
       container(found->second, 1);
     }
     inNote_ = false;
-    out_ += "</div>\n";
+    endBlock("</div>");
   }
 
   bool hasFootnotes() const { return !footnoteOrder_.empty(); }
@@ -327,6 +403,12 @@ class Converter {
       refuse(path_, "its elements nest more than " + std::to_string(kMaxDepth) + " deep");
   }
 
+  // An end tag and the line feed that follows every block.
+  void endBlock(std::string_view tag) {
+    sink_.markup(tag);
+    sink_.text("\n");
+  }
+
   // Block content that ends here: lists opened inside are closed at its end.
   void container(pugi::xml_node node, int depth) {
     blocks(node, depth);
@@ -335,41 +417,59 @@ class Converter {
 
   void blocks(pugi::xml_node node, int depth) {
     checkDepth(depth);
+    pugi::xml_node dropCap;  // held back for the paragraph after it
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
       if (item.type() != pugi::node_element) continue;
       const std::string_view name = localName(item);
+      if (isSkipped(name)) continue;
+      if (name == "p" && !dropCap) {
+        if (isDropCap(item)) {
+          dropCap = item;
+        } else {
+          paragraph(item, depth + 1);
+        }
+        continue;
+      }
       if (name == "p") {
-        paragraph(item, depth + 1);
-      } else if (name == "tbl") {
+        paragraph(item, depth + 1, dropCap);
+        dropCap = {};
+        continue;
+      }
+      if (dropCap && item.first_child()) {  // empty marks (bookmarks) don't part them
+        paragraph(dropCap, depth + 1);
+        dropCap = {};
+      }
+      if (name == "tbl") {
         closeLists();
         table(item, depth + 1);
       } else if (name == "AlternateContent") {
         blocks(chosenAlternative(item), depth + 1);
-      } else if (!isSkipped(name)) {
+      } else {
         blocks(item, depth + 1);  // sdt, sdtContent, customXml, ins, moveTo...
       }
     }
+    if (dropCap) paragraph(dropCap, depth + 1);
   }
 
   void table(pugi::xml_node table, int depth) {
-    out_ += "<table>";
+    sink_.markup("<table>");
     forEach(table, "tr", depth + 1, [&](pugi::xml_node row, int rowDepth) {
-      out_ += "<tr>";
+      sink_.markup("<tr>");
       forEach(row, "tc", rowDepth + 1, [&](pugi::xml_node cell, int cellDepth) {
         const std::string_view span = attribute(child(child(cell, "tcPr"), "gridSpan"), "val");
         if (span.empty() || span == "1") {
-          out_ += "<td>";
+          sink_.markup("<td>");
         } else {
-          out_ += "<td colspan=\"";
-          appendEscaped(out_, span, true);
-          out_ += "\">";
+          sink_.markup("<td colspan=\"");
+          sink_.attributeValue(span);
+          sink_.markup("\">");
         }
         container(cell, cellDepth + 1);
-        out_ += "</td>\n";
+        endBlock("</td>");
       });
-      out_ += "</tr>\n";
+      endBlock("</tr>");
     });
-    out_ += "</table>\n";
+    endBlock("</table>");
   }
 
   // Calls visit on each element named name below node, looking through wrappers (sdt,
@@ -388,7 +488,8 @@ class Converter {
     }
   }
 
-  void paragraph(pugi::xml_node paragraph, int depth) {
+  // A paragraph as its own block; a drop cap's letters, when given, open it.
+  void paragraph(pugi::xml_node paragraph, int depth, pugi::xml_node dropCap = {}) {
     const pugi::xml_node properties = child(paragraph, "pPr");
     const auto style = styles_.find(std::string(attribute(child(properties, "pStyle"), "val")));
     int heading = 0;
@@ -409,16 +510,18 @@ class Converter {
 
     if (listItem) {
       openListsTo(numLevel, isOrdered(numId, numLevel));
-      out_ += "<li>";
+      sink_.markup("<li>");
+      if (dropCap) inlines(dropCap, depth);
       inlines(paragraph, depth);
-      out_ += "</li>\n";
+      endBlock("</li>");
       return;
     }
     closeLists();
     const std::string tag = heading > 0 ? "h" + std::to_string(heading) : "p";
-    out_ += "<" + tag + ">";
+    sink_.markup("<" + tag + ">");
+    if (dropCap) inlines(dropCap, depth);
     inlines(paragraph, depth);
-    out_ += "</" + tag + ">\n";
+    endBlock("</" + tag + ">");
   }
 
   bool isOrdered(std::string_view numId, int level) const {
@@ -431,12 +534,12 @@ class Converter {
     while (lists_.size() > depth || (lists_.size() == depth && lists_.back() != ordered)) closeList();
     while (lists_.size() < depth) {
       lists_.push_back(ordered);
-      out_ += ordered ? "<ol>" : "<ul>";
+      sink_.markup(ordered ? "<ol>" : "<ul>");
     }
   }
 
   void closeList() {
-    out_ += lists_.back() ? "</ol>\n" : "</ul>\n";
+    endBlock(lists_.back() ? "</ol>" : "</ul>");
     lists_.pop_back();
   }
 
@@ -471,11 +574,11 @@ class Converter {
       inlines(link, depth);
       return;
     }
-    out_ += "<a href=\"";
-    appendEscaped(out_, href, true);
-    out_ += "\">";
+    sink_.markup("<a href=\"");
+    sink_.attributeValue(href);
+    sink_.markup("\">");
     inlines(link, depth);
-    out_ += "</a>";
+    sink_.markup("</a>");
   }
 
   bool showing() const { return fieldsInInstructions_ == 0; }
@@ -491,11 +594,25 @@ class Converter {
     const pugi::xml_node properties = child(run, "rPr");
     const bool bold = isOn(child(properties, "b"));
     const bool italic = isOn(child(properties, "i"));
-    const std::size_t mark = out_.size();
-    if (bold) out_ += "<strong>";
-    if (italic) out_ += "<em>";
-    const std::size_t contentStart = out_.size();
-    for (pugi::xml_node item = run.first_child(); item; item = item.next_sibling()) {
+    const SymbolFont font = runSymbolFont(properties);
+    const typename Sink::Mark mark = sink_.mark();
+    if (bold) sink_.markup("<strong>");
+    if (italic) sink_.markup("<em>");
+    const typename Sink::Mark contentStart = sink_.mark();
+    runContent(run, font, depth);
+    if (!sink_.written(contentStart)) {
+      sink_.rewind(mark);  // nothing inside: no empty formatting elements
+      return;
+    }
+    if (italic) sink_.markup("</em>");
+    if (bold) sink_.markup("</strong>");
+  }
+
+  // The content of a run (or of the branch of an mc:AlternateContent inside one): text, tabs,
+  // breaks, symbols, note references and the text boxes of drawings.
+  void runContent(pugi::xml_node node, SymbolFont font, int depth) {
+    checkDepth(depth);
+    for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
       if (item.type() != pugi::node_element) continue;
       const std::string_view name = localName(item);
       if (name == "fldChar") {
@@ -503,31 +620,31 @@ class Converter {
       } else if (!showing() || isSkipped(name)) {
         continue;
       } else if (name == "t") {
-        appendEscaped(out_, item.text().get());
+        const std::string_view text = item.text().get();
+        if (font == SymbolFont::None) {
+          sink_.text(text);
+        } else {
+          sink_.text(mapSymbolText(text, font));
+        }
       } else if (name == "tab" || name == "ptab") {
-        out_ += '\t';
+        sink_.text("\t");
       } else if (name == "br" || name == "cr") {
-        out_ += "<br>\n";
+        sink_.markup("<br>");
+        sink_.text("\n");
       } else if (name == "noBreakHyphen") {
-        out_ += '-';
+        sink_.text("-");
       } else if (name == "sym") {
         symbol(item);
       } else if (name == "footnoteReference" || name == "endnoteReference") {
         noteReference(item, name == "footnoteReference");
       } else if ((name == "footnoteRef" || name == "endnoteRef") && inNote_) {
-        out_ += "[" + std::to_string(noteNumber_) + "]";
+        sink_.text(noteMark(noteIsFootnote_, noteNumber_));
       } else if (name == "AlternateContent") {
-        textBoxes(chosenAlternative(item), depth + 1);
+        runContent(chosenAlternative(item), font, depth + 1);
       } else if (name == "drawing" || name == "pict" || name == "object") {
         textBoxes(item, depth + 1);
       }
     }
-    if (out_.size() == contentStart) {
-      out_.resize(mark);  // nothing inside: no empty formatting elements
-      return;
-    }
-    if (italic) out_ += "</em>";
-    if (bold) out_ += "</strong>";
   }
 
   // Complex fields: only the result (between separate and end) is shown, never the
@@ -545,7 +662,7 @@ class Converter {
     }
   }
 
-  // A w:sym character: hexadecimal in w:char, Symbol font codes mapped to their Unicode.
+  // A w:sym character: hexadecimal in w:char, symbol font codes mapped to their Unicode.
   void symbol(pugi::xml_node sym) {
     const std::string_view hex = attribute(sym, "char");
     if (hex.empty() || hex.size() > 6) return;
@@ -558,11 +675,11 @@ class Converter {
       if (digit < 0) return;
       code = code * 16 + static_cast<char32_t>(digit);
     }
-    if (attribute(sym, "font") == "Symbol") code = symbolFontToUnicode(code);
+    code = symbolFontToUnicode(symbolFontNamed(attribute(sym, "font")), code);
     if (code < 0x20 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return;
     std::string text;
     appendUtf8(text, code);
-    appendEscaped(out_, text);
+    sink_.text(text);
   }
 
   void noteReference(pugi::xml_node reference, bool footnote) {
@@ -573,11 +690,14 @@ class Converter {
     if (found == order.end()) found = order.insert(order.end(), id);
     const std::string_view custom = attribute(reference, "customMarkFollows");
     if (custom == "1" || custom == "true" || custom == "on") return;  // the next run holds the mark
-    out_ += "<sup>[" + std::to_string(found - order.begin() + 1) + "]</sup>";
+    sink_.markup("<sup>");
+    sink_.text(noteMark(footnote, static_cast<int>(found - order.begin() + 1)));
+    sink_.markup("</sup>");
   }
 
-  // The paragraphs of text boxes inside a drawing or picture: a line break before each text
-  // box and after each of its paragraphs, so its words stay apart from the text around it.
+  // The paragraphs of text boxes inside a drawing or picture, where it is anchored: a line
+  // break before each text box and after each of its paragraphs, so its words stay apart from
+  // the text around it.
   void textBoxes(pugi::xml_node node, int depth) {
     checkDepth(depth);
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
@@ -585,9 +705,11 @@ class Converter {
       const std::string_view name = localName(item);
       if (name == "p") {
         inlines(item, depth + 1);
-        out_ += "<br>\n";
+        sink_.markup("<br>");
+        sink_.text("\n");
       } else if (name == "txbxContent") {
-        out_ += "<br>\n";
+        sink_.markup("<br>");
+        sink_.text("\n");
         textBoxes(item, depth + 1);
       } else if (name == "AlternateContent") {
         textBoxes(chosenAlternative(item), depth + 1);
@@ -600,7 +722,7 @@ class Converter {
   const std::string& path_;
   const Styles& styles_;
   const Numbering& numbering_;
-  std::string& out_;
+  Sink& sink_;
   const Relationships* relationships_ = nullptr;
   std::vector<bool> lists_;   // open lists, innermost last: true for ol
   std::vector<bool> fields_;  // open complex fields: true once past their separator
@@ -608,6 +730,7 @@ class Converter {
   std::vector<std::string> footnoteOrder_;
   std::vector<std::string> endnoteOrder_;
   bool inNote_ = false;
+  bool noteIsFootnote_ = true;
   int noteNumber_ = 0;
 };
 
@@ -618,10 +741,10 @@ std::string mainPartName(DocxPackage& package) {
   return found.empty() ? fallback : found;
 }
 
-}  // namespace
-
-std::string docxToHtml(const std::string& path) {
-  DocxPackage package(path);
+// Reads the document at path and walks its body, then its notes, into sink.
+template <typename Sink>
+void convert(const std::string& path, const DocxLimits& limits, Sink& sink) {
+  DocxPackage package(path, limits);
   const std::string mainPart = mainPartName(package);
   std::optional<std::string> documentBytes = package.read(mainPart);
   if (!documentBytes) refuse(path, "it holds no " + mainPart);
@@ -630,14 +753,9 @@ std::string docxToHtml(const std::string& path) {
   const Styles styles = readStyles(package, relatedPart(relationships, mainPart, "styles"));
   const Numbering numbering = readNumbering(package, relatedPart(relationships, mainPart, "numbering"));
 
-  std::string html;
-  html.reserve(documentBytes->size() / 2);
-  html += "<html><head><meta charset=\"utf-8\"><style>";
-  html += kStyle;
-  html += "</style></head><body>";
-  Converter converter(path, styles, numbering, html);
+  Converter<Sink> converter(path, styles, numbering, sink);
   {
-    const std::unique_ptr<XmlPart> document = parsePart(path, mainPart, std::move(*documentBytes));
+    const std::unique_ptr<XmlPart> document = parsePart(package, mainPart, std::move(*documentBytes));
     const pugi::xml_node root = document->document.document_element();
     if (localName(root) != "document") refuse(path, mainPart + " is not a WordprocessingML document");
     converter.body(root, relationships);
@@ -650,8 +768,26 @@ std::string docxToHtml(const std::string& path) {
     if (!part) continue;
     converter.notes(part->document.document_element(), readRelationships(package, partName), footnotes);
   }
+}
+
+}  // namespace
+
+std::string docxToHtml(const std::string& path, const DocxLimits& limits) {
+  std::string html = "<html><head><meta charset=\"utf-8\"><style>";
+  html += kStyle;
+  html += "</style></head><body>";
+  HtmlSink sink(html);
+  convert(path, limits, sink);
   html += "</body></html>";
   return html;
+}
+
+std::string docxHtmlStrings(const std::string& path, const DocxLimits& limits) {
+  std::string text;
+  TextSink sink(text);
+  convert(path, limits, sink);
+  sink.finish();
+  return text;
 }
 
 }  // namespace qm

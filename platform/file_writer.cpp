@@ -1,13 +1,9 @@
 #include "platform/file_writer.h"
 
-#include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
-#include <sys/stat.h>
 
 #include <climits>
-
-#include "platform/windows_path.h"
 #else
 #include <unistd.h>
 #endif
@@ -22,17 +18,13 @@
 namespace qm {
 
 FileWriter::FileWriter(const std::string& path, std::size_t bufferSize)
+    : FileWriter(path, ExistingEntry::kRefuse, bufferSize) {}
+
+FileWriter::FileWriter(const std::string& path, ExistingEntry existing, std::size_t bufferSize)
     : path_(path),
       buffer_(new char[std::max<std::size_t>(bufferSize, 1)]),
-      capacity_(std::max<std::size_t>(bufferSize, 1)) {
-#ifdef _WIN32
-  fd_ = ::_wopen(windowsPath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                 _S_IREAD | _S_IWRITE);
-#else
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-#endif
-  if (fd_ < 0) throwFileError("cannot create", path, errno);
-}
+      capacity_(std::max<std::size_t>(bufferSize, 1)),
+      fd_(openOutput(path, existing)) {}
 
 FileWriter::~FileWriter() {
   try {

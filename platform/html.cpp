@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
@@ -220,15 +222,6 @@ void appendLeaf(std::string& out, const GumboNode* node) {
   }
 }
 
-// Gumbo allocates the whole tree from the document's arena: about a fifth more memory than
-// malloc would hold (what Gumbo frees while parsing is not reused), in exchange for no
-// per-node malloc and free, and a tree released at once with the arena.
-void* allocate(void* arena, size_t size) {
-  return static_cast<std::pmr::monotonic_buffer_resource*>(arena)->allocate(size == 0 ? 1 : size,
-                                                                            alignof(std::max_align_t));
-}
-void deallocate(void*, void*) {}
-
 }  // namespace
 
 // ---- HtmlNode -------------------------------------------------------------------------------
@@ -354,101 +347,64 @@ std::vector<HtmlNode> HtmlNode::descendants() const {
 
 namespace {
 
-// Gumbo's scope checks walk the stack of open elements at every tag, so a page that keeps
-// thousands of elements open costs time in the square of its size (1 MB of nested <div>
-// takes minutes). Past this much work the page is refused; real pages stay far below it.
-constexpr std::uint64_t kMaxNestingWork = 100'000'000;
+// Gumbo walks its stack of open elements (and its list of formatting elements) at most tags,
+// so a page that keeps thousands of elements open costs time in the square of its size: 1 MB
+// of nested <div> takes minutes. Gumbo has no limit of its own on that work, so the parse runs
+// against a deadline that grows with the page, and a page whose parse outlasts it is refused.
+// Real pages, however sloppy, parse more than ten times faster than this. The deadline is seen
+// where Gumbo allocates, which it does at every tag: a long run of text inside formatting
+// elements nested thousands deep costs time at each character without allocating, and is
+// only stopped at its end.
+constexpr std::chrono::milliseconds kParseTimePerMegabyte{2000};
+// Small pages get this much, so that a busy machine's pauses never refuse one.
+constexpr std::chrono::milliseconds kParseTimeAtLeast{250};
+// Gumbo allocates at every tag; the clock is read at every so many allocations.
+constexpr unsigned kAllocationsPerClockRead = 64;
 
-// Start tags at which the parser walks the whole stack of open elements: those that first
-// close an open p element, and the formatting elements, whose list it walks.
-constexpr std::array<std::string_view, 54> kStackWalkingStarts{
-    "address",   "article",  "aside",      "blockquote", "center",  "details", "dialog", "dir",  "div",
-    "dl",        "fieldset", "figcaption", "figure",     "footer",  "header",  "hgroup", "main", "menu",
-    "nav",       "ol",       "p",          "section",    "summary", "ul",      "h1",     "h2",   "h3",
-    "h4",        "h5",       "h6",         "pre",        "listing", "form",    "li",     "dd",   "dt",
-    "plaintext", "hr",       "xmp",        "table",      "a",       "b",       "big",    "code", "em",
-    "font",      "i",        "nobr",       "s",          "small",   "strike",  "strong", "tt",   "u"};
+// What the allocator needs while Gumbo parses: the arena that holds the whole tree, and the
+// deadline past which it stops the parse by jumping back to stop.
+struct ParseBudget {
+  ParseBudget(std::pmr::monotonic_buffer_resource& arena, std::chrono::steady_clock::time_point deadline)
+      : arena(&arena), deadline(deadline) {}
+  std::pmr::monotonic_buffer_resource* arena;
+  std::chrono::steady_clock::time_point deadline;
+  unsigned untilClockRead = kAllocationsPerClockRead;
+  std::jmp_buf stop{};
+};
 
-// Elements that a scan may not count as staying open: they close themselves.
-constexpr std::array<std::string_view, 14> kSelfClosingElements{
-    "p", "li", "dd", "dt", "option", "optgroup", "tr", "td", "th", "thead", "tbody", "tfoot", "rb", "rt"};
-// Start tags that end foreign (svg, math) content, where "/>" closes other elements.
-constexpr std::array<std::string_view, 45> kForeignBreakouts{
-    "b",      "big",  "blockquote", "body",  "br",   "center", "code",    "dd",   "div",
-    "dl",     "dt",   "em",         "embed", "h1",   "h2",     "h3",      "h4",   "h5",
-    "h6",     "head", "hr",         "i",     "img",  "li",     "listing", "menu", "meta",
-    "nobr",   "ol",   "p",          "pre",   "ruby", "s",      "small",   "span", "strong",
-    "strike", "sub",  "sup",        "table", "tt",   "u",      "ul",      "var",  "font"};
-
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// Whether text begins with the lower-case name in any mix of cases.
-bool startsWithLower(std::string_view text, std::string_view name) {
-  if (text.size() < name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (lowerAscii(text[i]) != name[i]) return false;
-  }
-  return true;
+// When the parse of a page of this many bytes, starting now, has to end.
+std::chrono::steady_clock::time_point deadlineFor(std::size_t bytes) {
+  const double megabytes = static_cast<double>(bytes) / (1 << 20);
+  const auto forSize =
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(kParseTimePerMegabyte * megabytes);
+  return std::chrono::steady_clock::now() +
+         std::max<std::chrono::steady_clock::duration>(forSize, kParseTimeAtLeast);
 }
 
-// An estimate, from a light scan of the tags with its own stack of open elements, of the
-// work the parser's scope checks will do on html: the open elements at each start tag that
-// makes the parser walk them, plus the elements passed over to match each end tag. Stops
-// once past limit.
-std::uint64_t nestingWork(std::string_view html, std::uint64_t limit) {
-  std::vector<std::string> open;
-  std::size_t foreign = 0;  // open svg and math elements
-  std::uint64_t work = 0;
-  std::size_t at = 0;
-  while (work <= limit && (at = html.find('<', at)) != std::string_view::npos) {
-    if (html.substr(at, 4) == "<!--") {
-      const std::size_t end = html.find("-->", at + 4);
-      if (end == std::string_view::npos) break;
-      at = end + 3;
-      continue;
-    }
-    const bool closing = at + 1 < html.size() && html[at + 1] == '/';
-    const std::size_t nameStart = at + 1 + (closing ? 1 : 0);
-    if (nameStart >= html.size() || !isAsciiLetter(html[nameStart])) {
-      at = nameStart;
-      continue;
-    }
-    std::size_t nameEnd = nameStart;
-    while (nameEnd < html.size() && !isHtmlSpace(html[nameEnd]) && html[nameEnd] != '/' &&
-           html[nameEnd] != '>')
-      ++nameEnd;
-    std::string name(html.substr(nameStart, nameEnd - nameStart));
-    std::transform(name.begin(), name.end(), name.begin(), lowerAscii);
-    const std::size_t tagEnd = html.find('>', nameEnd);
-    if (tagEnd == std::string_view::npos) break;
-    at = tagEnd + 1;
-    if (closing) {
-      const auto match = std::find(open.rbegin(), open.rend(), name);
-      work += static_cast<std::uint64_t>(match - open.rbegin());
-      if (match == open.rend()) continue;
-      const auto first = match.base() - 1;
-      foreign -= static_cast<std::size_t>(
-          std::count_if(first, open.end(), [](const std::string& n) { return n == "svg" || n == "math"; }));
-      open.erase(first, open.end());
-      continue;
-    }
-    if (among(kStackWalkingStarts, name)) work += open.size();
-    const bool closesItself = html[tagEnd - 1] == '/' && foreign > 0 && !among(kForeignBreakouts, name);
-    if (closesItself || among(kVoidElements, name) || among(kSelfClosingElements, name)) continue;
-    if (among(kRawTextElements, name) || name == "textarea" || name == "title") {
-      // The element's text runs to its end tag, in any case; without one, to the end.
-      std::size_t end = at;
-      while ((end = html.find("</", end)) != std::string_view::npos &&
-             !startsWithLower(html.substr(end + 2), name))
-        end += 2;
-      if (end == std::string_view::npos) break;
-      at = end;
-      continue;
-    }
-    if (name == "svg" || name == "math") ++foreign;
-    open.push_back(std::move(name));
+// Gumbo allocates the whole tree from the document's arena: about a fifth more memory than
+// malloc would hold (what Gumbo frees while parsing is not reused), in exchange for no
+// per-node malloc and free, and a tree released at once with the arena. Past the deadline it
+// jumps back into parseWithin instead: Gumbo holds nothing but arena memory, and its frames
+// between here and there are C frames with nothing to destroy.
+void* allocate(void* userdata, size_t size) {
+  auto* budget = static_cast<ParseBudget*>(userdata);
+  if (--budget->untilClockRead == 0) {
+    budget->untilClockRead = kAllocationsPerClockRead;
+    if (std::chrono::steady_clock::now() > budget->deadline) std::longjmp(budget->stop, 1);
   }
-  return work;
+  return budget->arena->allocate(size == 0 ? 1 : size, alignof(std::max_align_t));
+}
+void deallocate(void*, void*) {}
+
+// Gumbo's tree of html, or null when the parse outlasted the budget's deadline.
+GumboOutput* parseWithin(ParseBudget& budget, std::string_view html) {
+  GumboOptions options = kGumboDefaultOptions;
+  options.allocator = allocate;
+  options.deallocator = deallocate;
+  options.userdata = &budget;
+  options.max_errors = 0;  // only the tree is used: don't record the page's parse errors
+  if (setjmp(budget.stop) != 0) return nullptr;
+  return gumbo_parse_with_options(&options, html.data(), html.size());
 }
 
 }  // namespace
@@ -463,17 +419,11 @@ struct HtmlDocument::Impl {
   GumboOutput* output = nullptr;
 };
 
-HtmlDocument::HtmlDocument(std::string_view html) {
-  if (nestingWork(html, kMaxNestingWork) > kMaxNestingWork)
-    throw std::runtime_error("the page nests its elements too deeply to be read");
-  impl_ = std::make_unique<Impl>(html);
-  GumboOptions options = kGumboDefaultOptions;
-  options.allocator = allocate;
-  options.deallocator = deallocate;
-  options.userdata = &impl_->arena;
-  options.max_errors = 0;  // only the tree is used: don't record the page's parse errors
-  impl_->output = gumbo_parse_with_options(&options, impl_->input.data(), impl_->input.size());
-  if (impl_->output == nullptr) throw std::bad_alloc();
+HtmlDocument::HtmlDocument(std::string_view html) : impl_(std::make_unique<Impl>(html)) {
+  ParseBudget budget(impl_->arena, deadlineFor(html.size()));
+  impl_->output = parseWithin(budget, impl_->input);
+  if (impl_->output == nullptr)
+    throw std::runtime_error("the page's markup is too tangled to be read in reasonable time");
 }
 
 HtmlDocument::~HtmlDocument() = default;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -18,6 +19,15 @@ void initialiseCurlOnce() {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
       throw std::runtime_error("cannot initialise libcurl");
   });
+}
+
+constexpr const char* kRefusedScheme = "refused scheme: only http and https are fetched";
+
+// Whether address names http or https, in any case.
+bool namesHttp(std::string_view address) {
+  std::string scheme(address.substr(0, address.find("://")));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "http" || scheme == "https";
 }
 
 // Whether address starts with "scheme://", the scheme being a letter followed by letters,
@@ -36,7 +46,35 @@ struct Download {
   std::string body;
   std::size_t limit = 0;
   bool tooLarge = false;
+  std::chrono::steady_clock::duration stallTimeout{};
+  std::chrono::steady_clock::time_point lastArrival;
+  curl_off_t lastCount = 0;  // the bytes of the answer counted at the last arrival
+  bool stalled = false;
 };
+
+// Marks that bytes of the answer have just arrived.
+void arrived(Download& download) { download.lastArrival = std::chrono::steady_clock::now(); }
+
+// Called by curl at least once a second while the request runs: ends it once no byte has
+// arrived for the stall time-out. A change in the count of bytes received (a new answer after a
+// redirect starts again from 0) is an arrival.
+int watchArrivals(void* target, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+  auto* download = static_cast<Download*>(target);
+  if (received != download->lastCount) {
+    download->lastCount = received;
+    arrived(*download);
+    return 0;
+  }
+  if (std::chrono::steady_clock::now() - download->lastArrival < download->stallTimeout) return 0;
+  download->stalled = true;
+  return 1;  // makes curl abort the transfer
+}
+
+// Each header line of each answer is an arrival too.
+std::size_t watchHeader(char*, std::size_t size, std::size_t count, void* target) {
+  arrived(*static_cast<Download*>(target));
+  return size * count;
+}
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* target) {
   auto* download = static_cast<Download*>(target);
@@ -49,11 +87,21 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* targe
   return bytes;
 }
 
-std::string reasonFor(CURLcode code, const Download& download, const HttpGetOptions& options) {
+std::string reasonFor(CURLcode code, long status, const Download& download, const HttpGetOptions& options) {
   const std::string megabytes = std::to_string(options.maxBytes >> 20) + " MB";
   switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
-      return "refused scheme: only http and https are fetched";
+      // The address itself is http or https (checked before), so this is a redirect to another
+      // scheme, or an answer that is not HTTP at all.
+      if (status >= 300 && status < 400) return kRefusedScheme;
+      return "the answer has no status line (it is not HTTP)";
+    case CURLE_ABORTED_BY_CALLBACK:
+      if (download.stalled)
+        return "timed out: nothing arrived for " +
+               std::to_string(
+                   std::chrono::duration_cast<std::chrono::seconds>(options.stallTimeout).count()) +
+               " s";
+      return curl_easy_strerror(code);
     case CURLE_URL_MALFORMAT:
       return "not a usable web address";
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -93,12 +141,14 @@ std::string httpGet(const std::string& address, const HttpGetOptions& options) {
     throw std::runtime_error("Cannot fetch \"" + address +
                              "\": not a web address (it names no scheme such as https://)");
   }
+  if (!namesHttp(address)) throw std::runtime_error("Cannot fetch \"" + address + "\": " + kRefusedScheme);
   initialiseCurlOnce();
   const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) throw std::runtime_error("Cannot fetch \"" + address + "\": libcurl cannot start a request");
 
   Download download;
   download.limit = options.maxBytes;
+  download.stallTimeout = options.stallTimeout;
   char detail[CURL_ERROR_SIZE] = {};
   CURL* handle = curl.get();
   curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
@@ -110,8 +160,12 @@ std::string httpGet(const std::string& address, const HttpGetOptions& options) {
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, options.maxRedirects);
   curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.connectTimeout.count()));
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallTimeout.count()));
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(options.overallTimeout.count()));
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, watchArrivals);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &download);
+  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, watchHeader);
+  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &download);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
@@ -120,10 +174,14 @@ std::string httpGet(const std::string& address, const HttpGetOptions& options) {
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &download);
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
 
+  download.lastArrival = std::chrono::steady_clock::now();
   const CURLcode code = curl_easy_perform(handle);
   if (code != CURLE_OK) {
-    std::string message = "Cannot fetch \"" + address + "\": " + reasonFor(code, download, options);
-    if (detail[0] != '\0') message += " (" + std::string(detail) + ")";
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    std::string message = "Cannot fetch \"" + address + "\": " + reasonFor(code, status, download, options);
+    // The stall is ours to tell; curl would only say that it was aborted.
+    if (detail[0] != '\0' && !download.stalled) message += " (" + std::string(detail) + ")";
     throw std::runtime_error(message);
   }
   return std::move(download.body);

@@ -35,7 +35,7 @@ bool OpenFolder::holdsFolder(const std::string& name) const {
 
 void OpenFolder::makeFolder(const std::string& name) const {
   if (::mkdirat(descriptor_, name.c_str(), 0777) != 0)
-    throwFileError("cannot create folder", path_ + "/" + name, errno);
+    throwFileError("cannot create directory", path_ + "/" + name, errno);
 }
 
 void OpenFolder::moveInto(const std::string& name, const std::string& into) const {

@@ -30,7 +30,7 @@ bool OpenFolder::holdsFolder(const std::string& name) const {
 void OpenFolder::makeFolder(const std::string& name) const {
   const fs::path path = pathOf(childOf(path_, name));
   if (!fs::create_directory(path))
-    throw fs::filesystem_error("cannot create folder", path, std::make_error_code(std::errc::file_exists));
+    throw fs::filesystem_error("cannot create directory", path, std::make_error_code(std::errc::file_exists));
 }
 
 void OpenFolder::moveInto(const std::string& name, const std::string& into) const {

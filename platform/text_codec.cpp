@@ -98,9 +98,12 @@ std::string hexByte(unsigned char byte) {
   return text;
 }
 
-// Converts bytes to UTF-16 with the converter's current callback; on a stopping error
-// throws with the offending bytes and their offset.
-std::u16string toUtf16(UConverter* converter, std::string_view bytes, const std::string& encoding) {
+// Converts bytes to UTF-16 with the converter's current callback, flushing its state at the
+// end when flush is set (else a character cut at the end waits in it for the next bytes); on a
+// stopping error throws with the offending bytes and their offset, counted from start (the
+// offset of bytes in the whole text).
+std::u16string toUtf16(UConverter* converter, std::string_view bytes, const std::string& encoding,
+                       std::uint64_t start = 0, bool flush = true) {
   std::u16string out(bytes.size() + 16, u'\0');
   const char* source = bytes.data();
   const char* const sourceLimit = bytes.data() + bytes.size();
@@ -108,7 +111,8 @@ std::u16string toUtf16(UConverter* converter, std::string_view bytes, const std:
   for (;;) {
     UChar* target = out.data() + written;
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUnicode(converter, &target, out.data() + out.size(), &source, sourceLimit, nullptr, true, &status);
+    ucnv_toUnicode(converter, &target, out.data() + out.size(), &source, sourceLimit, nullptr, flush,
+                   &status);
     written = static_cast<std::size_t>(target - out.data());
     if (status == U_BUFFER_OVERFLOW_ERROR) {
       out.resize(out.size() * 2);
@@ -119,8 +123,9 @@ std::u16string toUtf16(UConverter* converter, std::string_view bytes, const std:
       std::int8_t length = sizeof invalid;
       UErrorCode ignored = U_ZERO_ERROR;
       ucnv_getInvalidChars(converter, invalid, &length, &ignored);
-      const std::size_t offset =
-          static_cast<std::size_t>(source - bytes.data()) - static_cast<std::size_t>(length);
+      // The invalid bytes may have begun in earlier bytes that wait in the converter.
+      const std::uint64_t offset =
+          start + static_cast<std::uint64_t>(source - bytes.data()) - static_cast<std::uint64_t>(length);
       std::string what = length > 0 ? "byte " + hexByte(static_cast<unsigned char>(invalid[0])) : "bytes";
       if (status == U_TRUNCATED_CHAR_FOUND) what = "truncated sequence";
       throw std::runtime_error("cannot decode " + what + " at offset " + std::to_string(offset) + " as " +
@@ -194,6 +199,18 @@ std::string decodeWith(std::string_view bytes, const std::string& encoding, UCon
   return utf8Of(toUtf16(converter.get(), bytes, encoding));
 }
 
+// Where the incomplete character at the end of utf8 begins (the lead byte of a sequence that
+// lacks bytes), or utf8's size when it ends with a whole one.
+std::size_t incompleteTail(std::string_view utf8) {
+  for (std::size_t back = 1; back <= 3 && back <= utf8.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(utf8[utf8.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? utf8.size() - back : utf8.size();
+  }
+  return utf8.size();
+}
+
 }  // namespace
 
 #ifdef _WIN32
@@ -213,6 +230,54 @@ std::string defaultEncoding() {
 
 std::string decodeStrict(std::string_view bytes, const std::string& encoding) {
   return decodeWith(bytes, encoding, UCNV_TO_U_CALLBACK_STOP);
+}
+
+// UTF-8 goes through as it is while it is valid, a cut character held back for the next
+// piece; from the first piece that isn't, ICU decodes the rest, as decodeStrict does.
+struct StrictDecoder::Impl {
+  explicit Impl(const std::string& name) : encoding(name), converter(openConverter(name)) {
+    utf8 = isUtf8(converter.get());
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  }
+  std::string encoding;
+  Converter converter;
+  bool utf8 = false;
+  std::string held;         // the start of a UTF-8 character cut at the end of the last piece
+  std::uint64_t start = 0;  // the offset of held, or of the next bytes, in the whole text
+};
+
+StrictDecoder::StrictDecoder(const std::string& encoding) : impl_(std::make_unique<Impl>(encoding)) {}
+StrictDecoder::~StrictDecoder() = default;
+
+void StrictDecoder::decode(std::string_view bytes, std::string& text) {
+  Impl& d = *impl_;
+  if (d.utf8) {
+    text.assign(d.held);
+    text.append(bytes);
+    const std::size_t whole = incompleteTail(text);
+    if (validUtf8(std::string_view(text).substr(0, whole))) {
+      d.held.assign(text, whole);
+      d.start += whole;
+      text.resize(whole);
+      return;
+    }
+    d.utf8 = false;
+    d.held.clear();
+    const std::u16string decoded = toUtf16(d.converter.get(), text, d.encoding, d.start, false);
+    d.start += text.size();
+    text = utf8Of(decoded);
+    return;
+  }
+  const std::u16string decoded = toUtf16(d.converter.get(), bytes, d.encoding, d.start, false);
+  d.start += bytes.size();
+  text = utf8Of(decoded);
+}
+
+void StrictDecoder::finish() {
+  Impl& d = *impl_;
+  if (d.utf8 && d.held.empty()) return;
+  toUtf16(d.converter.get(), d.held, d.encoding, d.start, true);
 }
 
 std::string decodeDropping(std::string_view bytes, const std::string& encoding) {

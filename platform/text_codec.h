@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,27 @@ std::string defaultEncoding();
 // Bytes in encoding to UTF-8. Throws std::runtime_error naming the encoding and the offset
 // of the first byte sequence that is not valid in it, or an unknown encoding.
 std::string decodeStrict(std::string_view bytes, const std::string& encoding);
+
+// Bytes in encoding to UTF-8 piece by piece, by decodeStrict's rule: the texts of the pieces
+// joined are decodeStrict of their bytes joined; a character cut between two pieces comes with
+// the later one. Failures throw as decodeStrict's, the offset counted from the first piece.
+class StrictDecoder {
+ public:
+  explicit StrictDecoder(const std::string& encoding);
+  ~StrictDecoder();
+  StrictDecoder(const StrictDecoder&) = delete;
+  StrictDecoder& operator=(const StrictDecoder&) = delete;
+
+  // Puts into text (replacing what it held, reusing its memory) the text of the next bytes, as
+  // far as it is complete.
+  void decode(std::string_view bytes, std::string& text);
+  // Ends the bytes: throws when they end inside a character.
+  void finish();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // Bytes in encoding to UTF-8, invalid byte sequences left out.
 std::string decodeDropping(std::string_view bytes, const std::string& encoding);

@@ -13,12 +13,15 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/file_descriptor.h"
+#include "platform/file_writer.h"
 #include "platform/text_codec.h"
 
 namespace qm {
@@ -26,88 +29,99 @@ namespace qm {
 namespace {
 
 #ifdef _WIN32
-std::string readBytes(const std::string& path) {
+// The file at path opened for reading.
+int openToRead(const std::string& path) {
   const std::filesystem::path name = windowsPath(path);
-  FileDescriptor file(::_wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
-  if (file.get() < 0) {
+  const int fd = ::_wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd < 0) {
     // Windows refuses to open a folder as a file, and says only that access is denied.
     std::error_code ignored;
     throwFileError("cannot open file", path, std::filesystem::is_directory(name, ignored) ? EISDIR : errno);
   }
+  return fd;
+}
+
+// The size of the open file; a folder, a pipe or a device is refused.
+std::size_t regularFileSize(const FileDescriptor& file, const std::string& path) {
   struct _stat64 status {};
   if (::_fstat64(file.get(), &status) != 0) throwFileError("cannot read file", path, errno);
   if ((status.st_mode & _S_IFMT) == _S_IFDIR) throwFileError("cannot read file", path, EISDIR);
   // Pipes and devices may never end.
   if ((status.st_mode & _S_IFMT) != _S_IFREG) throwFileError("not a regular file", path, EINVAL);
-  // Read straight into the string, one byte more than the size so the end is seen at once.
-  std::string bytes(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0) + 1, '\0');
-  std::size_t got = 0;
-  for (;;) {
-    if (got == bytes.size()) bytes.resize(bytes.size() * 2);
-    const auto room = static_cast<unsigned>(std::min<std::size_t>(bytes.size() - got, INT_MAX));
-    const int count = ::_read(file.get(), bytes.data() + got, room);
-    if (count < 0) throwFileError("cannot read file", path, errno);
-    if (count == 0) break;
-    got += static_cast<std::size_t>(count);
-  }
-  bytes.resize(got);
-  return bytes;
+  return static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0);
 }
 
-void writeBytes(const std::string& path, std::string_view bytes) {
-  FileDescriptor file(::_wopen(windowsPath(path).c_str(),
-                               _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                               _S_IREAD | _S_IWRITE));
-  if (file.get() < 0) throwFileError("cannot create file", path, errno);
-  while (!bytes.empty()) {
-    const auto size = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX));
-    const int written = ::_write(file.get(), bytes.data(), size);
-    if (written < 0) throwFileError("cannot write file", path, errno);
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  if (file.release() != 0) throwFileError("cannot write file", path, errno);
+// Reads up to size bytes into data; 0 at the end of the file.
+std::size_t readSome(const FileDescriptor& file, char* data, std::size_t size, const std::string& path) {
+  const int count = ::_read(file.get(), data, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+  if (count < 0) throwFileError("cannot read file", path, errno);
+  return static_cast<std::size_t>(count);
 }
+
 #else
-std::string readBytes(const std::string& path) {
+// The file at path opened for reading.
+int openToRead(const std::string& path) {
   // Not blocking on open, so that a named pipe is refused below instead of waiting forever.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.get() < 0) throwFileError("cannot open file", path, errno);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throwFileError("cannot open file", path, errno);
+  return fd;
+}
+
+// The size of the open file; a folder, a pipe or a device is refused.
+std::size_t regularFileSize(const FileDescriptor& file, const std::string& path) {
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) throwFileError("cannot read file", path, errno);
   if (S_ISDIR(status.st_mode)) throwFileError("cannot read file", path, EISDIR);
   // Pipes and devices may never end.
   if (!S_ISREG(status.st_mode)) throwFileError("not a regular file", path, EINVAL);
+  return static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0);
+}
+
+// Reads up to size bytes into data; 0 at the end of the file.
+std::size_t readSome(const FileDescriptor& file, char* data, std::size_t size, const std::string& path) {
+  for (;;) {
+    const ssize_t count = ::read(file.get(), data, size);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) throwFileError("cannot read file", path, errno);
+  }
+}
+
+#endif
+
+std::string readBytes(const std::string& path) {
+  const FileDescriptor file(openToRead(path));
+  const std::size_t size = regularFileSize(file, path);
   // Read straight into the string, one byte more than the size so the end is seen at once.
-  std::string bytes(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0) + 1, '\0');
+  std::string bytes(size + 1, '\0');
   std::size_t got = 0;
   for (;;) {
     if (got == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t count = ::read(file.get(), bytes.data() + got, bytes.size() - got);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      throwFileError("cannot read file", path, errno);
-    }
+    const std::size_t count = readSome(file, bytes.data() + got, bytes.size() - got, path);
     if (count == 0) break;
-    got += static_cast<std::size_t>(count);
+    got += count;
   }
   bytes.resize(got);
   return bytes;
 }
 
-void writeBytes(const std::string& path, std::string_view bytes) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (file.get() < 0) throwFileError("cannot create file", path, errno);
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throwFileError("cannot write file", path, errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+// Fills bytes from the file as far as it goes; shorter only at the file's end.
+void readPiece(const FileDescriptor& file, std::string& bytes, const std::string& path) {
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::size_t count = readSome(file, bytes.data() + got, bytes.size() - got, path);
+    if (count == 0) break;
+    got += count;
   }
-  if (file.release() != 0) throwFileError("cannot write file", path, errno);
+  bytes.resize(got);
 }
-#endif
+
+// Creates the file or empties the regular file there, never blocking on a pipe or following
+// a link. The bytes are all at hand, so they go out without a buffer of the writer's.
+void writeBytes(const std::string& path, std::string_view bytes) {
+  FileWriter out(path, ExistingEntry::kReplaceFile, 1);
+  out.write(bytes);
+  out.close();
+}
 
 }  // namespace
 
@@ -164,6 +178,40 @@ std::string readTextFile(const std::string& path, const std::string& encoding) {
     std::string text = decodeStrict(bytes, encoding);
     toUniversalLineEnds(text);
     return text;
+  } catch (const std::runtime_error& failure) {
+    throw std::runtime_error(path + ": " + failure.what());
+  } catch (const std::length_error& failure) {
+    throw std::runtime_error(path + ": " + failure.what());
+  }
+}
+
+void readTextFileInPieces(const std::string& path, const std::string& encoding,
+                          const std::function<void(std::string_view)>& take, std::size_t pieceBytes) {
+  const FileDescriptor file(openToRead(path));
+  regularFileSize(file, path);  // refuses a folder, a pipe or a device
+  std::string bytes;
+  std::string text;
+  bool pendingReturn = false;  // a "\r" that ended the last piece, waiting for a "\n"
+  try {
+    StrictDecoder decoder(encoding);
+    for (;;) {
+      bytes.resize(std::max<std::size_t>(pieceBytes, 1));
+      readPiece(file, bytes, path);
+      const bool end = bytes.empty();
+      if (end)
+        decoder.finish();
+      else
+        decoder.decode(bytes, text);
+      if (pendingReturn) text.insert(0, 1, '\r');
+      pendingReturn = !end && !text.empty() && text.back() == '\r';
+      if (pendingReturn) text.pop_back();
+      toUniversalLineEnds(text);
+      if (!text.empty()) take(text);
+      if (end) return;
+      text.clear();
+    }
+  } catch (const std::filesystem::filesystem_error&) {
+    throw;
   } catch (const std::runtime_error& failure) {
     throw std::runtime_error(path + ": " + failure.what());
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,9 +21,22 @@ std::string platformLineEnds(std::string_view text);
 // (a folder, a pipe or a device included) or doesn't decode.
 std::string readTextFile(const std::string& path, const std::string& encoding);
 
-// Creates or truncates the file at path and writes text to it in encoding, with the platform's
-// line ends; characters the encoding can't hold go as their escapes (encodeEscaping). Throws
-// std::runtime_error naming the path when the file can't be written.
+// The pieces of file read by readTextFileInPieces unless told otherwise.
+inline constexpr std::size_t kTextPieceBytes = std::size_t{16} << 20;
+
+// The file at path as readTextFile reads it, handed to take in pieces decoded from about
+// pieceBytes bytes of the file each, so that a file of any size is read in bounded memory: the
+// pieces joined are readTextFile's text. A piece may stop anywhere except inside a character
+// or a "\r\n". Throws as readTextFile, naming the path, once the failing piece is reached;
+// the pieces before it have been taken.
+void readTextFileInPieces(const std::string& path, const std::string& encoding,
+                          const std::function<void(std::string_view)>& take,
+                          std::size_t pieceBytes = kTextPieceBytes);
+
+// Creates the file at path, or empties the regular file there, and writes text to it in
+// encoding, with the platform's line ends; characters the encoding can't hold go as their
+// escapes (encodeEscaping). Never blocks on a named pipe and never writes through a link at
+// path. Throws std::runtime_error naming the path when the file can't be written.
 void writeTextFile(const std::string& path, std::string_view text, const std::string& encoding);
 
 }  // namespace qm

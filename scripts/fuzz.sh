@@ -2,13 +2,18 @@
 # Builds every libFuzzer target in fuzz/ (*_fuzz.cpp) with clang, AddressSanitizer and UBSan in
 # build/fuzz, and runs each for FUZZ_SECONDS (default 60) seconds from its seed corpus
 # fuzz/corpus/<name without _fuzz>/, FUZZ_JOBS targets at a time (default: the processor
-# count). Name targets as arguments to run only those. New inputs go to a scratch corpus that
+# count). Each input has FUZZ_TIMEOUT seconds (default 5): a slower one is a finding, as is
+# a crash or a leak. FUZZ_MAX_LEN sets libFuzzer's largest input (default: its own, 4096 bytes).
+# Name targets as arguments to run only those. New inputs go to a scratch corpus that
 # is thrown away; crashes, leaks and hangs are kept in build/fuzz/artifacts/ and make the
 # script fail. Each target's log is in build/fuzz/logs/; the executions are summed up at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-$(nproc)}
+timeout=${FUZZ_TIMEOUT:-5}
+max_len=()
+[ -n "${FUZZ_MAX_LEN:-}" ] && max_len=(-max_len="$FUZZ_MAX_LEN")
 build=build/fuzz
 
 targets=("$@")
@@ -30,7 +35,7 @@ run_target() {
   local target=$1 corpus="$work/corpus-$1" seeds=() status=0
   mkdir -p "$corpus" "$work/tmp-$target"
   [ -d "fuzz/corpus/${target%_fuzz}" ] && seeds=("fuzz/corpus/${target%_fuzz}")
-  TMPDIR="$work/tmp-$target" "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  TMPDIR="$work/tmp-$target" "$build/fuzz/$target" -max_total_time="$seconds" -timeout="$timeout" "${max_len[@]}" -rss_limit_mb=2048 \
     -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 "$corpus" "${seeds[@]}" \
     >"$build/logs/$target.log" 2>&1 || status=$?
   echo "$status" >"$work/status-$target"

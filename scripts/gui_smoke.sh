@@ -45,7 +45,7 @@ cd build/release
 xvfb-run --auto-servernum -s "-screen 0 800x700x24" bash -c '
   set -euo pipefail
   work=$1
-  ./quillmore >"$work/out" 2>"$work/err" &
+  bin/quillmore >"$work/out" 2>"$work/err" &
   program=$!
   window=$(xdotool search --sync --name "^Quillmore$" | head -1)
   sleep 1

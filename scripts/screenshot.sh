@@ -12,7 +12,7 @@ mkdir -p "$(dirname "$output")"
 cd build/release
 xvfb-run --auto-servernum -s "-screen 0 800x700x24" bash -c '
   set -euo pipefail
-  ./quillmore >/dev/null 2>&1 &
+  bin/quillmore >/dev/null 2>&1 &
   program=$!
   window=$(xdotool search --sync --name "^Quillmore$" | head -1)
   sleep 1

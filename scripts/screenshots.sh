@@ -25,7 +25,7 @@ cd build/release
 xvfb-run --auto-servernum -s "-screen 0 800x700x24" bash -c '
   set -euo pipefail
   output=$1 pages=$2
-  ./quillmore >/dev/null 2>&1 &
+  bin/quillmore >/dev/null 2>&1 &
   program=$!
   trap "kill $program 2>/dev/null || true" EXIT
   window=$(xdotool search --sync --name "^Quillmore$" | head -1)

@@ -4,8 +4,9 @@
 
 namespace qm {
 
-// The three file dialogs a chooser row can open.
-enum class DialogKind { ChooseFolder, OpenFile, SaveFile };
+// The file dialogs a chooser row can open. SaveNewFile names a file to save without asking
+// whether to replace one that exists: for a tool that never replaces a file.
+enum class DialogKind { ChooseFolder, OpenFile, SaveFile, SaveNewFile };
 
 // Every modal dialog and message box the shell shows goes through this interface, so widget
 // tests can answer them without a person. The program uses QtDialogs.
@@ -13,8 +14,8 @@ class DialogProvider {
  public:
   virtual ~DialogProvider() = default;
 
-  // The chosen path, or an empty text when the user cancelled.
-  virtual QString choosePath(DialogKind kind) = 0;
+  // The chosen path, or an empty text when the user cancelled. The dialog opens in startFolder.
+  virtual QString choosePath(DialogKind kind, const QString& startFolder) = 0;
   // Modal boxes with one OK button; they return once the user has closed them.
   virtual void information(const QString& title, const QString& text) = 0;
   virtual void critical(const QString& title, const QString& text) = 0;

@@ -35,6 +35,8 @@ void GuiHost::error(std::string_view title, std::string_view text) {
   shell_.dialogs.critical(toQString(title), toQString(text));
 }
 
+void GuiHost::failed(std::string_view title, std::string_view text) { error(title, text); }
+
 void GuiHost::startBar() {
   beforeWindow();
   shell_.bar.start();

@@ -18,6 +18,7 @@ class GuiHost : public ToolHost {
   void reportFailure(std::string_view what) override;
   void inform(std::string_view title, std::string_view text) override;
   void error(std::string_view title, std::string_view text) override;
+  void failed(std::string_view title, std::string_view text) override;
   void startBar() override;
   void refreshBar() override;
   void stopBar() override;

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "shell/grey_button.h"
 #include "tools/capture/image_text_page.h"
@@ -47,7 +48,7 @@ QFrame* MainView::makeButtonRow(const std::vector<Navigation>& buttons) {
   for (const Navigation& navigation : buttons) {
     QPushButton* button = makeGreyButton(navigation.caption, kNavigationChars, kNavigationLines, row);
     Page* page = navigation.page;
-    connect(button, &QPushButton::clicked, page, [page] { page->raise(); });
+    connect(button, &QPushButton::clicked, page, [page] { page->show(); });
     // Each button sits in its own cell: 5 pixels either side, its padding above and below,
     // centred vertically in the row.
     auto* cell = new QVBoxLayout;
@@ -88,7 +89,11 @@ MainView::MainView(ShellContext& shell, QWidget* parent) : QFrame(parent) {
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
   grid->addWidget(pageContainer_, kPageArea, 0);
-  for (Page* page : pages_) grid->addWidget(page, kPageArea, 0);
+  // A page hidden under the others must take no focus and no key: only the raised page is shown.
+  for (Page* page : pages_) {
+    grid->addWidget(page, kPageArea, 0);
+    page->hide();
+  }
   grid->setRowStretch(kPageArea, 1);
   grid->setRowMinimumHeight(kStripAbove, kStripPadding);
   grid->addWidget(strip, kStrip, 0);
@@ -97,6 +102,18 @@ MainView::MainView(ShellContext& shell, QWidget* parent) : QFrame(parent) {
   grid->addWidget(row2, kRow2, 0, Qt::AlignHCenter);
   grid->setRowMinimumHeight(kRow1Above, kRow1PaddingAbove);
   grid->addWidget(row1, kRow1, 0, Qt::AlignHCenter);
+  keepPagesWhole();
+}
+
+void MainView::keepPagesWhole() {
+  QSize whole;
+  for (Page* page : pages_) {
+    whole.setHeight(std::max(whole.height(), page->sizeHint().height()));
+    for (const ChooserRow* row : page->findChildren<ChooserRow*>()) {
+      whole.setWidth(std::max(whole.width(), row->sizeHint().width()));
+    }
+  }
+  pageContainer_->setMinimumSize(whole);
 }
 
 }  // namespace qm

@@ -29,6 +29,9 @@ class MainView : public QFrame {
     int verticalPadding;
   };
   QFrame* makeButtonRow(const std::vector<Navigation>& buttons);
+  // Keeps the page area at least as high as every page's rows and Run at their natural height,
+  // and as wide as every chooser row, so that none of them is cut off.
+  void keepPagesWhole();
 
   std::vector<Page*> pages_;
   QFrame* pageContainer_ = nullptr;

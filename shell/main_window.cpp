@@ -24,6 +24,9 @@ MainWindow::MainWindow(DialogProvider& dialogs, const QImage& banner)
   layout->addWidget(banner_);
   layout->addWidget(bar_, 0, Qt::AlignHCenter);
 
+  // The window may be made smaller than at its start, but never so small that a row, a Run or
+  // a navigation button is cut off.
+  setMinimumSize(layout->minimumSize());
   const QSize screen = this->screen()->geometry().size();
   const WindowGeometry geometry = centredGeometry(screen.width(), screen.height());
   resize(geometry.width, geometry.height);

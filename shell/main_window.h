@@ -10,8 +10,8 @@
 namespace qm {
 
 // The one window: MainView above the banner, processing_bar centred at the bottom; titled
-// "Quillmore", 700 x 650, centred on its screen. Closing it marks the shell as closed, so a run
-// still going on (inside a refresh) ends without touching it.
+// "Quillmore", 700 x 650, centred on its screen, and never smaller than its rows and buttons. Closing it
+// marks the shell as closed, so a run still going on (inside a refresh) ends without touching it.
 class MainWindow : public QWidget {
   Q_OBJECT
 

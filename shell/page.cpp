@@ -1,6 +1,8 @@
 #include "shell/page.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -30,6 +32,9 @@ Page::Page(ShellContext& shell, const QString& title, QWidget* parent, int title
 }
 
 void Page::show() {
+  for (Page* sibling : parentWidget()->findChildren<Page*>(Qt::FindDirectChildrenOnly)) {
+    if (sibling != this) sibling->hide();
+  }
   QFrame::show();
   raise();
 }
@@ -48,7 +53,7 @@ EntryRow* Page::addEntryRow(const QString& prompt) {
   return row;
 }
 
-void Page::addRunRow(std::vector<const ArgumentRow*> rows, Operation operation) {
+void Page::addRunRow(std::string toolTitle, std::vector<const ArgumentRow*> rows, Operation operation) {
   auto* row = new QFrame(this);
   row->setAutoFillBackground(true);
   auto* layout = new QHBoxLayout(row);
@@ -56,9 +61,20 @@ void Page::addRunRow(std::vector<const ArgumentRow*> rows, Operation operation) 
   runButton_ = makeGreyButton("Run", kRunChars, 1, row);
   layout->addWidget(runButton_, 0, Qt::AlignHCenter | Qt::AlignBottom);
   addRow(row);
-  connect(
-      runButton_, &QPushButton::clicked, this,
-      [this, rows = std::move(rows), operation = std::move(operation)] { runTool(shell_, rows, operation); });
+  connect(runButton_, &QPushButton::clicked, this,
+          [this, toolTitle = std::move(toolTitle), rows = std::move(rows), operation = std::move(operation)] {
+            runTool(shell_, toolTitle, rows, operation);
+          });
+}
+
+void Page::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  QWidget* focus = focusWidget();
+  if (enter && runButton_ != nullptr && (focus == runButton_ || qobject_cast<QLineEdit*>(focus) != nullptr)) {
+    runButton_->click();
+    return;
+  }
+  QFrame::keyPressEvent(event);
 }
 
 void Page::paintEvent(QPaintEvent* event) {

@@ -22,7 +22,8 @@ class Page : public QFrame {
   // titlePaddingBelow: 10 on every page but the organizer's (0).
   Page(ShellContext& shell, const QString& title, QWidget* parent, int titlePaddingBelow = 10);
 
-  // Raises the page above all its siblings in MainView (pages and page container).
+  // Raises the page above all its siblings in MainView (pages and page container) and hides the
+  // other pages, so that the keyboard reaches only the page that is seen.
   void show();
 
   QLabel* title() const { return title_; }
@@ -32,10 +33,13 @@ class Page : public QFrame {
  protected:
   ChooserRow* addChooserRow(const QString& caption, DialogKind dialog);
   EntryRow* addEntryRow(const QString& prompt);
-  // The Run row: "Run" calls operation with the values of rows, in that order (see runTool).
-  void addRunRow(std::vector<const ArgumentRow*> rows, Operation operation);
+  // The Run row: "Run" calls operation with the values of rows, in that order (see runTool);
+  // toolTitle titles the box of a run that ends with an unhandled failure.
+  void addRunRow(std::string toolTitle, std::vector<const ArgumentRow*> rows, Operation operation);
 
   void paintEvent(QPaintEvent* event) override;
+  // Enter or Return in an entry field or on the Run button presses Run.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void addRow(QFrame* row);

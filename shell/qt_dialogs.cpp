@@ -5,14 +5,17 @@
 
 namespace qm {
 
-QString QtDialogs::choosePath(DialogKind kind) {
+QString QtDialogs::choosePath(DialogKind kind, const QString& startFolder) {
   switch (kind) {
     case DialogKind::ChooseFolder:
-      return QFileDialog::getExistingDirectory(window_);
+      return QFileDialog::getExistingDirectory(window_, {}, startFolder);
     case DialogKind::OpenFile:
-      return QFileDialog::getOpenFileName(window_);
+      return QFileDialog::getOpenFileName(window_, {}, startFolder);
     case DialogKind::SaveFile:
-      return QFileDialog::getSaveFileName(window_);
+      return QFileDialog::getSaveFileName(window_, {}, startFolder);
+    case DialogKind::SaveNewFile:
+      return QFileDialog::getSaveFileName(window_, {}, startFolder, {}, nullptr,
+                                          QFileDialog::DontConfirmOverwrite);
   }
   return {};
 }

@@ -1,5 +1,7 @@
 #include "shell/rows.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QStyle>
 
@@ -50,9 +52,16 @@ ChooserRow::ChooserRow(const QString& caption, DialogKind dialog, DialogProvider
 void ChooserRow::choose() {
   display_->setEnabled(true);
   display_->clear();
+  display_->setToolTip({});
   chosen_.reset();
-  chosen_ = dialogs_.choosePath(dialog_);
-  display_->setText(*chosen_);
+  chosen_ = dialogs_.choosePath(dialog_, lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
+  if (!chosen_->isEmpty()) {
+    lastFolder_ = dialog_ == DialogKind::ChooseFolder ? *chosen_ : QFileInfo(*chosen_).absolutePath();
+  }
+  const QString shown =
+      display_->fontMetrics().elidedText(*chosen_, Qt::ElideMiddle, averageCharsWide(*display_, kEntryChars));
+  display_->setText(shown);
+  if (shown != *chosen_) display_->setToolTip(*chosen_);
   display_->setEnabled(false);
 }
 

@@ -26,7 +26,9 @@ class ArgumentRow : public QFrame {
 
 // A disabled path display 50 average characters wide and a button that opens one dialog.
 // The row remembers nothing until its button is first used, then exactly one path (empty
-// when the dialog was cancelled).
+// when the dialog was cancelled). A path too long for the display shows its start and its end,
+// elided in the middle, with the whole path as the display's tooltip. The dialog opens in the
+// folder last chosen on the row, else in the user's home folder.
 class ChooserRow : public ArgumentRow {
   Q_OBJECT
 
@@ -49,6 +51,8 @@ class ChooserRow : public ArgumentRow {
   QLineEdit* display_;
   QPushButton* button_;
   std::optional<QString> chosen_;
+  // The folder of the last path chosen on this row; a cancelled dialog keeps it.
+  QString lastFolder_;
 };
 
 // An editable entry 50 average characters wide, then its prompt. Its value is the text as typed.

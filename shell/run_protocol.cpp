@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "shell/gui_host.h"
+#include "shell/processing_bar.h"
 
 namespace qm {
 
@@ -25,7 +26,8 @@ std::optional<Arguments> gatherArguments(const std::vector<const ArgumentRow*>& 
 
 }  // namespace
 
-void runTool(ShellContext& shell, const std::vector<const ArgumentRow*>& rows, const Operation& operation) {
+void runTool(ShellContext& shell, const std::string& title, const std::vector<const ArgumentRow*>& rows,
+             const Operation& operation) {
   const std::optional<Arguments> arguments = gatherArguments(rows);
   if (!arguments) return;
   GuiHost host(shell);
@@ -37,6 +39,11 @@ void runTool(ShellContext& shell, const std::vector<const ArgumentRow*>& rows, c
     return;
   } catch (const std::exception& failure) {
     host.reportFailure(failure.what());
+    // Straight to the window: the host would first write out the trace, which may be what failed.
+    if (!shell.windowClosed) {
+      shell.bar.stop();
+      shell.dialogs.critical(QString::fromStdString(title), QString::fromUtf8(failure.what()));
+    }
     return;
   }
   if (!shell.windowClosed) shell.startHeartbeat();

@@ -17,8 +17,10 @@ using Operation = std::function<void(const Arguments&, ToolHost&)>;
 // The Run action. Gathers one argument per row, in the order given. A chooser row that was
 // never used ends the press with a failure report: no box, no heartbeat. Otherwise calls the
 // operation with the window's host. When it returns, a heartbeat starts. An exception leaving
-// it is an unhandled failure: a failure report, no heartbeat, the bar left as it is. A run
-// ended by the window closing leaves quietly, without a heartbeat.
-void runTool(ShellContext& shell, const std::vector<const ArgumentRow*>& rows, const Operation& operation);
+// it is an unhandled failure: a failure report, the bar stopped and an error box titled title
+// holding the report's text, since a person at the window never sees the error stream; no
+// heartbeat. A run ended by the window closing leaves quietly, without a heartbeat.
+void runTool(ShellContext& shell, const std::string& title, const std::vector<const ArgumentRow*>& rows,
+             const Operation& operation);
 
 }  // namespace qm

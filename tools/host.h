@@ -17,6 +17,9 @@ class ToolHost {
   // Modal boxes: they return once the user has closed them.
   virtual void inform(std::string_view title, std::string_view text) = 0;
   virtual void error(std::string_view title, std::string_view text) = 0;
+  // The closing box of a run in which some item failed (a handled failure): an error box that
+  // says what failed. Unlike error, it tells the caller that the run did not do all its work.
+  virtual void failed(std::string_view title, std::string_view text) = 0;
 
   virtual void startBar() = 0;
   virtual void refreshBar() = 0;

@@ -33,7 +33,7 @@ TEST(CliOcr, ReadsAFolderAndWritesTheTrace) {
   EXPECT_NE(result.out.find("d.txt this is a txt file\n"), std::string::npos) << result.out;
 }
 
-TEST(CliOcr, MissingEngineIsReportedOnceAndTheRunCompletes) {
+TEST(CliOcr, MissingEngineIsReportedOnceAndTheRunFails) {
   TempDir workingDirectory;
   std::filesystem::create_directories(workingDirectory.path() / "Tesseract-OCR" / "tessdata");
   TempDir dir;
@@ -41,11 +41,11 @@ TEST(CliOcr, MissingEngineIsReportedOnceAndTheRunCompletes) {
 
   const test::CliResult result = runCli({"ocr", dir.str()}, workingDirectory.path());
 
-  EXPECT_EQ(result.status, 0);
+  const std::string report =
+      "cannot start the OCR engine: no readable data for language \"eng\" in Tesseract-OCR/tessdata";
+  EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.out, "didn't work\n");
-  EXPECT_EQ(result.err,
-            "cannot start the OCR engine: no readable data for language \"eng\" in Tesseract-OCR/tessdata\n" +
-                kCompleted);
+  EXPECT_EQ(result.err, report + "\n[error] Image Text Extractor: Failed on a.jpg:\\n" + report + "\n");
 }
 
 TEST(CliOcr, OneProcessorStillReadsEveryImage) {

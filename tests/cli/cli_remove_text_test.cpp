@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -79,21 +78,11 @@ struct SingleByteRun {
 
 class CliRemoveTextSingleByte : public testing::TestWithParam<SingleByteRun> {};
 
-// The environment that runs the CLI in the locale en_US.CHARMAP, built with localedef into
-// folder; nothing when localedef cannot build it.
-std::optional<std::string> singleByteLocale(const TempDir& folder, const std::string& charmap) {
-  const std::string locale = "en_US." + charmap;
-  const std::string build =
-      "localedef -i en_US -f " + charmap + " " + test::shellQuote(folder / locale) + " >/dev/null 2>&1";
-  if (std::system(build.c_str()) != 0) return std::nullopt;
-  return "LOCPATH=" + test::shellQuote(folder.str()) + " LC_ALL=" + locale;
-}
-
-// In a single-byte locale the typed text is looked for as that encoding's bytes, every other byte
-// stays as it was, and the trace is the decoded text.
+// In a single-byte locale the typed text (an argument in that encoding) is looked for as that
+// encoding's bytes, every other byte stays as it was, and the trace is the decoded text.
 TEST_P(CliRemoveTextSingleByte, CutsTheEncodedText) {
   TempDir locales;
-  const std::optional<std::string> environment = singleByteLocale(locales, GetParam().charmap);
+  const std::optional<std::string> environment = test::singleByteLocale(locales, GetParam().charmap);
   if (!environment) GTEST_SKIP() << "localedef cannot build the locale (Debian package locales)";
   TempDir dir;
   writeFile(dir.path() / "in.txt", GetParam().source);
@@ -105,9 +94,9 @@ TEST_P(CliRemoveTextSingleByte, CutsTheEncodedText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Charmaps, CliRemoveTextSingleByte,
-                         testing::Values(SingleByteRun{"CP1252", "\u20ac", "price 5\x80, caf\xe9\n",
+                         testing::Values(SingleByteRun{"CP1252", "\x80", "price 5\x80, caf\xe9\n",
                                                        "price 5, caf\xe9\n", "price 5, caf\u00e9\n\n"},
-                                         SingleByteRun{"ISO-8859-1", "\u00e8",
+                                         SingleByteRun{"ISO-8859-1", "\xe8",
                                                        "cr\xe8me br\xfbl\xe9"
                                                        "e\r\n",
                                                        "crme br\xfbl\xe9"
@@ -118,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Charmaps, CliRemoveTextSingleByte,
 // A character the locale's encoding can't hold reaches the result document as its escape.
 TEST(CliRemoveTextDocumentInLatin1, WritesEscapesForWhatTheEncodingCannotHold) {
   TempDir locales;
-  const std::optional<std::string> environment = singleByteLocale(locales, "ISO-8859-1");
+  const std::optional<std::string> environment = test::singleByteLocale(locales, "ISO-8859-1");
   if (!environment) GTEST_SKIP() << "localedef cannot build the locale (Debian package locales)";
   TempDir dir;
   std::filesystem::copy_file(std::filesystem::path(QM_FIXTURES_DIR) / "docx" / "features_libreoffice.docx",

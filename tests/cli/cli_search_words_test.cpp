@@ -42,15 +42,18 @@ TEST_F(CliSearchWords, SortsTextFilesAndDocumentsInTheWorkingDirectory) {
   writeFile(folder_ / "latin.txt", "caf\xe9 pear");
   test::writeDocx(folder_ / "doc.docx", paragraph("a pear tree"));
   const test::CliResult result = runCli({"search-words", "apple pear", "found", folder_.string()}, work_);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 3);
   EXPECT_TRUE(holds(result.out, "Moved: a.txt\n"));
   EXPECT_TRUE(holds(result.out, "b.txt\t>> \tWord not found\n"));
   EXPECT_TRUE(holds(result.out, "a pear tree\nMoved: doc.docx\n"));
   EXPECT_TRUE(holds(result.out, "didnt work\n"));
   EXPECT_TRUE(holds(result.out, "not a txt or docx file\n"));
-  // The failure report names the file; the closing box comes last.
-  EXPECT_TRUE(holds(result.err, (folder_ / "latin.txt").string()));
-  EXPECT_TRUE(result.err.ends_with("[info] Text Scanner: Operation Completed\n")) << result.err;
+  // The failure report names the file; the closing box, last, names it with the reason.
+  const std::string report =
+      (folder_ / "latin.txt").string() + ": cannot decode byte 0xE9 at offset 3 as UTF-8";
+  EXPECT_TRUE(holds(result.err, report + "\n"));
+  EXPECT_TRUE(result.err.ends_with("[error] Text Scanner: Failed on latin.txt:\\n" + report + "\n"))
+      << result.err;
   EXPECT_TRUE(fs::is_regular_file(folder_ / "found" / "a.txt"));
   EXPECT_TRUE(fs::is_regular_file(folder_ / "found" / "doc.docx"));
   EXPECT_TRUE(fs::is_regular_file(folder_ / "latin.txt"));
@@ -74,7 +77,8 @@ TEST_F(CliSearchWords, TargetThatCannotBeCreatedFailsTheRun) {
 }
 
 // In a locale whose encoding can't hold a character, a document is searched with the
-// character written as its escape: its name matches, the character itself never does.
+// character written as its escape: its name matches, and a term typed in the locale's
+// encoding (café in ISO-8859-1) matches the document's text.
 TEST_F(CliSearchWords, DocumentsAreSearchedAsWrittenInTheDefaultEncoding) {
   const fs::path locales = dir_.path() / "locales";
   fs::create_directories(locales);
@@ -88,7 +92,7 @@ TEST_F(CliSearchWords, DocumentsAreSearchedAsWrittenInTheDefaultEncoding) {
   const std::string environment =
       "LOCPATH=" + test::shellQuote(locales.string()) + " LC_ALL=en_US.ISO-8859-1";
   const test::CliResult result =
-      runCli({"search-words", "\u2615 SNOWMAN caf\u00e9", "found", folder_.string()}, work_, environment);
+      runCli({"search-words", "SNOWMAN caf\xe9", "found", folder_.string()}, work_, environment);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(holds(result.out, "tea.docx\t>> \tWord not found\n")) << result.out;
   EXPECT_TRUE(holds(result.out, "Moved: snow.docx\n")) << result.out;

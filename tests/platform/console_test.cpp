@@ -46,9 +46,12 @@ class RecordedWrites {
   std::thread reader_;
 };
 
+// lines traced texts, each of linesPerText lines of lineLength characters joined by line
+// breaks (a news body traces thousands of lines as one text).
 struct Gathered {
   std::size_t lines;
   std::size_t lineLength;
+  std::size_t linesPerText = 1;
 };
 
 class LineGathererWrites : public testing::TestWithParam<Gathered> {};
@@ -59,9 +62,11 @@ TEST_P(LineGathererWrites, AreWholeLinesThatAPipeNeverSplits) {
   {
     LineGatherer gatherer(recorded.fd(), std::size_t{1} << 20);
     for (std::size_t i = 0; i < GetParam().lines; ++i) {
-      const std::string line(GetParam().lineLength, static_cast<char>('a' + i % 26));
-      gatherer.add(line);
-      expected += line + "\n";
+      std::string text(GetParam().lineLength, static_cast<char>('a' + i % 26));
+      for (std::size_t more = 1; more < GetParam().linesPerText; ++more)
+        text += "\n" + std::string(GetParam().lineLength, static_cast<char>('a' + more % 26));
+      gatherer.add(text);
+      expected += text + "\n";
     }
   }
   std::string joined;
@@ -78,7 +83,7 @@ TEST_P(LineGathererWrites, AreWholeLinesThatAPipeNeverSplits) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineGathererWrites,
                          testing::Values(Gathered{1, 10}, Gathered{3000, 10}, Gathered{50, 4095},
-                                         Gathered{4, 3 * PIPE_BUF}));
+                                         Gathered{4, 3 * PIPE_BUF}, Gathered{3, 20, 50000}));
 
 }  // namespace
 }  // namespace qm

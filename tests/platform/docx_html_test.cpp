@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
             "<w:sym w:font=\"Symbol\" w:char=\"F0B3\"/><w:sym w:font=\"Wingdings\" w:char=\"F04A\"/>"
             "<w:sym w:font=\"Arial\" w:char=\"00E9\"/><w:sym w:char=\"zz\"/></w:r></w:p>",
             {},
-            "<p>a<br>\nb\tcd-e<br>\n\u03b1\u2265\uf04a\u00e9</p>\n"},
+            "<p>a<br>\nb\tcd-e<br>\n\u03b1\u2265\u263a\u00e9</p>\n"},
         ConstructCase{
             "TrackedChanges",
             "<w:p><w:r><w:t xml:space=\"preserve\">kept </w:t></w:r><w:del><w:r><w:delText>gone</w:delText>"
@@ -206,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        "</w:r></w:p></w:endnote></w:endnotes>"},
              {kDocumentRels, relationships(relationship("rId1", "footnotes", "footnotes.xml") +
                                            relationship("rId2", "endnotes", "endnotes.xml"))}},
-            "<p>a<sup>[1]</sup>b<sup>[1]</sup>c<sup>[2]</sup><sup>[1]</sup></p>\n<div class=\"footnotes\">\n"
-            "<p>[1] four</p>\n<p>[2] two</p>\n</div>\n<div class=\"endnotes\">\n<p>[1]end</p>\n</div>\n"},
+            "<p>a<sup>[i]</sup>b<sup>[1]</sup>c<sup>[2]</sup><sup>[1]</sup></p>\n<div class=\"footnotes\">\n"
+            "<p>[1] four</p>\n<p>[2] two</p>\n</div>\n<div class=\"endnotes\">\n<p>[i]end</p>\n</div>\n"},
         ConstructCase{
             "AnUnendedFieldEndsWithItsPart",
             "<w:p><w:r><w:t>a</w:t><w:footnoteRef/><w:footnoteReference w:id=\"1\"/>"
@@ -244,7 +244,15 @@ struct HostileCase {
   const char* name;
   std::function<void(const std::string& path)> make;
   std::string reason;
+  DocxLimits limits = {};
 };
+
+// The default tag limit scaled down, so that the document it refuses is made in no time.
+const DocxLimits kScaledLimits = [] {
+  DocxLimits limits;
+  limits.maxXmlTags = DocxLimits().maxXmlTags / 1000;
+  return limits;
+}();
 
 std::string nested(int depth) {
   std::string open, close;
@@ -253,6 +261,14 @@ std::string nested(int depth) {
     close += "</w:sdtContent></w:sdt>";
   }
   return open + "<w:p><w:r><w:t>deep</w:t></w:r></w:p>" + close;
+}
+
+// Paragraphs of one letter each: 6 tags for 1 character of text.
+std::string oneLetterParagraphs(int count) {
+  std::string body;
+  body.reserve(static_cast<std::size_t>(count) * 34);
+  for (int i = 0; i < count; ++i) body += "<w:p><w:r><w:t>a</w:t></w:r></w:p>";
+  return body;
 }
 
 // The classic entity expansion attack, which would grow to gigabytes if entities were expanded.
@@ -300,6 +316,9 @@ TEST(DocxHtml, HostileOrBrokenFilesFailClearlyNamingThePath) {
          test::writeZip(path, {{"word/document.xml", billionLaughs()}});
        },
        "declares a DTD"},
+      {"a tree too big for memory: one-letter paragraphs (the limit scaled down 1000 times)",
+       [](const std::string& path) { test::writeDocx(path, oneLetterParagraphs(7'300)); },
+       "word/document.xml holds more than 16000 XML tags", kScaledLimits},
       {"nested too deep", [](const std::string& path) { test::writeDocx(path, nested(100000)); },
        "nest more than 512 deep"},
       {"malformed relationships",
@@ -313,15 +332,31 @@ TEST(DocxHtml, HostileOrBrokenFilesFailClearlyNamingThePath) {
     SCOPED_TRACE(hostile.name);
     const std::string path = dir / (std::string(hostile.name) + ".docx");
     hostile.make(path);
-    try {
-      docxToHtml(path);
-      ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& failure) {
-      const std::string message = failure.what();
-      EXPECT_NE(message.find(path), std::string::npos) << message;
-      EXPECT_NE(message.find(hostile.reason), std::string::npos) << message;
+    for (const bool html : {true, false}) {
+      try {
+        html ? docxToHtml(path, hostile.limits) : docxHtmlStrings(path, hostile.limits);
+        ADD_FAILURE() << "no failure";
+      } catch (const std::runtime_error& failure) {
+        const std::string message = failure.what();
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find(hostile.reason), std::string::npos) << message;
+      }
     }
   }
+}
+
+TEST(DocxHtml, TheTagLimitRefusesAPartBeforeItsTreeIsBuilt) {
+  test::TempDir dir;
+  const std::string path = dir / "letters.docx";
+  test::writeDocx(path, oneLetterParagraphs(1000));
+  DocxLimits limits;
+  limits.maxXmlTags = 6000;  // the paragraphs' tags; the declaration, document and body add 5
+  EXPECT_THROW(docxToHtml(path, limits), std::runtime_error);
+  EXPECT_THROW(docxHtmlStrings(path, limits), std::runtime_error);
+  limits.maxXmlTags = 6005;
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) expected += "a\n";
+  EXPECT_EQ(docxHtmlStrings(path, limits), expected);
 }
 
 TEST(DocxHtml, ZipBombPartIsRefusedEarly) {

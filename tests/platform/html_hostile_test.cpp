@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,43 +31,65 @@ std::string times(const std::string& piece, std::size_t count) {
   return out;
 }
 
+// Tens of thousands of open elements at which the parser walks its stack would take it
+// minutes, whatever comes before them: refused after a second or two. Pages as large whose
+// tags don't pile up in the parser (siblings, tags inside a comment or a script, self-closed
+// foreign elements, elements the parser closes itself, the unclosed tags of sloppy pages) are
+// read.
 struct Nesting {
   const char* what;
   std::string html;
   bool refused;
 };
 
-// Tens of thousands of open elements at which the parser walks its stack would take it
-// minutes: refused at once. Pages as large whose tags don't pile up (siblings, tags inside a
-// comment or a script, self-closed foreign elements, elements the parser closes itself) are
-// read.
-TEST(HtmlHostile, PagesNestedTooDeeplyForTheParserAreRefused) {
-  const std::vector<Nesting> rows{
+std::vector<Nesting> nestings() {
+  return {
       {"nested divs", times("<div>", 100000), true},
       {"nested bold", times("<b>", 100000), true},
       {"nested sections in a span", "<span>" + times("<section class=x>", 100000), true},
       {"nested divs after a script closed in capitals", "<script>x</SCRIPT>" + times("<div>", 100000), true},
+      {"nested divs after an empty comment", "<!-->" + times("<div>", 100000), true},
+      {"nested divs after a comment closed with --!>", "<!-- a --!>" + times("<div>", 100000), true},
+      {"nested divs after a style element in svg", "<svg><style>" + times("<div>", 100000), true},
       {"sibling divs", times("<div>x</div>", 100000), false},
       {"divs in an unclosed comment", "<!-- " + times("<div>", 100000), false},
       {"divs in a script", "<script>" + times("<div>", 100000) + "</script>", false},
       {"self-closed svg groups", "<svg>" + times("<g/>", 100000) + "</svg>", false},
       {"paragraphs and list items", times("<p>a<li>b", 100000), false},
       {"void elements", times("<br><img src=x>", 100000), false},
+      {"unclosed links", times("<a href=\"/n\">news link ", 25000), false},
+      {"list items closing their spans", "<ul>" + times("<li><span>item text here</li>", 15000) + "</ul>",
+       false},
+      {"paragraphs opening spans", times("<p><span>a paragraph", 20000), false},
+      {"unclosed headings", times("<h3>a heading ", 25000), false},
   };
-  for (const Nesting& row : rows) {
-    SCOPED_TRACE(row.what);
-    if (row.refused) {
-      try {
-        HtmlDocument document(row.html);
-        ADD_FAILURE() << "read";
-      } catch (const std::runtime_error& failure) {
-        EXPECT_NE(std::string(failure.what()).find("too deeply"), std::string::npos) << failure.what();
-      }
-    } else {
-      EXPECT_NO_THROW(HtmlDocument document(row.html));
+}
+
+// One case per page, so that the refusals, each waiting out the parse's time limit, run side
+// by side.
+class HtmlNesting : public testing::TestWithParam<Nesting> {};
+
+TEST_P(HtmlNesting, PageIsReadOrRefusedAsTooTangled) {
+  const Nesting& row = GetParam();
+  if (row.refused) {
+    try {
+      HtmlDocument document(row.html);
+      ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& failure) {
+      EXPECT_STREQ(failure.what(), "the page's markup is too tangled to be read in reasonable time");
     }
+  } else {
+    EXPECT_NO_THROW(HtmlDocument document(row.html));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, HtmlNesting, testing::ValuesIn(nestings()), [](const auto& info) {
+  std::string name;
+  for (const char c : std::string(info.param.what)) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name;
+});
 
 }  // namespace
 }  // namespace qm

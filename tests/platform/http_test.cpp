@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "tests/support/loopback_server.h"
 
@@ -43,6 +46,28 @@ TEST(Http, AnswerLargerThanTheLimitIsRefused) {
   options.maxBytes = 5000;
   EXPECT_EQ(httpGet(server.url("/sized"), options), big);
   EXPECT_EQ(httpGet(server.url("/chunked"), options), big);
+}
+
+// Bytes that keep coming, each well within the stall time-out, still end at the overall limit.
+TEST(Http, SteadyAnswerEndsAtTheOverallLimit) {
+  test::LoopbackServer server;
+  std::atomic<bool> done{false};
+  server.http().Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
+    // A type the server does not compress, so that each byte goes out as written.
+    response.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {
+      for (int i = 0; i < 100 && !done; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sink.write("x", 1);
+      }
+      return false;
+    });
+  });
+  server.start();
+  HttpGetOptions options;
+  options.overallTimeout = std::chrono::seconds(2);
+  const std::string message = failureOf(server.url("/endless"), options);
+  done = true;
+  EXPECT_NE(message.find(": timed out (Operation timed out after"), std::string::npos) << message;
 }
 
 TEST(Http, AddressMustNameHttpOrHttps) {

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -47,6 +50,44 @@ TEST(Image, EachFailureReportsOnlyItsOwnFile) {
   } catch (const std::runtime_error& failure) {
     EXPECT_EQ(std::string(failure.what()).find("first.png"), std::string::npos) << failure.what();
   }
+}
+
+// Damaged images read side by side on two threads: each report gives its own image's reason,
+// never the other's and never none; a 100-byte PNG gets the reason the library warned of.
+TEST(Image, ImagesReadSideBySideEachGetTheirOwnReason) {
+  test::TempDir dir;
+  const std::string png = test::readFile(std::string(QM_FIXTURES_DIR) + "/ocr_hello_world.png");
+  const std::string jpeg = test::readFile(std::string(QM_FIXTURES_DIR) + "/ocr_quiet_river.jpg");
+  test::writeFile(dir.path() / "half.png", png.substr(0, png.size() / 2));
+  test::writeFile(dir.path() / "tiny.png", png.substr(0, 100));
+  test::writeFile(dir.path() / "cut.jpg", jpeg.substr(0, 3000));
+  struct Reader {
+    std::string path;
+    std::string reason;  // a piece of the library's reason for this image
+    std::vector<std::string> wrong;
+  };
+  std::vector<Reader> readers{{dir / "half.png", "png", {}},
+                              {dir / "tiny.png", "not enough data", {}},
+                              {dir / "cut.jpg", "VipsJpeg: Premature end of input file", {}}};
+  {
+    std::vector<std::jthread> threads;
+    for (Reader& reader : readers) {
+      threads.emplace_back([&reader] {
+        for (int attempt = 0; attempt < 60; ++attempt) {
+          try {
+            readImagePixels(reader.path, 1000000);
+            reader.wrong.push_back("read as whole");
+          } catch (const std::runtime_error& failure) {
+            const std::string what = failure.what();
+            const std::string expected = "cannot read image " + reader.path + ": ";
+            if (!what.starts_with(expected) || what.find(reader.reason, expected.size()) == std::string::npos)
+              reader.wrong.push_back(what);
+          }
+        }
+      });
+    }
+  }
+  for (const Reader& reader : readers) EXPECT_EQ(reader.wrong, std::vector<std::string>{}) << reader.path;
 }
 
 // A damaged image fails every time it is read: the decoder's error at the end of the file is

@@ -47,7 +47,10 @@ TEST_F(ImageTextPageTest, RunAfterACancelledDialogEndsWithDidntWork) {
   const std::string out = testing::internal::GetCapturedStdout();
 
   EXPECT_NE(out.find("didn't work\n"), std::string::npos) << out;
-  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{kCompleted});
+  EXPECT_EQ(dialogs_.boxes,
+            std::vector<std::string>{"error: Image Text Extractor: Failed on (no folder chosen):\n"
+                                     "filesystem error: directory iterator cannot open directory: "
+                                     "No such file or directory []"});
   EXPECT_EQ(heartbeats_, 1);
 }
 

@@ -63,6 +63,33 @@ TEST_F(LayoutTest, NavigationButtonsAre25CharactersWideAnd2LinesHighIn5PixelCell
   EXPECT_EQ(navigation("Backup")->palette().color(QPalette::Button), QColor(0xBE, 0xBE, 0xBE));
 }
 
+// Made as small as it goes, the window still shows every page's rows at their natural height,
+// its Run and every chooser whole, and the navigation buttons; it still starts at 700 x 650.
+TEST_F(LayoutTest, TheSmallestWindowCutsOffNoRowAndNoButton) {
+  EXPECT_EQ(window_.size(), QSize(700, 650));
+  window_.resize(1, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(window_.size(), window_.minimumSize());
+  const QRect inside = window_.rect();
+  const auto whole = [&](const QWidget* widget) {
+    return inside.contains(QRect(widget->mapTo(&window_, QPoint(0, 0)), widget->size()));
+  };
+  for (const QString& caption : {"Backup", "Organize Folder", "Grab Text from Image",
+                                 "News Article Text Extract", "Quick Edit Text File", "Search Text File"}) {
+    navigation(caption)->click();
+    QApplication::processEvents();
+    SCOPED_TRACE(caption.toStdString());
+    EXPECT_TRUE(whole(navigation(caption)));
+    auto* page = qobject_cast<Page*>(uppermost());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(whole(page->runButton()));
+    for (const ArgumentRow* row : page->findChildren<ArgumentRow*>()) {
+      EXPECT_GE(row->height(), row->sizeHint().height());
+    }
+    for (const ChooserRow* row : page->findChildren<ChooserRow*>()) EXPECT_TRUE(whole(row->button()));
+  }
+}
+
 TEST_F(LayoutTest, BannerAndBarFillTheBottomOfTheWindow) {
   const QRect banner = window_.banner().geometry();
   const QRect bar = window_.bar().geometry();
@@ -76,16 +103,21 @@ TEST_F(LayoutTest, BannerAndBarFillTheBottomOfTheWindow) {
 
 TEST_F(LayoutTest, ResizingGivesAllHeightToThePageAreaAndKeepsTheBannerCentred) {
   const int areaHeight = window_.mainView().pageContainer()->height();
-  window_.resize(600, 750);
+  // As narrow as the window goes, with as much cut off at each side.
+  int width = window_.minimumWidth();
+  width += (700 - width) % 2;
+  ASSERT_LT(width, 700);
+  const int cut = (700 - width) / 2;
+  window_.resize(width, 750);
   QApplication::processEvents();
   EXPECT_EQ(window_.mainView().pageContainer()->height(), areaHeight + 100);
-  EXPECT_EQ(window_.banner().size(), QSize(600, 111));
+  EXPECT_EQ(window_.banner().size(), QSize(width, 111));
   EXPECT_EQ(window_.bar().width(), 444);
-  // The 700-pixel image is cut by 50 pixels at each side.
+  // The 700-pixel image is cut at both sides.
   const QImage shown = window_.banner().grab().toImage();
-  ASSERT_EQ(shown.width(), 600);
-  EXPECT_EQ(shown.pixelColor(0, 10), blankBanner().pixelColor(50, 10));
-  EXPECT_EQ(shown.pixelColor(599, 10), blankBanner().pixelColor(649, 10));
+  ASSERT_EQ(shown.width(), width);
+  EXPECT_EQ(shown.pixelColor(0, 10), blankBanner().pixelColor(cut, 10));
+  EXPECT_EQ(shown.pixelColor(width - 1, 10), blankBanner().pixelColor(699 - cut, 10));
 }
 
 struct PageRows {

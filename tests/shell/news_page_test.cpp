@@ -44,13 +44,15 @@ TEST_F(NewsPageTest, RunSavesTheArticleAndStartsAHeartbeat) {
   EXPECT_EQ(heartbeats_, 1);
 }
 
-TEST_F(NewsPageTest, FailedRequestShowsNoBoxAndNoHeartbeat) {
+TEST_F(NewsPageTest, FailedRequestShowsTheReportInAnErrorBoxAndNoHeartbeat) {
   testing::internal::CaptureStderr();
   runWith("example");
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("\"example\""), std::string::npos) << err;
   EXPECT_EQ(readFile(dir_.path() / "saved.txt"), "");
-  EXPECT_TRUE(dialogs_.boxes.empty());
+  ASSERT_FALSE(err.empty());
+  EXPECT_EQ(dialogs_.boxes,
+            std::vector<std::string>{"error: Website Text Extract: " + err.substr(0, err.size() - 1)});
   EXPECT_EQ(heartbeats_, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
@@ -27,7 +28,8 @@ class TestPage : public Page {
     folder = addChooserRow("Choose a folder", DialogKind::ChooseFolder);
     file = addChooserRow("Name a file", DialogKind::SaveFile);
     words = addEntryRow("Type words:");
-    addRunRow({words, folder, file}, [this](const Arguments& a, ToolHost& host) { operation(a, host); });
+    addRunRow("Test Tool", {words, folder, file},
+              [this](const Arguments& a, ToolHost& host) { operation(a, host); });
   }
 
   ChooserRow* folder;
@@ -89,6 +91,36 @@ TEST_F(PageTest, EachChooserOpensItsOwnDialog) {
   EXPECT_EQ(dialogs_.opened, (std::vector<DialogKind>{DialogKind::ChooseFolder, DialogKind::SaveFile}));
 }
 
+// Each row's dialog opens in the folder last chosen on that row (a cancelled dialog keeps it),
+// else in the home folder, never in the working directory.
+TEST_F(PageTest, EachDialogStartsInItsRowsLastFolderElseHome) {
+  chooseBoth();
+  page_->folder->choose();  // cancelled
+  dialogs_.answer("/in/deeper");
+  page_->folder->choose();
+  page_->file->choose();
+  EXPECT_EQ(dialogs_.startFolders,
+            (std::vector<QString>{QDir::homePath(), QDir::homePath(), "/in", "/in", "/out"}));
+}
+
+// A path longer than the display shows its start and its end; the tooltip and the value hold
+// the whole path.
+TEST_F(PageTest, LongPathIsElidedInTheMiddleAndKeptWhole) {
+  const QString path = "/start/" + QString(300, 'x') + "/the-end.txt";
+  dialogs_.answer(path);
+  page_->file->choose();
+  const QLineEdit& display = *page_->file->display();
+  EXPECT_TRUE(display.text().startsWith("/start/")) << display.text().toStdString();
+  EXPECT_TRUE(display.text().endsWith("/the-end.txt")) << display.text().toStdString();
+  EXPECT_LE(display.fontMetrics().horizontalAdvance(display.text()), display.contentsRect().width());
+  EXPECT_EQ(display.toolTip(), path);
+  EXPECT_EQ(page_->file->value(), path.toStdString());
+  dialogs_.answer("/short");
+  page_->file->choose();
+  EXPECT_EQ(display.text(), "/short");
+  EXPECT_EQ(display.toolTip(), "");
+}
+
 TEST_F(PageTest, RunPassesTypedTextUnchangedInTheOperationsOrder) {
   chooseBoth();
   page_->words->entry()->setText("  two  words ");
@@ -113,7 +145,9 @@ TEST_F(PageTest, RunWithAChooserNeverUsedReportsAndDoesNothingElse) {
   EXPECT_EQ(heartbeats_, 0);
 }
 
-TEST_F(PageTest, UnhandledFailureIsReportedWithNoBoxNoHeartbeatAndTheBarLeftRunning) {
+// A person at the window never sees the error stream: the report is shown in an error box titled
+// with the tool's title, and the bar stops.
+TEST_F(PageTest, UnhandledFailureIsReportedShownInAnErrorBoxAndStopsTheBar) {
   chooseBoth();
   page_->operation = [](const Arguments&, ToolHost& host) {
     host.startBar();
@@ -127,11 +161,11 @@ TEST_F(PageTest, UnhandledFailureIsReportedWithNoBoxNoHeartbeatAndTheBarLeftRunn
   const std::string out = GetCapturedStdout();
   EXPECT_EQ(out, "before the failure\n");
   EXPECT_EQ(err, "cannot copy /in/x: Permission denied\n");
-  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_EQ(dialogs_.boxes,
+            std::vector<std::string>{"error: Test Tool: cannot copy /in/x: Permission denied"});
   EXPECT_EQ(heartbeats_, 0);
-  EXPECT_TRUE(window_.bar().running());
-  EXPECT_EQ(window_.bar().value(), 1);
-  window_.bar().stop();
+  EXPECT_FALSE(window_.bar().running());
+  EXPECT_EQ(window_.bar().value(), 0);
 }
 
 // Standard output sent to /dev/full for the life of the object: every write to it fails.

@@ -21,6 +21,8 @@ TEST_F(RemovalPageTest, RunDeletesTheTypedTextFromTheChosenFile) {
   page->getPath();
   dialogs_.answer(QString::fromStdString(dir / "clean"));
   page->getDest();
+  // The tool never replaces a file, so its save dialog asks nothing about replacing one.
+  EXPECT_EQ(dialogs_.opened, (std::vector<DialogKind>{DialogKind::OpenFile, DialogKind::SaveNewFile}));
   const QList<EntryRow*> entries = page->findChildren<EntryRow*>();
   ASSERT_EQ(entries.size(), 1);
   entries[0]->entry()->setText(" cat");

@@ -18,8 +18,9 @@ class ScriptedDialogs : public DialogProvider {
   // Runs while the next dialog is "open", before it answers.
   void whileOpen(std::function<void()> probe) { probe_ = std::move(probe); }
 
-  QString choosePath(DialogKind kind) override {
+  QString choosePath(DialogKind kind, const QString& startFolder) override {
     opened.push_back(kind);
+    startFolders.push_back(startFolder);
     if (probe_) std::exchange(probe_, nullptr)();
     if (answers_.empty()) return {};
     QString path = answers_.front();
@@ -38,6 +39,7 @@ class ScriptedDialogs : public DialogProvider {
   // Runs as each box is shown.
   std::function<void()> onBox;
   std::vector<DialogKind> opened;
+  std::vector<QString> startFolders;
   std::vector<std::string> boxes;
 
  private:

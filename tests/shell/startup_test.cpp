@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/cli_run.h"
@@ -18,12 +19,15 @@ struct BannerCase {
 class StartupTest : public testing::TestWithParam<BannerCase> {};
 
 // Without a readable banner the program reports the failure and ends before its event loop;
-// if it entered the loop this test would hang rather than pass.
+// if it entered the loop this test would hang rather than pass. The program runs from a copy
+// with no data folder beside it, so the banner can come only from the working directory.
 TEST_P(StartupTest, WithoutAReadableBannerTheProgramReportsAndEndsWithAFailureStatus) {
   TempDir dir;
   if (GetParam().logoBytes != nullptr) writeFile(dir.path() / "logo.jpg", GetParam().logoBytes);
+  std::filesystem::create_directories(dir.path() / "bin");
+  std::filesystem::copy_file(QM_GUI_PATH, dir.path() / "bin" / "quillmore");
   const std::string command = "cd " + shellQuote(dir.str()) + " && QT_QPA_PLATFORM=offscreen " +
-                              shellQuote(QM_GUI_PATH) + " </dev/null >out 2>err";
+                              shellQuote(dir / "bin/quillmore") + " </dev/null >out 2>err";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_NE(WEXITSTATUS(raw), 0);

@@ -23,6 +23,14 @@ std::string shellQuote(const std::string& text) {
   return quoted + "'";
 }
 
+std::optional<std::string> singleByteLocale(const TempDir& folder, const std::string& charmap) {
+  const std::string locale = "en_US." + charmap;
+  const std::string build =
+      "localedef -i en_US -f " + charmap + " " + shellQuote(folder / locale) + " >/dev/null 2>&1";
+  if (std::system(build.c_str()) != 0) return std::nullopt;
+  return "LOCPATH=" + shellQuote(folder.str()) + " LC_ALL=" + locale;
+}
+
 CliResult runCli(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
                  const std::string& environment) {
   TempDir capture;

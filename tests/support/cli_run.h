@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct CliResult {
 // empty), with stdin closed, and returns its exit status and both output streams.
 CliResult runCli(const std::vector<std::string>& arguments,
                  const std::filesystem::path& workingDirectory = {}, const std::string& environment = {});
+
+class TempDir;
+
+// The environment that runs the CLI in the locale en_US.CHARMAP, built with localedef into
+// folder; nothing when localedef cannot build it.
+std::optional<std::string> singleByteLocale(const TempDir& folder, const std::string& charmap);
 
 // Quotes text for the POSIX shell.
 std::string shellQuote(const std::string& text);

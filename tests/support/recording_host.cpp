@@ -21,6 +21,10 @@ void RecordingHost::error(std::string_view title, std::string_view text) {
   events_.push_back("error: " + std::string(title) + ": " + std::string(text));
 }
 
+void RecordingHost::failed(std::string_view title, std::string_view text) {
+  events_.push_back("failed: " + std::string(title) + ": " + std::string(text));
+}
+
 void RecordingHost::startBar() { events_.emplace_back("bar: start"); }
 void RecordingHost::refreshBar() { events_.emplace_back("bar: refresh"); }
 void RecordingHost::stopBar() { events_.emplace_back("bar: stop"); }
@@ -28,7 +32,7 @@ void RecordingHost::stopBar() { events_.emplace_back("bar: stop"); }
 std::vector<std::string> RecordingHost::boxes() const {
   std::vector<std::string> out;
   for (const auto& e : events_)
-    if (e.starts_with("info: ") || e.starts_with("error: ")) out.push_back(e);
+    if (e.starts_with("info: ") || e.starts_with("error: ") || e.starts_with("failed: ")) out.push_back(e);
   return out;
 }
 

@@ -10,13 +10,15 @@ namespace qm::test {
 
 // A host that keeps everything an operation says, in order, so a test can assert on the
 // whole story. Each event is one line: "trace: ...", "failure: ...", "info: TITLE: TEXT",
-// "error: TITLE: TEXT", "bar: start" / "bar: refresh" / "bar: stop".
+// "error: TITLE: TEXT", "failed: TITLE: TEXT" (the closing box of a run in which something
+// failed), "bar: start" / "bar: refresh" / "bar: stop".
 class RecordingHost : public ToolHost {
  public:
   void trace(std::string_view line) override;
   void reportFailure(std::string_view what) override;
   void inform(std::string_view title, std::string_view text) override;
   void error(std::string_view title, std::string_view text) override;
+  void failed(std::string_view title, std::string_view text) override;
   void startBar() override;
   void refreshBar() override;
   void stopBar() override;
@@ -25,7 +27,7 @@ class RecordingHost : public ToolHost {
   const std::vector<std::string>& events() const { return events_; }
   // Only the console trace lines.
   const std::vector<std::string>& traces() const { return traces_; }
-  // Only the boxes, as "info: TITLE: TEXT" / "error: TITLE: TEXT".
+  // Only the boxes, as "info: TITLE: TEXT" / "error: TITLE: TEXT" / "failed: TITLE: TEXT".
   std::vector<std::string> boxes() const;
   // Only the failure reports.
   std::vector<std::string> failures() const;

@@ -3,16 +3,17 @@
 #include <array>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/processors.h"
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
 #include "tools/capture/recognition_pipeline.h"
+#include "tools/run_failures.h"
 
 namespace qm {
 
@@ -57,21 +58,19 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
-// Creates path, or empties the file there, then writes text into it in the system's default
-// encoding with the platform's line ends. A character the encoding can't hold fails the write
-// and leaves the file empty.
+// Creates path, or empties the regular file there (anything else there is refused, a link
+// too), then writes text into it in the system's default encoding with the platform's line
+// ends. A character the encoding can't hold fails the write and leaves the file empty.
 void writeOutput(const std::string& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot create " + path);
+  FileWriter out(path, ExistingEntry::kReplaceFile);
   std::string bytes;
   try {
     bytes = encodeStrict(platformLineEnds(text), defaultEncoding());
   } catch (const std::runtime_error& failure) {
     throw std::runtime_error("cannot write " + path + ": " + failure.what());
   }
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.write(bytes);
   out.close();
-  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 // Writes the outputs and the trace for one image's text.
@@ -111,6 +110,9 @@ std::vector<std::string> imagePaths(const std::string& folder, const std::vector
 // in listing order, exactly as a one-by-one run gives them.
 void tesseract(const std::string& folder, ToolHost& host) {
   host.startBar();
+  RunFailures failures;
+  // The image being read; the folder itself while it is listed.
+  std::string current = folder.empty() ? "(no folder chosen)" : folder;
   try {
     const std::vector<Entry> entries = listEntries(folder);
     RecognitionPipeline pipeline(imagePaths(folder, entries), usableProcessors());
@@ -119,6 +121,7 @@ void tesseract(const std::string& folder, ToolHost& host) {
         host.trace(entry.name + " this is a txt file");
         continue;
       }
+      current = entry.name;
       host.refreshBar();
       const std::string text = pipeline.next();
       recordText(folder, entry, trimmed(text), host);
@@ -126,9 +129,10 @@ void tesseract(const std::string& folder, ToolHost& host) {
   } catch (const std::exception& failure) {
     host.reportFailure(failure.what());
     host.trace("didn't work");
+    failures.add(current, failure.what());
   }
   host.stopBar();
-  host.inform(kTitle, "Operation Completed");
+  failures.close(kTitle, host);
 }
 
 }  // namespace qm

@@ -7,7 +7,8 @@ namespace qm {
 Page5::Page5(ShellContext& shell, QWidget* parent)
     : Page(shell, "Tesseract Text Extract from image files png/jpg", parent) {
   folder_ = addChooserRow("Choose the folder with image files", DialogKind::ChooseFolder);
-  addRunRow({folder_}, [](const Arguments& a, ToolHost& host) { tesseract(a[0], host); });
+  addRunRow("Image Text Extractor", {folder_},
+            [](const Arguments& a, ToolHost& host) { tesseract(a[0], host); });
 }
 
 }  // namespace qm

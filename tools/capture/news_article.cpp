@@ -1,9 +1,11 @@
 #include "tools/capture/news_article.h"
 
-#include <fstream>
-#include <stdexcept>
+#include <ostream>
+#include <streambuf>
+#include <string_view>
 #include <vector>
 
+#include "platform/file_writer.h"
 #include "platform/html.h"
 #include "platform/http.h"
 #include "platform/text_codec.h"
@@ -70,6 +72,27 @@ void writeText(std::ostream& file, std::string_view text, const std::string& enc
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Hands what the article stream is given on to the output file as it comes.
+class FileWriterBuffer : public std::streambuf {
+ public:
+  explicit FileWriterBuffer(FileWriter& out) : out_(out) {}
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    out_.write(std::string_view(bytes, static_cast<std::size_t>(count)));
+    return count;
+  }
+  int_type overflow(int_type byte) override {
+    if (traits_type::eq_int_type(byte, traits_type::eof())) return traits_type::not_eof(byte);
+    const char one = traits_type::to_char_type(byte);
+    out_.write(std::string_view(&one, 1));
+    return byte;
+  }
+
+ private:
+  FileWriter& out_;
+};
+
 }  // namespace
 
 void extractArticle(std::string_view page, std::ostream& file, const std::string& encoding, ToolHost& host) {
@@ -109,9 +132,13 @@ void website(const std::string& chosen, const std::string& address, ToolHost& ho
     host.inform(kTitle, "A field(s) is empty");
     return;
   }
-  const std::string path = chosen + ".txt";
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) throw std::runtime_error("Cannot create the file " + path);
+  // The file is replaced when it is a regular file; anything else there (a named pipe, a link)
+  // is refused, so the run can't hang on it or write elsewhere through it.
+  FileWriter out(chosen + ".txt", ExistingEntry::kReplaceFile);
+  FileWriterBuffer buffer(out);
+  std::ostream file(&buffer);
+  // A failed write leaves the stream with its own exception, which names the file.
+  file.exceptions(std::ios::badbit);
   host.startBar();
 
   HttpGetOptions request;
@@ -119,8 +146,7 @@ void website(const std::string& chosen, const std::string& address, ToolHost& ho
   const std::string page = httpGet(address, request);
   extractArticle(page, file, defaultEncoding(), host);
 
-  file.close();
-  if (!file) throw std::runtime_error("Cannot write the file " + path);
+  out.close();
   host.stopBar();
   host.inform(kTitle, "Operation Completed");
 }

@@ -8,7 +8,8 @@ htmlExtract::htmlExtract(ShellContext& shell, QWidget* parent)
     : Page(shell, "Extract the Title + Date + Body \n from a huffingtonpost article", parent) {
   chosen_ = addChooserRow("Choose where the file will be saved and its name", DialogKind::SaveFile);
   address_ = addEntryRow("Type in the website url");
-  addRunRow({chosen_, address_}, [](const Arguments& a, ToolHost& host) { website(a[0], a[1], host); });
+  addRunRow("Website Text Extract", {chosen_, address_},
+            [](const Arguments& a, ToolHost& host) { website(a[0], a[1], host); });
 }
 
 }  // namespace qm

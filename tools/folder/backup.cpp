@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/tree_copy.h"
+#include "tools/run_failures.h"
 
 namespace fs = std::filesystem;
 
@@ -89,9 +90,11 @@ void backUP(const std::string& name, const std::string& destination, const std::
 
   host.startBar();
   const std::vector<std::string> names = listNames(source);
-  TreeCopier copier([&host](const std::string& path, const std::string& why) {
+  RunFailures failures;
+  TreeCopier copier([&host, &failures](const std::string& path, const std::string& why) {
     host.reportFailure(why + ": " + path);
     host.trace("didn't work " + path);
+    failures.add(path, why);
   });
   // Made before the first entry is copied, with any missing folders above it; an empty
   // source gives an empty backup folder.
@@ -105,7 +108,7 @@ void backUP(const std::string& name, const std::string& destination, const std::
   }
   host.trace("Finished");
   host.stopBar();
-  host.inform(kTitle, "Operation Completed");
+  failures.close(kTitle, host);
 }
 
 }  // namespace qm

@@ -8,7 +8,7 @@ Page2::Page2(ShellContext& shell, QWidget* parent) : Page(shell, "Backup a Folde
   destination_ = addChooserRow("Choose where to save the backup folder", DialogKind::ChooseFolder);
   source_ = addChooserRow("Choose the folder that you want to back up", DialogKind::ChooseFolder);
   name_ = addEntryRow("Type a name for the backup folder:");
-  addRunRow({name_, destination_, source_},
+  addRunRow("Backup", {name_, destination_, source_},
             [](const Arguments& a, ToolHost& host) { backUP(a[0], a[1], a[2], host); });
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/open_folder.h"
+#include "tools/run_failures.h"
 
 namespace qm {
 
@@ -60,19 +61,26 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
     host.inform(kTitle, "You must choose a directory");
     return;
   }
+  RunFailures failures;
+  // The entry being handled; the folder itself while it is listed.
+  std::string current = folder;
   try {
     const std::vector<std::string> names = listNames(folder);
     const OpenFolder open(folder);
     for (const std::string& name : names) {
+      current = name;
       makeMissingCategoryFolders(open);
-      if (!isCategoryFolder(open, name)) open.moveInto(name, categoryOf(name));
+      // A category folder stays where it is, and nothing claims it was moved.
+      if (isCategoryFolder(open, name)) continue;
+      open.moveInto(name, categoryOf(name));
       host.trace("Moved: " + name);
     }
   } catch (const std::exception& failure) {
     host.reportFailure(failure.what());
     host.trace("didn't work ");
+    failures.add(current, failure.what());
   }
-  host.inform(kTitle, "Operation Completed");
+  failures.close(kTitle, host);
 }
 
 }  // namespace qm

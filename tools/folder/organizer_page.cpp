@@ -7,7 +7,8 @@ namespace qm {
 Page3::Page3(ShellContext& shell, QWidget* parent)
     : Page(shell, "Organize files into Text, Pictures, \nVideos, and Other folders", parent, 0) {
   folder_ = addChooserRow("Choose which folder you want to organize", DialogKind::ChooseFolder);
-  addRunRow({folder_}, [](const Arguments& a, ToolHost& host) { directoryEdit(a[0], host); });
+  addRunRow("Organize Folder", {folder_},
+            [](const Arguments& a, ToolHost& host) { directoryEdit(a[0], host); });
 }
 
 }  // namespace qm

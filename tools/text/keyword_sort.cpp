@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/private_folder.h"
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
+#include "platform/text_file_search.h"
 #include "platform/white_space.h"
+#include "tools/run_failures.h"
 #include "tools/text/docx_text.h"
 
 namespace qm {
@@ -27,7 +31,18 @@ struct Search {
   std::string target;
   std::string encoding;
   ToolHost& host;
+  RunFailures& failures;
+  // Made at the first document, so a run without documents needs no temporary folder; it goes
+  // with everything in it when the run ends, however it ends.
+  std::optional<PrivateFolder> temporaries;
 };
+
+// Where the temporary file for the document name goes: the run's own folder, so that two
+// runs never share one and nothing is written to the working directory.
+std::string temporaryPathFor(Search& search, const std::string& name) {
+  if (!search.temporaries) search.temporaries.emplace();
+  return search.temporaries->path() + "/" + name + kTemporarySuffix;
+}
 
 bool holdsATerm(const std::string& text, const Terms& terms) {
   return std::any_of(terms.begin(), terms.end(),
@@ -40,11 +55,10 @@ bool isFolder(const std::string& path) {
   return std::filesystem::is_directory(std::filesystem::path(path), ignored);
 }
 
-// Moves the file at path into the target when its text holds a term, never replacing
-// anything there. A failed move ends the run.
-void sortByText(const Search& search, const std::string& text, const std::string& path,
-                const std::string& name) {
-  if (!holdsATerm(text, search.terms)) {
+// Moves the file at path into the target when it matched, never replacing anything there. A
+// failed move ends the run.
+void sortByMatch(const Search& search, bool matched, const std::string& path, const std::string& name) {
+  if (!matched) {
     search.host.trace(name + "\t>> \tWord not found");
     return;
   }
@@ -57,18 +71,25 @@ void sortByText(const Search& search, const std::string& text, const std::string
   search.host.trace("Moved: " + name);
 }
 
-// A file that can't be read or decoded is reported and left where it is.
+void sortByText(const Search& search, const std::string& text, const std::string& path,
+                const std::string& name) {
+  sortByMatch(search, holdsATerm(text, search.terms), path, name);
+}
+
+// The file is searched in pieces, so that one of any size is read in bounded memory. A file
+// that can't be read or decoded is reported and left where it is.
 void sortTextFile(const Search& search, const std::string& path, const std::string& name) {
   search.host.refreshBar();
-  std::string text;
+  bool matched = false;
   try {
-    text = readTextFile(path, search.encoding);
+    matched = textFileHoldsAny(path, search.encoding, search.terms);
   } catch (const std::exception& failure) {
     search.host.reportFailure(failure.what());
     search.host.trace("didnt work");
+    search.failures.add(name, failure.what());
     return;
   }
-  sortByText(search, text, path, name);
+  sortByMatch(search, matched, path, name);
 }
 
 void removeQuietly(const std::string& path) {
@@ -76,13 +97,13 @@ void removeQuietly(const std::string& path) {
   std::filesystem::remove(std::filesystem::path(path), ignored);
 }
 
-// The document's text goes through a temporary file in the working directory, so that it is
-// tested as it would be written: characters the default encoding can't hold as their escapes.
-// A document that can't be converted is reported and left where it is; a failure once the
-// text is written gives "didnt work" alone. Either way the temporary file goes.
-void sortDocument(const Search& search, const std::string& path, const std::string& name) {
+// The document's text goes through a temporary file, so that it is tested as it would be
+// written: characters the default encoding can't hold as their escapes. A document that can't
+// be converted is reported and left where it is; a failure once the text is written gives
+// "didnt work" alone. Either way the temporary file goes.
+void sortDocument(Search& search, const std::string& path, const std::string& name) {
   search.host.refreshBar();
-  const std::string temporary = name + kTemporarySuffix;
+  const std::string temporary = temporaryPathFor(search, name);
   writeTextFile(temporary, "", search.encoding);
   std::string text;
   try {
@@ -91,6 +112,7 @@ void sortDocument(const Search& search, const std::string& path, const std::stri
     removeQuietly(temporary);
     search.host.reportFailure(failure.what());
     search.host.trace("didnt work");
+    search.failures.add(name, failure.what());
     return;
   }
   writeTextFile(temporary, text, search.encoding);
@@ -99,8 +121,9 @@ void sortDocument(const Search& search, const std::string& path, const std::stri
     const std::string written = readTextFile(temporary, search.encoding);
     sortByText(search, written, path, name);
     std::filesystem::remove(std::filesystem::path(temporary));
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
     search.host.trace("didnt work");
+    search.failures.add(name, failure.what());
     removeQuietly(temporary);
   }
 }
@@ -122,7 +145,8 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     return;
   }
   std::filesystem::create_directories(std::filesystem::path(target));
-  const Search search{splitAtWhiteSpace(terms), target, defaultEncoding(), host};
+  RunFailures failures;
+  Search search{splitAtWhiteSpace(terms), target, defaultEncoding(), host, failures, std::nullopt};
   for (const std::string& entry : listNames(folder)) {
     const std::string path = folder + "/" + entry;
     if (entry.ends_with(".txt") && !isFolder(path)) {
@@ -136,7 +160,7 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     }
   }
   host.stopBar();
-  host.inform(kTitle, "Operation Completed");
+  failures.close(kTitle, host);
 }
 
 }  // namespace qm

@@ -10,7 +10,8 @@ namespace qm {
 // and .docx document directly inside folder whose text holds at least one of the terms (the
 // terms text split at white space; exact, case-sensitive, inside words too). A document's
 // text is its docxToText text as written to and read back from the temporary file
-// name + "momentaryfix.txt" in the working directory. Traces one line per entry and ends with
+// name + "momentaryfix.txt" in a private folder of the run's own, removed when the run ends
+// however it ends; nothing is written to the working directory. Traces one line per entry and ends with
 // an information box titled "Text Scanner".
 void searchWords(const std::string& terms, const std::string& name, const std::string& folder,
                  ToolHost& host);

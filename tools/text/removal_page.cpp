@@ -7,9 +7,9 @@ namespace qm {
 Page4::Page4(ShellContext& shell, QWidget* parent)
     : Page(shell, "Search a single text file for an exact string\n and delete where found", parent) {
   source_ = addChooserRow("Choose the file you want to edit", DialogKind::OpenFile);
-  chosen_ = addChooserRow("Name the new file", DialogKind::SaveFile);
+  chosen_ = addChooserRow("Name the new file", DialogKind::SaveNewFile);
   text_ = addEntryRow("Enter what you want deleted from the text file:");
-  addRunRow({text_, source_, chosen_},
+  addRunRow("Remove Text", {text_, source_, chosen_},
             [](const Arguments& a, ToolHost& host) { removeFromText(a[0], a[1], a[2], host); });
 }
 

@@ -15,6 +15,7 @@
 #include "platform/line_reader.h"
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
+#include "tools/run_failures.h"
 #include "tools/text/docx_text.h"
 #include "tools/text/string_eraser.h"
 
@@ -117,11 +118,15 @@ std::string decodedTextOf(const std::string& path, const std::string& encoding) 
   return text;
 }
 
+// The last part of path, as a failure names the source.
+std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
 // The document branch: the document's text to chosen + ".txt", that text without the
 // occurrences to chosen + "fixed.txt", then the result document; the intermediate files are
 // deleted once the document is saved.
 void removeFromDocument(const std::string& text, const std::string& source, const std::string& chosen,
-                        FileWriter& extractedOut, const std::string& encoding, ToolHost& host) {
+                        FileWriter& extractedOut, const std::string& encoding, ToolHost& host,
+                        RunFailures& failures) {
   const std::string extractedPath = chosen + ".txt";
   const std::string fixedPath = chosen + "fixed.txt";
   try {
@@ -141,10 +146,12 @@ void removeFromDocument(const std::string& text, const std::string& source, cons
     } catch (const std::exception& failure) {
       host.reportFailure(failure.what());
       host.trace("didn work");
+      failures.add(fileName(source), failure.what());
     }
   } catch (const std::exception& failure) {
     host.reportFailure(failure.what());
     host.trace("didn't work ");
+    failures.add(fileName(source), failure.what());
   }
 }
 
@@ -176,6 +183,7 @@ void removeFromText(const std::string& text, const std::string& source, const st
   const std::string encoding = defaultEncoding();
   FileWriter out(chosen + ".txt");
   host.startBar();
+  RunFailures failures;
   if (isText) {
     try {
       const ByteLayout layout = byteLayoutOf(encoding);
@@ -188,14 +196,15 @@ void removeFromText(const std::string& text, const std::string& source, const st
     } catch (const std::exception& failure) {
       host.reportFailure(failure.what());
       host.trace("didn't work");
+      failures.add(fileName(source), failure.what());
     }
   } else {
-    removeFromDocument(text, source, chosen, out, encoding, host);
+    removeFromDocument(text, source, chosen, out, encoding, host, failures);
   }
   in.close();
   out.close();
   host.stopBar();
-  host.inform(kTitle, "Operation Completed");
+  failures.close(kTitle, host);
 }
 
 }  // namespace qm

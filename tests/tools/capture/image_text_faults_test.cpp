@@ -25,7 +25,10 @@ using test::RecordingHost;
 using test::TempDir;
 using test::treeOf;
 
-const std::string kCompleted = "[info] Image Text Extractor: Operation Completed\n";
+// The closing line of a run that failed on the entry named name, for reason.
+std::string failedBox(const std::string& name, const std::string& reason) {
+  return "[error] Image Text Extractor: Failed on " + name + ":\\n" + reason + "\n";
+}
 
 // An image folder whose image or folder permissions keep nobody out.
 struct Denied {
@@ -39,9 +42,9 @@ void PrintTo(const Denied& denied, std::ostream* out) { *out << denied.what; }
 
 class ImageTextDenied : public testing::TestWithParam<Denied> {};
 
-// The first failure ends the loop with "didn't work" naming the file; the closing box still
-// comes and no output is left for the image. Root reads and writes everything, so
-// quillmore-cli runs as nobody.
+// The first failure ends the loop with "didn't work" naming the file; the closing box names
+// the image and the report's reason, and no output is left for the image. Root reads and writes everything,
+// so quillmore-cli runs as nobody.
 TEST_P(ImageTextDenied, EndsWithDidntWorkAndTheBox) {
   const std::string asNobody = test::asNobodyPrefix();
   if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
@@ -55,9 +58,10 @@ TEST_P(ImageTextDenied, EndsWithDidntWorkAndTheBox) {
 
   const test::CliResult result = test::runCli({"ocr", folder.string()}, {}, asNobody);
 
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.err.find((folder / GetParam().reported).string()), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find(kCompleted), std::string::npos) << result.err;
+  EXPECT_EQ(result.status, 3) << result.err;
+  const std::string report = result.err.substr(0, result.err.find('\n'));
+  EXPECT_NE(report.find((folder / GetParam().reported).string()), std::string::npos) << result.err;
+  EXPECT_EQ(result.err, report + "\n" + failedBox("hello.png", report)) << result.err;
   EXPECT_NE(result.out.find("didn't work"), std::string::npos) << result.out;
   EXPECT_EQ(treeOf(folder), std::vector<std::string>{"hello.png"});
 }
@@ -84,12 +88,11 @@ TEST(ImageTextFaults, TruncatedImageLeavesOnlyTheReportOnStderr) {
 
   const test::CliResult result = test::runCli({"ocr", dir.str()});
 
-  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.status, 3) << result.err;
   EXPECT_EQ(result.out, "didn't work\n");
-  const std::string report = "cannot read image " + (dir / "cut.jpg");
-  EXPECT_EQ(result.err.rfind(report, 0), 0u) << result.err;
-  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
-  EXPECT_TRUE(result.err.ends_with("\n" + kCompleted)) << result.err;
+  const std::string report =
+      "cannot read image " + (dir / "cut.jpg") + ": VipsJpeg: Premature end of input file";
+  EXPECT_EQ(result.err, report + "\n" + failedBox("cut.jpg", report));
 }
 
 // Images named with spaces, line breaks and bytes that are not UTF-8 are read, each output

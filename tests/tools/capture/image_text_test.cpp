@@ -76,10 +76,15 @@ std::vector<std::string> finished(std::vector<std::string> story) {
   return story;
 }
 
-std::vector<std::string> failed(std::vector<std::string> story, const RecordingHost& host) {
-  if (host.failures().size() == 1) story.push_back("failure: " + host.failures()[0]);
+// The story ends with "didn't work" and the box that names the entry with the report's reason.
+std::vector<std::string> failed(std::vector<std::string> story, const RecordingHost& host,
+                                const std::string& entry) {
+  const std::string reason = host.failures().size() == 1 ? host.failures()[0] : "";
+  if (!reason.empty()) story.push_back("failure: " + reason);
   story.push_back("trace: didn't work");
-  return finished(std::move(story));
+  story.push_back("bar: stop");
+  story.push_back("failed: Image Text Extractor: Failed on " + entry + ":\n" + reason);
+  return story;
 }
 
 // What the outputs of the images leave in the folder, beside what was there before.
@@ -225,7 +230,7 @@ void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.what; 
 
 class ImageTextFails : public testing::TestWithParam<Failure> {};
 
-TEST_P(ImageTextFails, EndsWithDidntWorkAndStillCompletes) {
+TEST_P(ImageTextFails, EndsWithDidntWorkAndTheFailureBox) {
   TempDir dir;
   const std::string folder = GetParam().makeFolder(dir);
   RecordingHost host;
@@ -242,7 +247,10 @@ TEST_P(ImageTextFails, EndsWithDidntWorkAndStillCompletes) {
     story = storyOf(dir, listed, {}, failing);
     story.push_back("bar: refresh");
   }
-  EXPECT_EQ(host.events(), failed(story, host));
+  const std::string entry = *GetParam().failingImage != '\0' ? GetParam().failingImage
+                            : folder.empty()                 ? "(no folder chosen)"
+                                                             : folder;
+  EXPECT_EQ(host.events(), failed(story, host, entry));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,7 +299,7 @@ TEST(ImageText, FailureStopsTheRunThereWhateverTheWorkersReadAhead) {
 
   std::vector<std::string> story = storyOf(dir, listed, images, broken);
   story.push_back("bar: refresh");
-  EXPECT_EQ(host.events(), failed(story, host));
+  EXPECT_EQ(host.events(), failed(story, host, "broken.png"));
   for (std::size_t i = broken + 1; i < listed.size(); ++i) {
     EXPECT_FALSE(fs::exists(dir.path() / ("parsed_" + images.at(listed[i]).output))) << listed[i];
   }
@@ -317,7 +325,7 @@ TEST(ImageText, MissingEngineEndsTheRunAtTheFirstImage) {
 
   std::vector<std::string> story = storyOf(dir, listed, images, firstImage);
   story.push_back("bar: refresh");
-  EXPECT_EQ(host.events(), failed(story, host));
+  EXPECT_EQ(host.events(), failed(story, host, listed[firstImage]));
   ASSERT_EQ(host.failures().size(), 1u);
   EXPECT_NE(host.failures()[0].find("OCR engine"), std::string::npos) << host.failures()[0];
   EXPECT_EQ(treeOf(dir.path()), before);
@@ -347,7 +355,7 @@ TEST(ImageText, TextTheDefaultEncodingCannotHoldEndsTheRun) {
     story.push_back("trace: " + name + " this is a txt file");
   }
   story.push_back("bar: refresh");
-  EXPECT_EQ(host.events(), failed(story, host));
+  EXPECT_EQ(host.events(), failed(story, host, "a.png"));
   ASSERT_EQ(host.failures().size(), 1u);
   EXPECT_NE(host.failures()[0].find("parsed_a.txt"), std::string::npos) << host.failures()[0];
 }

@@ -41,8 +41,8 @@ struct HostilePage {
 
 std::vector<HostilePage> hostilePages() {
   return {
-      {"FiftyMegabytesOfNestedTags", times("<div>", 10u << 20) + kBlock + "lost</div>", "",
-       "nests its elements too deeply"},
+      {"NestedTagsAfterAnEmptyComment", "<!-->" + times("<div>", 200000) + kBlock + "lost</div>", "",
+       "too tangled to be read"},
       {"DeepButReadable", times("<div>", 5000) + kBlock + "found</div>", "found\n\n", ""},
       {"ManySiblings", times(kBlock + "x</div>", 100000), times("x\n\n", 100000), ""},
       {"UnclosedComment", kBlock + "before</div><!-- no end " + kBlock + "inside</div>", "before\n\n", ""},

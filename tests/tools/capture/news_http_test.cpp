@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/loopback_server.h"
+#include "tests/support/raw_answer_server.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tools/capture/news_article.h"
@@ -91,13 +92,29 @@ class NewsHttp : public testing::Test {
     http.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("file:///etc/passwd");
     });
+    // Sent as a type the server does not compress, so that each piece goes out as written.
     http.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_chunked_content_provider("text/html", [this](size_t, httplib::DataSink& sink) {
-        sink.write("<p>", 3);
-        std::unique_lock lock(mutex_);
-        released_.wait_for(lock, std::chrono::seconds(30), [this] { return release_; });
-        return false;
-      });
+      response.set_chunked_content_provider("application/octet-stream",
+                                            [this](size_t, httplib::DataSink& sink) {
+                                              sink.write("<p>abc", 6);
+                                              waitUntilReleased(std::chrono::seconds(30));
+                                              return false;
+                                            });
+    });
+    // A date whose text comes one byte every 2 seconds, for 12 seconds.
+    http.Get("/trickle", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider(
+          "application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+            const std::string start = "<span class=\"timestamp__date--published\">";
+            sink.write(start.data(), start.size());
+            for (const char c : std::string("steady")) {
+              if (waitUntilReleased(std::chrono::seconds(2))) return false;
+              sink.write(&c, 1);
+            }
+            sink.write("</span>", 7);
+            sink.done();
+            return true;
+          });
     });
   }
 
@@ -107,6 +124,12 @@ class NewsHttp : public testing::Test {
       release_ = true;
     }
     released_.notify_all();
+  }
+
+  // Waits for the end of the test or for the time given; true at the end of the test.
+  bool waitUntilReleased(std::chrono::seconds time) {
+    std::unique_lock lock(mutex_);
+    return released_.wait_for(lock, time, [this] { return release_; });
   }
 
   // Runs website on address and returns the exception's message ("" when it returned).
@@ -177,7 +200,26 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"/hop/31", "too many redirects"}, Refusal{"/to-file", "refused scheme"},
                     Refusal{"ftp://127.0.0.1:1/x", "refused scheme"},
                     Refusal{"/broken-gzip", "cannot be unpacked"}, Refusal{"/broken-off", "broke off"},
-                    Refusal{"/stall", "timed out"}));
+                    Refusal{"/stall", "timed out: nothing arrived for 5 s"}));
+
+// Each byte arrives within the time-out of the one before: the answer is read to its end.
+TEST_F(NewsHttp, SlowButSteadyAnswerIsReadToTheEnd) {
+  server_.start();
+  EXPECT_EQ(failureOf(server_.url("/trickle")), "");
+  EXPECT_EQ(written(), "steady\n\n");
+  EXPECT_EQ(host_.boxes(), std::vector<std::string>{"info: Website Text Extract: Operation Completed"});
+}
+
+// What comes back is not HTTP: said so, not taken for a refused scheme.
+TEST_F(NewsHttp, AnswerWithoutAStatusLineIsRefusedAsNotHttp) {
+  const test::RawAnswerServer raw("hello there\r\n\r\n<p>body</p>");
+  const std::string message = failureOf(raw.url("/news"));
+  EXPECT_NE(message.find("\"" + raw.url("/news") + "\": the answer has no status line (it is not HTTP)"),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(host_.events(), std::vector<std::string>{"bar: start"});
+  EXPECT_EQ(written(), "");
+}
 
 // A self-signed certificate made for the test: not among the system's trusted authorities.
 class SelfSignedCertificate {

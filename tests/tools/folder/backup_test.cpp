@@ -144,6 +144,7 @@ TEST(Backup, EmptySourceGivesAnEmptyBackupFolder) {
   EXPECT_TRUE(fs::is_empty(root.path() / "dest" / "bk"));
 }
 
+// The copy goes on past the loop; the closing box says what was left out.
 TEST(Backup, ALinkLoopIsReportedAndSkipped) {
   TempDir root;
   writeFile(root.path() / "data" / "inner" / "file", "f");
@@ -155,7 +156,8 @@ TEST(Backup, ALinkLoopIsReportedAndSkipped) {
   const std::string loop = root / "data" + "/inner/loop";
   EXPECT_EQ(host.failures(), std::vector<std::string>{"skipped: a link to a folder above itself: " + loop});
   EXPECT_EQ(host.traces().front(), "didn't work " + loop);
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{"failed: Backup: Failed on " + loop +
+                                                   ":\nskipped: a link to a folder above itself"});
   EXPECT_EQ(treeOf(root.path() / "bk"), (std::vector<std::string>{"inner/", "inner/file"}));
 }
 

@@ -77,10 +77,11 @@ TEST(OrganizerHostile, FolderTheUserMayNotWriteEndsWithDidntWork) {
 
   const test::CliResult result = test::runCli({"organize", folder.string()}, {}, nobody);
 
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.out, "didn't work \n");
-  EXPECT_NE(result.err.find("Text_Files"), std::string::npos) << result.err;
-  EXPECT_TRUE(result.err.ends_with("[info] Organize Folder: Operation Completed\n")) << result.err;
+  const std::string report = "filesystem error: cannot create directory: Permission denied [" +
+                             (folder / "Text_Files").string() + "]";
+  EXPECT_EQ(result.err, report + "\n[error] Organize Folder: Failed on a.txt:\\n" + report + "\n");
   EXPECT_TRUE(fs::is_regular_file(folder / "a.txt"));
 }
 

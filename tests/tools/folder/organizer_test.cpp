@@ -23,6 +23,12 @@ using test::writeFile;
 
 const std::string kCompleted = "info: Organize Folder: Operation Completed";
 
+// The closing box of a run stopped at the entry named entry, with the one report's reason.
+std::string failedBox(const RecordingHost& host, const std::string& entry) {
+  return "failed: Organize Folder: Failed on " + entry + ":\n" +
+         (host.failures().empty() ? "" : host.failures()[0]);
+}
+
 struct Sorting {
   std::vector<std::string> files;
   std::vector<std::string> expectedTree;
@@ -84,7 +90,7 @@ TEST(Organizer, FolderThatCannotBeListedEndsWithDidntWork) {
   ASSERT_EQ(host.failures().size(), 1u);
   EXPECT_NE(host.failures()[0].find("missing"), std::string::npos);
   EXPECT_EQ(host.traces(), std::vector<std::string>{"didn't work "});
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{failedBox(host, dir / "missing")});
 }
 
 TEST(Organizer, SecondRunLeavesTheCategoryFoldersInPlace) {
@@ -94,7 +100,6 @@ TEST(Organizer, SecondRunLeavesTheCategoryFoldersInPlace) {
   directoryEdit(dir.str(), first);
   const std::vector<std::string> organized = treeOf(dir.path());
   writeFile(dir.path() / "late.png", "late");
-  const std::vector<std::string> listed = listNames(dir.str());
 
   RecordingHost second;
   directoryEdit(dir.str(), second);
@@ -103,9 +108,8 @@ TEST(Organizer, SecondRunLeavesTheCategoryFoldersInPlace) {
   expected.push_back("Pictures/late.png");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(treeOf(dir.path()), expected);
-  std::vector<std::string> expectedTraces;
-  for (const std::string& name : listed) expectedTraces.push_back("Moved: " + name);
-  EXPECT_EQ(second.traces(), expectedTraces);
+  // Only the entry that moved gets its "Moved: " line; the category folders stay unmentioned.
+  EXPECT_EQ(second.traces(), std::vector<std::string>{"Moved: late.png"});
   EXPECT_TRUE(second.failures().empty());
 }
 
@@ -137,13 +141,14 @@ TEST(Organizer, FileNamedVideosMakesTheVideoMoveFailWhenListedFirst) {
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "c.mp4"));
     EXPECT_EQ(host.traces(), std::vector<std::string>{"didn't work "});
     EXPECT_EQ(host.failures().size(), 1u);
+    EXPECT_EQ(host.boxes(), std::vector<std::string>{failedBox(host, "c.mp4")});
   } else {
     // The file goes to "Other" first; "Videos" is then made as a folder for c.mp4.
     EXPECT_EQ(readFile(dir.path() / "Other" / "Videos"), "keep me");
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "Videos" / "c.mp4"));
     EXPECT_EQ(host.traces(), (std::vector<std::string>{"Moved: Videos", "Moved: c.mp4"}));
+    EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
   }
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
 }
 
 TEST(Organizer, NameClashInACategoryNeverReplaces) {
@@ -158,7 +163,7 @@ TEST(Organizer, NameClashInACategoryNeverReplaces) {
   EXPECT_EQ(readFile(dir.path() / "b.JPG"), "new picture");
   EXPECT_EQ(host.failures().size(), 1u);
   EXPECT_EQ(host.traces().back(), "didn't work ");
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{failedBox(host, "b.JPG")});
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The keyword sort under real faults: hostile documents, awkward names, files and folders its
 // user may not read.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,6 +34,18 @@ using test::treeOf;
 using test::writeFile;
 
 const std::string kCompleted = "info: Text Scanner: Operation Completed";
+
+// The one box of a run in which count entries failed: it names how many and holds the
+// reasons of the first three, as reported.
+void expectFailedBox(const RecordingHost& host, std::size_t count) {
+  ASSERT_EQ(host.boxes().size(), 1u);
+  const std::string box = host.boxes()[0];
+  EXPECT_TRUE(box.starts_with("failed: Text Scanner: " + std::to_string(count) + " entries failed")) << box;
+  for (std::size_t i = 0; i < host.failures().size() && i < 3; ++i) {
+    EXPECT_NE(box.find(": " + host.failures()[i] + (i + 1 < count && i < 2 ? "\n" : "")), std::string::npos)
+        << box;
+  }
+}
 
 // The folder to search and a working directory beside it for the temporary file.
 class KeywordSortFaults : public testing::Test {
@@ -67,8 +82,35 @@ TEST_F(KeywordSortFaults, HostileDocumentsStayAndTheRunGoesOn) {
   EXPECT_EQ(host.failures().size(), files);
   for (const std::string& failure : host.failures())
     EXPECT_NE(failure.find(folder_.string()), std::string::npos);
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  expectFailedBox(host, files);
   EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
+}
+
+// A file of the given size of NULs (sparse where the file system allows), then tail.
+void writeLargeFile(const fs::path& path, std::uintmax_t size, const std::string& tail) {
+  writeFile(path, "");
+  fs::resize_file(path, size);
+  std::ofstream(path, std::ios::binary | std::ios::app) << tail;
+}
+
+// Text files of a gibibyte and more are searched to their last bytes, in pieces: a term at the
+// very end is found. A byte that doesn't decode is reported with the file's name and offset.
+TEST_F(KeywordSortFaults, TextFilesOfAGibibyteAndMoreAreSearchedToTheEnd) {
+  constexpr std::uintmax_t kGibibyte = std::uintmax_t{1} << 30;
+  writeLargeFile(folder_ / "ends with the term.txt", kGibibyte, "a pear");
+  writeLargeFile(folder_ / "ends badly.txt", 1000, "a pear \xff");
+  RecordingHost host;
+  ScopedWorkingDirectory inWork(work_);
+
+  searchWords("pear", "found", folder_.string(), host);
+
+  EXPECT_EQ(treeOf(folder_),
+            (std::vector<std::string>{"ends badly.txt", "found/", "found/ends with the term.txt"}));
+  ASSERT_EQ(host.failures().size(), 1u);
+  EXPECT_NE(host.failures()[0].find((folder_ / "ends badly.txt").string()), std::string::npos)
+      << host.failures()[0];
+  EXPECT_NE(host.failures()[0].find("0xFF at offset 1007"), std::string::npos) << host.failures()[0];
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
 }
 
 // Names with spaces, line breaks, bytes that are not UTF-8 and the longest a name may be
@@ -120,8 +162,10 @@ TEST_F(KeywordSortFaults, UnreadableFileIsReportedAndStays) {
   const test::CliResult result =
       test::runCli({"search-words", "pear", "found", folder_.string()}, work_, asNobody);
 
-  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.status, 3) << result.err;
   EXPECT_NE(result.err.find((folder_ / "secret.txt").string()), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("[error] Text Scanner: Failed on secret.txt:\\n"), std::string::npos)
+      << result.err;
   EXPECT_NE(result.out.find("didnt work"), std::string::npos) << result.out;
   EXPECT_EQ(treeOf(folder_), (std::vector<std::string>{"found/", "found/open.txt", "secret.txt"}));
 }
@@ -146,7 +190,7 @@ TEST_F(KeywordSortFaults, FolderThatCannotBeListedEndsTheRun) {
 
 // Files that change between the listing and their turn: a text file and a document each
 // replaced by a folder of the same name, and a text file removed. Each is reported with
-// "didnt work" and left as it now is; the others are sorted and the run completes.
+// "didnt work" and left as it now is; the others are sorted and the closing box names the three.
 TEST_F(KeywordSortFaults, EntriesThatChangeDuringTheRunAreReportedAndTheRunGoesOn) {
   for (const char* name : {"a.txt", "b.txt", "d.txt", "e.txt"}) writeFile(folder_ / name, "a pear");
   test::writeDocx(folder_ / "c.docx", "<w:p><w:r><w:t>a pear</w:t></w:r></w:p>");
@@ -175,9 +219,92 @@ TEST_F(KeywordSortFaults, EntriesThatChangeDuringTheRunAreReportedAndTheRunGoesO
             (std::vector<std::string>{"b.txt/", "c.docx/", "found/", "found/a.txt", "found/e.txt"}));
   EXPECT_EQ(host.failures().size(), 3u);
   EXPECT_EQ(std::count(host.traces().begin(), host.traces().end(), "didnt work"), 3);
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  expectFailedBox(host, 3);
   EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
 }
+
+// Points $TMPDIR at a folder of the test's own for the life of the object.
+class ScopedTmpdir {
+ public:
+  explicit ScopedTmpdir(const fs::path& folder) {
+    if (const char* old = getenv("TMPDIR")) previous_ = old;
+    setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~ScopedTmpdir() {
+    if (previous_.empty())
+      unsetenv("TMPDIR");
+    else
+      setenv("TMPDIR", previous_.c_str(), 1);
+  }
+  ScopedTmpdir(const ScopedTmpdir&) = delete;
+  ScopedTmpdir& operator=(const ScopedTmpdir&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+struct LeavingRun {
+  const char* name;
+  std::function<void()> leave;  // nullptr: the run goes to its end
+};
+
+// A recording host that looks into $TMPDIR each time a document's text is traced (it has been
+// written to the temporary file then, and not yet read back), and then calls leave.
+class TemporaryWatchingHost : public RecordingHost {
+ public:
+  TemporaryWatchingHost(fs::path temporaries, std::function<void()> leave)
+      : temporaries_(std::move(temporaries)), leave_(std::move(leave)) {}
+
+  void trace(std::string_view line) override {
+    RecordingHost::trace(line);
+    if (!line.starts_with("a p")) return;
+    for (const fs::directory_entry& folder : fs::directory_iterator(temporaries_)) {
+      permissions.push_back(fs::status(folder).permissions());
+      for (const std::string& name : treeOf(folder.path())) seen.push_back(name);
+    }
+    if (leave_) leave_();
+  }
+
+  std::vector<fs::perms> permissions;
+  std::vector<std::string> seen;
+
+ private:
+  fs::path temporaries_;
+  std::function<void()> leave_;
+};
+
+class KeywordSortTemporaries : public KeywordSortFaults, public testing::WithParamInterface<LeavingRun> {};
+
+// While a document is read, its temporary file lies in a folder of the run's own under $TMPDIR
+// that only the user may enter; the folder goes when the run ends, also when a failure or the
+// closing window leaves it midway, and nothing is ever written to the working directory.
+TEST_P(KeywordSortTemporaries, LieInAPrivateFolderThatGoesWithTheRun) {
+  const fs::path temporaries = dir_.path() / "tmp";
+  fs::create_directories(temporaries);
+  ScopedTmpdir tmpdir(temporaries);
+  ScopedWorkingDirectory inWork(work_);
+  test::writeDocx(folder_ / "a.docx", "<w:p><w:r><w:t>a pear</w:t></w:r></w:p>");
+  TemporaryWatchingHost host(temporaries, GetParam().leave);
+
+  try {
+    searchWords("pear", "found", folder_.string(), host);
+  } catch (const std::runtime_error&) {
+  } catch (int) {
+  }
+
+  EXPECT_EQ(host.permissions, std::vector<fs::perms>{fs::perms::owner_all});
+  EXPECT_EQ(host.seen, std::vector<std::string>{"a.docxmomentaryfix.txt"});
+  EXPECT_TRUE(fs::is_empty(temporaries)) << testing::PrintToString(treeOf(temporaries));
+  EXPECT_TRUE(fs::is_empty(work_)) << testing::PrintToString(treeOf(work_));
+}
+
+// The closing window leaves a run with an exception that is not a std::exception.
+INSTANTIATE_TEST_SUITE_P(Ends, KeywordSortTemporaries,
+                         testing::Values(LeavingRun{"ToTheEnd", nullptr},
+                                         LeavingRun{"ByAFailure",
+                                                    [] { throw std::runtime_error("the disk went away"); }},
+                                         LeavingRun{"ByTheClosingWindow", [] { throw 1; }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qm

@@ -71,7 +71,7 @@ class KeywordSort : public testing::Test {
 
   // Runs the sort and checks the whole story: the bar, one group of events per entry in the
   // order of the listing (the new target folder, listed too, may come anywhere in it), the
-  // closing box. Failure reports must name the entry's path.
+  // closing box: "failed" when an entry failed. Failure reports must name the entry's path.
   void runAndExpect(const std::string& terms, const std::string& name,
                     std::map<std::string, Events> eventsOf) {
     const std::vector<std::string> listed = listNames(folderText());
@@ -81,7 +81,9 @@ class KeywordSort : public testing::Test {
     if (!eventsOf.count(targetEntry)) eventsOf[targetEntry] = {kNotText};
     Events actual;
     for (const std::string& event : host_.events()) {
-      actual.push_back(event.starts_with("failure: ") ? "failure" : event);
+      actual.push_back(event.starts_with("failure: ")  ? "failure"
+                       : event.starts_with("failed: ") ? "failed"
+                                                       : event);
     }
     bool found = false;
     for (std::size_t slot = 0; slot <= listed.size() && !found; ++slot) {
@@ -93,12 +95,17 @@ class KeywordSort : public testing::Test {
           expected.insert(expected.end(), eventsOf[listed[i]].begin(), eventsOf[listed[i]].end());
       }
       expected.push_back("bar: stop");
-      expected.push_back(kCompleted);
+      expected.push_back(host_.failures().empty() ? kCompleted : "failed");
       found = expected == actual;
     }
     EXPECT_TRUE(found) << testing::PrintToString(host_.events());
     for (const std::string& failure : host_.failures()) {
       EXPECT_NE(failure.find(folderText() + "/"), std::string::npos) << failure;
+    }
+    // The closing box holds the reasons of the first three failures.
+    const std::string box = host_.boxes().empty() ? "" : host_.boxes().back();
+    for (std::size_t i = 0; i < host_.failures().size() && i < 3; ++i) {
+      EXPECT_NE(box.find(host_.failures()[i]), std::string::npos) << box;
     }
     EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
   }
@@ -276,10 +283,13 @@ TEST(KeywordSortRace, AFailureOnceTheTextIsWrittenGivesDidntWorkAlone) {
     writeFile(dir.path() / "folder" / "found", "in the way");
   };
   searchWords("pear", "found", (dir.path() / "folder").string(), host);
-  const Events documentFirst{"bar: start", "bar: refresh", "trace: pear", kDidntWork,
-                             kNotText,     "bar: stop",    kCompleted};
-  const Events targetFirst{"bar: start", kNotText,    "bar: refresh", "trace: pear",
-                           kDidntWork,   "bar: stop", kCompleted};
+  ASSERT_FALSE(host.boxes().empty());
+  const std::string box = host.boxes().back();
+  EXPECT_TRUE(box.starts_with("failed: Text Scanner: Failed on a.docx:\n")) << box;
+  const Events documentFirst{"bar: start", "bar: refresh", "trace: pear", kDidntWork, kNotText, "bar: stop",
+                             box};
+  const Events targetFirst{"bar: start", kNotText, "bar: refresh", "trace: pear", kDidntWork,
+                           "bar: stop",  box};
   EXPECT_TRUE(host.events() == documentFirst || host.events() == targetFirst)
       << testing::PrintToString(host.events());
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "folder" / "a.docx"));

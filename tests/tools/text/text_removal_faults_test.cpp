@@ -25,7 +25,11 @@ using test::TempDir;
 using test::treeOf;
 using test::writeFile;
 
-const std::string kCompleted = "info: Remove Text: Operation Completed";
+// The closing box of a run that failed on the source named name, with the one report's reason.
+std::string failedBox(const RecordingHost& host, const std::string& name) {
+  return "failed: Remove Text: Failed on " + name + ":\n" +
+         (host.failures().empty() ? "" : host.failures()[0]);
+}
 
 // The last events of a run whose guard caught a failure, the report itself checked apart.
 std::vector<std::string> lastEvents(const RecordingHost& host, std::size_t count) {
@@ -38,7 +42,7 @@ std::vector<std::string> lastEvents(const RecordingHost& host, std::size_t count
   return last;
 }
 
-// The result can't be written in full: the guard reports it, the run still completes, the
+// The result can't be written in full: the guard reports it, the run still closes, the
 // source and everything beside it stay as they were, and the disk holds only the output.
 TEST(TextRemovalFaults, FullDiskIsCaughtByTheGuardAndTheRunCompletes) {
   test::SmallDisk disk(64);
@@ -56,15 +60,15 @@ TEST(TextRemovalFaults, FullDiskIsCaughtByTheGuardAndTheRunCompletes) {
   ASSERT_EQ(host.failures().size(), 1u);
   EXPECT_NE(host.failures()[0].find((disk.path() / "out.txt").string()), std::string::npos)
       << host.failures()[0];
-  EXPECT_EQ(lastEvents(host, 4),
-            (std::vector<std::string>{"failure", "trace: didn't work", "bar: stop", kCompleted}));
+  EXPECT_EQ(lastEvents(host, 4), (std::vector<std::string>{"failure", "trace: didn't work", "bar: stop",
+                                                           failedBox(host, "notes.txt")}));
   EXPECT_EQ(treeOf(dir.path()), before);
   EXPECT_EQ(readFile(dir.path() / "notes.txt"), lines);
   EXPECT_EQ(treeOf(disk.path()), std::vector<std::string>{"out.txt"});
 }
 
 // A document whose text does not fit: the extracted text can't be written, the outer guard
-// reports it, no result document is made, and the run completes.
+// reports it, no result document is made, and the closing box names it.
 TEST(TextRemovalFaults, FullDiskDuringADocumentEndsInTheOuterGuard) {
   test::SmallDisk disk(64);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
@@ -78,13 +82,13 @@ TEST(TextRemovalFaults, FullDiskDuringADocumentEndsInTheOuterGuard) {
   removeFromText("cat", dir / "long.docx", (disk.path() / "out").string(), host);
 
   ASSERT_EQ(host.failures().size(), 1u);
-  EXPECT_EQ(lastEvents(host, 4),
-            (std::vector<std::string>{"failure", "trace: didn't work ", "bar: stop", kCompleted}));
+  EXPECT_EQ(lastEvents(host, 4), (std::vector<std::string>{"failure", "trace: didn't work ", "bar: stop",
+                                                           failedBox(host, "long.docx")}));
   EXPECT_FALSE(fs::exists(disk.path() / "outfixed.docx"));
   EXPECT_EQ(treeOf(dir.path()), std::vector<std::string>{"long.docx"});
 }
 
-// Each broken or hostile document fails in the outer guard naming it; the run completes and
+// Each broken or hostile document fails in the outer guard naming it; the run closes and
 // leaves only the empty chosen + ".txt". A folder named like a document can't be opened at
 // all: the run ends there, before anything is created.
 TEST(TextRemovalFaults, HostileDocumentsFailInTheOuterGuard) {
@@ -105,8 +109,9 @@ TEST(TextRemovalFaults, HostileDocumentsFailInTheOuterGuard) {
 
     ASSERT_EQ(host.failures().size(), 1u);
     EXPECT_NE(host.failures()[0].find(dir / document.name), std::string::npos) << host.failures()[0];
-    EXPECT_EQ(host.events(), (std::vector<std::string>{"bar: start", "failure: " + host.failures()[0],
-                                                       "trace: didn't work ", "bar: stop", kCompleted}));
+    EXPECT_EQ(host.events(),
+              (std::vector<std::string>{"bar: start", "failure: " + host.failures()[0], "trace: didn't work ",
+                                        "bar: stop", failedBox(host, document.name)}));
     EXPECT_EQ(readFile(chosen + ".txt"), "");
     EXPECT_EQ(treeOf(dir.path()).size(), 2u);
   }
@@ -114,7 +119,7 @@ TEST(TextRemovalFaults, HostileDocumentsFailInTheOuterGuard) {
 
 // A chosen name of 250 bytes: chosen + ".txt" still fits the 255-byte limit of a name, but
 // chosen + "fixed.txt" does not. The inner guard reports it with "didn work", the extracted
-// text stays in chosen + ".txt", and the run completes.
+// text stays in chosen + ".txt", and the closing box names the document.
 TEST(TextRemovalFaults, NameTooLongForTheIntermediateFileFailsInTheInnerGuard) {
   TempDir dir;
   test::writeDocx(dir.path() / "notes.docx", "<w:p><w:r><w:t>the cat sat</w:t></w:r></w:p>");
@@ -124,8 +129,8 @@ TEST(TextRemovalFaults, NameTooLongForTheIntermediateFileFailsInTheInnerGuard) {
   removeFromText("cat", dir / "notes.docx", chosen, host);
 
   ASSERT_EQ(host.failures().size(), 1u);
-  EXPECT_EQ(lastEvents(host, 4),
-            (std::vector<std::string>{"failure", "trace: didn work", "bar: stop", kCompleted}));
+  EXPECT_EQ(lastEvents(host, 4), (std::vector<std::string>{"failure", "trace: didn work", "bar: stop",
+                                                           failedBox(host, "notes.docx")}));
   EXPECT_EQ(readFile(chosen + ".txt"), "the cat sat");
   EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{std::string(250, 'n') + ".txt", "notes.docx"}));
 }

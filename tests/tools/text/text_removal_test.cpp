@@ -227,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextRemovalEndsUnhandled,
                                                    "missing/out.txt"}),
                          [](const testing::TestParamInfo<Unhandled>& info) { return info.param.name; });
 
-// A read that fails halfway is handled: a failure report, "didn't work", and the closing box.
-TEST(TextRemoval, ReadFailureInsideTheLoopIsReportedAndTheRunCompletes) {
+// A read that fails halfway is handled: a failure report, "didn't work", and the failure box.
+TEST(TextRemoval, ReadFailureInsideTheLoopIsReportedAndTheRunFails) {
   TempDir dir;
   fs::create_symlink("/proc/self/mem", dir.path() / "unreadable.txt");
   RecordingHost host;
@@ -239,7 +239,7 @@ TEST(TextRemoval, ReadFailureInsideTheLoopIsReportedAndTheRunCompletes) {
   EXPECT_NE(host.failures()[0].find("unreadable.txt"), std::string::npos) << host.failures()[0];
   EXPECT_EQ(host.traces(), std::vector<std::string>{"didn't work"});
   EXPECT_EQ(host.events().front(), "bar: start");
-  EXPECT_EQ(host.events().back(), kCompleted);
+  EXPECT_EQ(host.events().back(), "failed: Remove Text: Failed on unreadable.txt:\n" + host.failures()[0]);
   EXPECT_EQ(readFile(dir.path() / "out.txt"), "");
 }
 
@@ -335,13 +335,15 @@ TEST_P(TextRemovalNamesTheDocument, WithEveryTxtOfTheChosenPathDeleted) {
   tree.push_back("source.docx");
   std::sort(tree.begin(), tree.end());
   EXPECT_EQ(treeOf(dir_.path()), tree);
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
   if (GetParam().trace.empty()) {
     EXPECT_TRUE(host.failures().empty());
+    EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
   } else {
     ASSERT_GE(host.traces().size(), 1u);
     EXPECT_EQ(host.traces().back(), GetParam().trace);
-    EXPECT_EQ(host.failures().size(), 1u);
+    ASSERT_EQ(host.failures().size(), 1u);
+    EXPECT_EQ(host.boxes(),
+              std::vector<std::string>{"failed: Remove Text: Failed on source.docx:\n" + host.failures()[0]});
   }
 }
 
@@ -369,7 +371,7 @@ TEST(TextRemoval, DocumentThatCannotBeConvertedFailsInTheOuterGuard) {
 
   ASSERT_EQ(host.failures().size(), 1u);
   EXPECT_EQ(host.traces(), std::vector<std::string>{"didn't work "});
-  EXPECT_EQ(host.events().back(), kCompleted);
+  EXPECT_EQ(host.events().back(), "failed: Remove Text: Failed on broken.docx:\n" + host.failures()[0]);
   EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"broken.docx", "out.txt"}));
   EXPECT_EQ(readFile(dir.path() / "out.txt"), "");
 }

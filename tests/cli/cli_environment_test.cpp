@@ -1,0 +1,278 @@
+// quillmore-cli where a user really runs it: two runs at once from one working directory, a
+// working directory the user may not write, outputs that are not regular files, a locale
+// that is not UTF-8, and a reader of the trace that goes away.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/ocr_images.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zip_builder.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::CliResult;
+using test::readFile;
+using test::runCli;
+using test::shellQuote;
+using test::TempDir;
+using test::writeFile;
+
+// A hanging run fails the test instead of hanging it.
+const std::string kTimeLimit = "timeout 120";
+constexpr int kTimedOut = 124;
+
+bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+void writeDocument(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  test::writeDocx(path, "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>");
+}
+
+// Two keyword sorts started together from one working directory, each on a folder of
+// documents of the same names, only one folder's holding the word: each run judges its own
+// documents, every one of them, and neither leaves anything in the working directory or in
+// $TMPDIR.
+TEST(CliEnvironment, TwoKeywordSortsAtOnceNeverMix) {
+  constexpr std::size_t kDocuments = 40;
+  TempDir dir;
+  const fs::path work = dir.path() / "work";
+  const fs::path temporaries = dir.path() / "tmp";
+  fs::create_directories(work);
+  fs::create_directories(temporaries);
+  const std::string environment = "TMPDIR=" + shellQuote(temporaries.string()) + " " + kTimeLimit;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path holding = dir.path() / ("holding" + std::to_string(round));
+    const fs::path lacking = dir.path() / ("lacking" + std::to_string(round));
+    for (std::size_t i = 0; i < kDocuments; ++i) {
+      const std::string name = "report" + std::to_string(i) + ".docx";
+      writeDocument(holding / name, "the pear harvest");
+      writeDocument(lacking / name, "the plum harvest");
+    }
+    CliResult first;
+    CliResult second;
+    std::thread other([&] {
+      second = runCli({"search-words", "pear", "found", lacking.string()}, work, environment);
+    });
+    first = runCli({"search-words", "pear", "found", holding.string()}, work, environment);
+    other.join();
+
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(test::treeOf(holding / "found").size(), kDocuments) << first.out;
+    EXPECT_TRUE(fs::is_empty(lacking / "found")) << second.out;
+  }
+  EXPECT_TRUE(fs::is_empty(work)) << testing::PrintToString(test::treeOf(work));
+  EXPECT_TRUE(fs::is_empty(temporaries)) << testing::PrintToString(test::treeOf(temporaries));
+}
+
+// Run from /, which nobody may not write, the keyword sort still reads and moves a document.
+TEST(CliEnvironment, KeywordSortWorksFromAFolderTheUserMayNotWrite) {
+  const std::string asNobody = test::asNobodyPrefix();
+  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
+  TempDir dir;
+  const fs::path folder = dir.path() / "letters";
+  writeDocument(folder / "report.docx", "the pear harvest");
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(folder, fs::perms::all);
+  fs::permissions(folder / "report.docx", fs::perms::all);
+
+  const CliResult result =
+      runCli({"search-words", "pear", "found", folder.string()}, "/", "env -u TMPDIR " + asNobody);
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(holds(result.out, "the pear harvest\nMoved: report.docx\n")) << result.out;
+  EXPECT_TRUE(fs::is_regular_file(folder / "found" / "report.docx"));
+}
+
+struct BlockedOutput {
+  const char* name;
+  // Makes the inputs in dir and returns the path the run writes to, where a named pipe is put.
+  std::function<std::string(const fs::path& dir)> make;
+  // The command's arguments, given dir.
+  std::function<std::vector<std::string>(const fs::path& dir)> arguments;
+  bool endsTheRun;            // an unhandled failure (exit 1); else the run goes on to its close
+  const char* told;           // what the error stream must hold; it names the path too unless it is a box
+  const char* environment{};  // set before the command, "" for none
+};
+
+class CliBlockedOutputs : public testing::TestWithParam<BlockedOutput> {};
+
+// A named pipe where a run writes is refused at once with a failure naming it, whoever writes
+// there; the run never waits on it.
+TEST_P(CliBlockedOutputs, AreRefusedAndNeverHang) {
+  TempDir dir;
+  const std::string output = GetParam().make(dir.path());
+  ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0) << output;
+  const std::string environment =
+      std::string(GetParam().environment ? GetParam().environment : "") + " " + kTimeLimit;
+
+  const CliResult result = runCli(GetParam().arguments(dir.path()), dir.path(), environment);
+
+  ASSERT_NE(result.status, kTimedOut) << "the run hung on " << output;
+  if (GetParam().endsTheRun) {
+    EXPECT_EQ(result.status, 1) << result.err;
+  } else {
+    EXPECT_NE(result.status, 1) << result.err;
+  }
+  EXPECT_TRUE(holds(result.err, GetParam().told)) << result.err;
+  if (!std::string_view(GetParam().told).starts_with("[")) {
+    EXPECT_TRUE(holds(result.err, output)) << result.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, CliBlockedOutputs,
+    testing::Values(
+        BlockedOutput{
+            "NewsArticle", [](const fs::path& dir) { return (dir / "article.txt").string(); },
+            [](const fs::path& dir) {
+              return std::vector<std::string>{"news", (dir / "article").string(), "http://127.0.0.1:9/"};
+            },
+            true, "a named pipe"},
+        BlockedOutput{"OcrParsedText",
+                      [](const fs::path& dir) {
+                        fs::create_directories(dir / "images");
+                        test::copyFixture(test::kHelloWorldPng, dir / "images" / "sign.png");
+                        return (dir / "images" / "parsed_sign.txt").string();
+                      },
+                      [](const fs::path& dir) {
+                        return std::vector<std::string>{"ocr", (dir / "images").string()};
+                      },
+                      false, "a named pipe"},
+        BlockedOutput{"OcrNoTextFound",
+                      [](const fs::path& dir) {
+                        fs::create_directories(dir / "images");
+                        test::copyFixture(test::kBlankPng, dir / "images" / "blank.png");
+                        return (dir / "images" / "noTextFound_blank.txt").string();
+                      },
+                      [](const fs::path& dir) {
+                        return std::vector<std::string>{"ocr", (dir / "images").string()};
+                      },
+                      false, "a named pipe"},
+        BlockedOutput{"RemovedText",
+                      [](const fs::path& dir) {
+                        writeFile(dir / "in.txt", "keep DRAFT this\n");
+                        return (dir / "out.txt").string();
+                      },
+                      [](const fs::path& dir) {
+                        return std::vector<std::string>{"remove-text", "DRAFT", (dir / "in.txt").string(),
+                                                        (dir / "out").string()};
+                      },
+                      false, "[error] Remove Text: File you intend to create already exists!"},
+        BlockedOutput{
+            "KeywordSortTemporaryFolder",
+            [](const fs::path& dir) {
+              writeDocument(dir / "letters" / "report.docx", "pear");
+              return (dir / "tmp").string();
+            },
+            [](const fs::path& dir) {
+              return std::vector<std::string>{"search-words", "pear", "found", (dir / "letters").string()};
+            },
+            true, "private folder", "TMPDIR=$PWD/tmp"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LocaleRun {
+  const char* name;
+  const char* charmap;  // built with localedef; nullptr: the C.UTF-8 locale
+  std::function<std::vector<std::string>(const fs::path& dir)> arguments;  // the bytes as typed
+  int status;
+  std::function<void(const fs::path& dir, const CliResult& result)> check;
+};
+
+class CliLocales : public testing::TestWithParam<LocaleRun> {};
+
+// Arguments come in the locale's encoding and are taken as the text they stand for; bytes
+// that are no text in it are a usage error.
+TEST_P(CliLocales, ArgumentsAreTheTextTheyStandFor) {
+  TempDir dir;
+  std::string environment = "LC_ALL=C.UTF-8";
+  TempDir locales;
+  if (GetParam().charmap != nullptr) {
+    const std::optional<std::string> built = test::singleByteLocale(locales, GetParam().charmap);
+    if (!built) GTEST_SKIP() << "localedef cannot build the locale (Debian package locales)";
+    environment = *built;
+  }
+  writeFile(dir.path() / "in.txt", "caf\xe9 noir\n");
+  writeFile(dir.path() / "letters" / "menu.txt", "caf\xe9 noir\n");
+
+  const CliResult result = runCli(GetParam().arguments(dir.path()), dir.path(), environment);
+
+  EXPECT_EQ(result.status, GetParam().status) << result.err;
+  GetParam().check(dir.path(), result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, CliLocales,
+    testing::Values(
+        LocaleRun{"RemovalInLatin1", "ISO-8859-1",
+                  [](const fs::path&) {
+                    return std::vector<std::string>{"remove-text", "\xe9", "in.txt", "out"};
+                  },
+                  0,
+                  [](const fs::path& dir, const CliResult&) {
+                    EXPECT_EQ(readFile(dir / "out.txt"), "caf noir\n");
+                  }},
+        LocaleRun{
+            "KeywordSortInLatin1", "ISO-8859-1",
+            [](const fs::path& dir) {
+              return std::vector<std::string>{"search-words", "caf\xe9", "found", (dir / "letters").string()};
+            },
+            0,
+            [](const fs::path& dir, const CliResult& result) {
+              EXPECT_TRUE(fs::is_regular_file(dir / "letters" / "found" / "menu.txt")) << result.out;
+            }},
+        LocaleRun{"BytesThatAreNoUtf8", nullptr,
+                  [](const fs::path&) {
+                    return std::vector<std::string>{"remove-text", "\xe9", "in.txt", "out"};
+                  },
+                  2,
+                  [](const fs::path& dir, const CliResult& result) {
+                    EXPECT_TRUE(holds(result.err, "argument 2 is not text in the locale's encoding UTF-8"))
+                        << result.err;
+                    EXPECT_FALSE(fs::exists(dir / "out.txt"));
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// When the reader of the trace goes away (`quillmore-cli organize F | head -1`), the run ends
+// with a report on the error stream and exit status 1, not silently by SIGPIPE.
+TEST(CliEnvironment, AReaderThatGoesAwayEndsTheRunWithAReport) {
+  TempDir dir;
+  for (int i = 0; i < 3000; ++i) writeFile(dir.path() / "folder" / ("file" + std::to_string(i) + ".txt"), "");
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  // The child must get SIGPIPE's default action, whatever the test runner set.
+  const auto previous = std::signal(SIGPIPE, SIG_DFL);
+  const std::string command = "cd " + shellQuote(dir.str()) + " && " + kTimeLimit + " " +
+                              shellQuote(QM_CLI_PATH) + " organize folder >&" + std::to_string(ends[1]) +
+                              " 2>err </dev/null";
+  const int raw = std::system(command.c_str());
+  std::signal(SIGPIPE, previous);
+  ::close(ends[1]);
+
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_TRUE(holds(readFile(dir.path() / "err"), "cannot write to the console: Broken pipe"))
+      << readFile(dir.path() / "err");
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <set>
+
+#include "tests/shell/shell_fixture.h"
+#include "tools/folder/backup_page.h"
+
+namespace qm::test {
+namespace {
+
+class FocusTest : public ShellFixture {
+ protected:
+  FocusTest() {
+    window_.show();
+    window_.activateWindow();
+    QApplication::processEvents();
+  }
+
+  // Sends one key press to the widget that has the focus, as the keyboard would.
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = window_.focusWidget() != nullptr ? window_.focusWidget() : &window_;
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &event);
+  }
+
+  // The page that holds widget, or nullptr for a widget outside every page.
+  Page* pageOf(const QWidget* widget) {
+    for (Page* page : window_.mainView().pages()) {
+      if (page->isAncestorOf(widget)) return page;
+    }
+    return nullptr;
+  }
+};
+
+struct Raised {
+  const char* navigation;
+  int page;
+};
+
+void PrintTo(const Raised& raised, std::ostream* out) { *out << raised.navigation; }
+
+class FocusStaysOnTheRaisedPage : public FocusTest, public testing::WithParamInterface<Raised> {};
+
+// Tab and Shift+Tab from the raised page's Run button go round the raised page's widgets and
+// the navigation buttons, never into a page that is not seen.
+TEST_P(FocusStaysOnTheRaisedPage, TabAndShiftTabNeverLandInAnotherPage) {
+  navigation(GetParam().navigation)->click();
+  Page* raised = window_.mainView().pages()[GetParam().page];
+  ASSERT_EQ(uppermost(), raised);
+  for (const Qt::KeyboardModifiers direction : {Qt::NoModifier, Qt::ShiftModifier}) {
+    raised->runButton()->setFocus();
+    ASSERT_EQ(window_.focusWidget(), raised->runButton());
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 40; ++i) {
+      press(Qt::Key_Tab, direction);
+      QWidget* focus = window_.focusWidget();
+      ASSERT_NE(focus, nullptr);
+      const Page* holder = pageOf(focus);
+      EXPECT_TRUE(holder == nullptr || holder == raised)
+          << "Tab " << i << " reached a widget of a hidden page: " << focus->metaObject()->className();
+      reached.insert(focus);
+    }
+    EXPECT_TRUE(reached.count(raised->runButton())) << "Tab should come round to Run again";
+    EXPECT_TRUE(reached.count(navigation("Backup"))) << "Tab should reach the navigation buttons";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FocusStaysOnTheRaisedPage,
+                         testing::Values(Raised{"Backup", 0}, Raised{"Organize Folder", 1},
+                                         Raised{"Quick Edit Text File", 2}, Raised{"Grab Text from Image", 3},
+                                         Raised{"Search Text File", 4},
+                                         Raised{"News Article Text Extract", 5}));
+
+// Enter in the page's entry field and on its Run button press that page's Run; on a chooser
+// button it does nothing.
+TEST_F(FocusTest, EnterInAnEntryOrOnRunPressesThePagesRun) {
+  navigation("Backup")->click();
+  auto* backup = qobject_cast<Page2*>(window_.mainView().pages()[0]);
+  ASSERT_NE(backup, nullptr);
+  QLineEdit* name = backup->findChild<EntryRow*>()->entry();
+  name->setText("weekly");
+  const std::vector<std::string> missingField{"info: Backup: Missing Field"};
+
+  backup->findChildren<ChooserRow*>()[0]->button()->setFocus();
+  press(Qt::Key_Return);
+  EXPECT_TRUE(dialogs_.opened.empty());
+  EXPECT_EQ(heartbeats_, 0);
+
+  dialogs_.answer("");
+  backup->getPath();
+  dialogs_.answer("");
+  backup->getFolder();
+  name->setFocus();
+  press(Qt::Key_Return);
+  EXPECT_EQ(dialogs_.boxes, missingField);
+  EXPECT_EQ(heartbeats_, 1);
+
+  backup->runButton()->setFocus();
+  press(Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{missingField[0], missingField[0]}));
+  EXPECT_EQ(heartbeats_, 2);
+}
+
+}  // namespace
+}  // namespace qm::test

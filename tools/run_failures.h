@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/host.h"
+
+namespace qm {
+
+// The handled failures of one run, in the order they happened, and the box that closes it.
+class RunFailures {
+ public:
+  // Notes that the entry named entry failed, for reason (the failure's own text).
+  void add(std::string entry, std::string reason);
+  bool empty() const { return failures_.empty(); }
+
+  // The closing box of the run: "Operation Completed" when nothing failed, otherwise
+  // host.failed with what failed (see text).
+  void close(std::string_view title, ToolHost& host) const;
+
+  // What failed: the one entry and its reason, or how many entries failed and the first few
+  // of them, each with its reason.
+  std::string text() const;
+
+  // How many failures text names one by one.
+  static constexpr std::size_t kNamed = 3;
+
+ private:
+  struct Failure {
+    std::string entry;
+    std::string reason;
+  };
+  std::vector<Failure> failures_;
+};
+
+}  // namespace qm
