@@ -74,11 +74,11 @@ TEST_F(LayoutTest, TheSmallestWindowCutsOffNoRowAndNoButton) {
   const auto whole = [&](const QWidget* widget) {
     return inside.contains(QRect(widget->mapTo(&window_, QPoint(0, 0)), widget->size()));
   };
-  for (const QString& caption : {"Backup", "Organize Folder", "Grab Text from Image",
-                                 "News Article Text Extract", "Quick Edit Text File", "Search Text File"}) {
+  for (const char* caption : {"Backup", "Organize Folder", "Grab Text from Image",
+                              "News Article Text Extract", "Quick Edit Text File", "Search Text File"}) {
     navigation(caption)->click();
     QApplication::processEvents();
-    SCOPED_TRACE(caption.toStdString());
+    SCOPED_TRACE(caption);
     EXPECT_TRUE(whole(navigation(caption)));
     auto* page = qobject_cast<Page*>(uppermost());
     ASSERT_NE(page, nullptr);

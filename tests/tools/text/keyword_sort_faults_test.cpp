@@ -110,7 +110,8 @@ TEST_F(KeywordSortFaults, TextFilesOfAGibibyteAndMoreAreSearchedToTheEnd) {
   EXPECT_NE(host.failures()[0].find((folder_ / "ends badly.txt").string()), std::string::npos)
       << host.failures()[0];
   EXPECT_NE(host.failures()[0].find("0xFF at offset 1007"), std::string::npos) << host.failures()[0];
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{"failed: Text Scanner: Failed on ends badly.txt:\n" +
+                                                   host.failures()[0]});
 }
 
 // Names with spaces, line breaks, bytes that are not UTF-8 and the longest a name may be
