@@ -39,7 +39,7 @@ CopiedEntry copyAsMoved(const std::string& from, const std::string& to, const st
   if (fs::is_symlink(status)) {
     copied.kind = CopiedEntry::Kind::link;
     copied.target = fs::read_symlink(source);
-    fs::create_symlink(copied.target, pathOf(to));
+    fs::copy_symlink(source, pathOf(to));  // on Windows a folder's link stays a folder link
   } else if (fs::is_regular_file(status)) {
     // Taken before the bytes are read: a write during the copy makes the original differ.
     copied.size = fs::file_size(source);
