@@ -82,9 +82,14 @@ void deleteCopied(const CopiedEntry& copied, const std::string& original, const 
   std::error_code failed;
   if (copied.kind != CopiedEntry::Kind::folder) {
     if (!somethingAt(original)) return;  // removed meanwhile by someone else: the copy holds it
-    if (unchangedSinceCopied(copied, pathOf(original), pathOf(copy)) && fs::remove(pathOf(original), failed))
+    if (unchangedSinceCopied(copied, pathOf(original), pathOf(copy))) {
+      if (!fs::remove(pathOf(original), failed)) left.push_back(original);
       return;
+    }
+    // Changed since it was copied: the original stays, and its outdated copy (this move's own)
+    // goes, so the two are never taken for one another.
     left.push_back(original);
+    fs::remove(pathOf(copy), failed);
     return;
   }
   for (const CopiedEntry& child : copied.children) {
@@ -105,6 +110,17 @@ void deleteCopied(const CopiedEntry& copied, const std::string& original, const 
 
 bool lies(const fs::path& path, const fs::path& folder) {
   return path.native().compare(0, folder.native().size(), folder.native()) == 0;
+}
+
+// "P changed ... stays where it was", or the first few of several and how many more.
+std::string leftInPlace(const std::vector<std::string>& left) {
+  constexpr std::size_t kNamed = 3;
+  if (left.size() == 1) return left.front() + " changed or appeared during the move and stays where it was";
+  std::string named;
+  for (std::size_t i = 0; i < std::min(left.size(), kNamed); ++i) named += (i == 0 ? "" : ", ") + left[i];
+  std::string text = named + " changed or appeared during the move and stay where they were";
+  if (left.size() > kNamed) text += " (and " + std::to_string(left.size() - kNamed) + " more)";
+  return text;
 }
 
 void removeTemporary(const std::string& temporary) {
@@ -137,10 +153,7 @@ void moveByCopying(const std::string& from, const std::string& to) {
   std::vector<std::string> left;
   deleteCopied(copied, from, to, left);
   if (left.empty()) return;
-  std::string report = "cannot move " + from + " to " + to + ": " + left.front() +
-                       " changed or appeared during the move and stays where it was";
-  if (left.size() > 1) report += " (and " + std::to_string(left.size() - 1) + " more)";
-  throw std::runtime_error(report);
+  throw std::runtime_error("cannot move " + from + " to " + to + ": " + leftInPlace(left));
 }
 
 }  // namespace qm

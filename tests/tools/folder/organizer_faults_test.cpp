@@ -38,8 +38,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
-// True once a copy into folder has started copying file: a folder in it (the copy, under
-// whatever name) holds that file.
+// True once a folder in folder (a copy, under whatever name) holds file.
 bool copyHasReached(const fs::path& folder, const std::string& file) {
   std::error_code ignored;
   for (fs::directory_iterator entry(folder, ignored), end; !ignored && entry != end;
@@ -50,21 +49,28 @@ bool copyHasReached(const fs::path& folder, const std::string& file) {
 }
 
 // A file written into a folder while that folder is being copied to the other file system
-// (after its listing) stays in the source and is reported; everything copied is moved.
+// (after its listing) stays in the source and is reported; a file written to meanwhile is
+// found once, whole, on one side; everything else copied is moved.
 TEST(OrganizerFaults, CrossDeviceMoveDeletesOnlyWhatItCopied) {
   TempDir dir;
   test::SmallDisk other(256 * 1024, dir.path() / "Other");
   if (!other.mounted()) GTEST_SKIP() << kNoMount;
-  const std::string big(128u << 20, 'b');
-  writeFile(dir.path() / "e" / "big", big);
+  // A copied file appears only once complete, so the first of two big files to appear tells
+  // that the folder was listed and that the other is still being copied.
+  const std::string big(96u << 20, 'b');
+  writeFile(dir.path() / "e" / "big1", big);
+  writeFile(dir.path() / "e" / "big2", big);
   writeFile(dir.path() / "e" / "notes", "n");
+  writeFile(dir.path() / "e" / "log", "log");
   std::atomic<bool> finished{false};
   bool wrote = false;
   std::thread downloader([&] {
-    while (!finished && !copyHasReached(dir.path() / "Other", "big")) {
+    while (!finished && !copyHasReached(dir.path() / "Other", "big1") &&
+           !copyHasReached(dir.path() / "Other", "big2")) {
     }
     std::ofstream late(dir.path() / "e" / "new-download.txt");
-    wrote = late && (late << "new") && !finished;
+    std::ofstream log(dir.path() / "e" / "log", std::ios::app);
+    wrote = late && (late << "new") && log && (log << "+more") && !finished;
   });
   RecordingHost host;
 
@@ -74,10 +80,21 @@ TEST(OrganizerFaults, CrossDeviceMoveDeletesOnlyWhatItCopied) {
 
   if (!wrote) GTEST_SKIP() << "the move ended before the new file could be written";
   ASSERT_TRUE(fs::exists(dir.path() / "e" / "new-download.txt")) << "the new file is lost";
-  EXPECT_EQ(treeOf(dir.path() / "e"), std::vector<std::string>{"new-download.txt"});
   EXPECT_EQ(readFile(dir.path() / "e" / "new-download.txt"), "new");
-  EXPECT_EQ(treeOf(dir.path() / "Other"), (std::vector<std::string>{"e/", "e/big", "e/notes"}));
-  EXPECT_TRUE(readFile(dir.path() / "Other" / "e" / "big") == big);
+  // The log was copied before or after it grew: either it moved whole, or it stayed and its
+  // outdated copy is gone.
+  const bool logStayed = fs::exists(dir.path() / "e" / "log");
+  const fs::path log = logStayed ? dir.path() / "e" / "log" : dir.path() / "Other" / "e" / "log";
+  EXPECT_EQ(readFile(log), "log+more");
+  std::vector<std::string> stayed{"new-download.txt"};
+  std::vector<std::string> moved{"e/", "e/big1", "e/big2", "e/notes"};
+  (logStayed ? stayed : moved).push_back(logStayed ? "log" : "e/log");
+  std::sort(stayed.begin(), stayed.end());
+  std::sort(moved.begin(), moved.end());
+  EXPECT_EQ(treeOf(dir.path() / "e"), stayed);
+  EXPECT_EQ(treeOf(dir.path() / "Other"), moved);
+  EXPECT_TRUE(readFile(dir.path() / "Other" / "e" / "big1") == big);
+  EXPECT_TRUE(readFile(dir.path() / "Other" / "e" / "big2") == big);
   ASSERT_EQ(host.failures().size(), 1u);
   EXPECT_NE(host.failures()[0].find(dir / "e/new-download.txt"), std::string::npos) << host.failures()[0];
   EXPECT_EQ(host.traces().back(), "didn't work ");
