@@ -12,8 +12,7 @@
 #include "cli/cli_host.h"
 #include "platform/console.h"
 #include "platform/text_codec.h"
-#include "tools/capture/image_text.h"
-#include "tools/capture/news_article.h"
+#include "tools/capture/capture_tools.h"
 #include "tools/folder/backup.h"
 #include "tools/folder/organizer.h"
 #include "tools/text/keyword_sort.h"
@@ -38,11 +37,12 @@ const std::array kCommands{
             [](const Arguments& a, qm::ToolHost& host) { qm::backUP(a[0], a[1], a[2], host); }},
     Command{"remove-text", "TEXT SOURCE CHOSEN", 3,
             [](const Arguments& a, qm::ToolHost& host) { qm::removeFromText(a[0], a[1], a[2], host); }},
-    Command{"ocr", "FOLDER", 1, [](const Arguments& a, qm::ToolHost& host) { qm::tesseract(a[0], host); }},
+    Command{"ocr", "FOLDER", 1,
+            [](const Arguments& a, qm::ToolHost& host) { qm::captureTools().tesseract(a[0], host); }},
     Command{"search-words", "TERMS NAME FOLDER", 3,
             [](const Arguments& a, qm::ToolHost& host) { qm::searchWords(a[0], a[1], a[2], host); }},
     Command{"news", "CHOSEN ADDRESS", 2,
-            [](const Arguments& a, qm::ToolHost& host) { qm::website(a[0], a[1], host); }},
+            [](const Arguments& a, qm::ToolHost& host) { qm::captureTools().website(a[0], a[1], host); }},
 };
 
 std::string usage() {

@@ -8,6 +8,7 @@
 set -euo pipefail
 cli=$(realpath "${1:-build/release/bin/quillmore-cli}")
 count=16
+runs=${RUNS:-3}
 work=$(mktemp -d "${TMPDIR:-/tmp}/qm-ocr-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -28,10 +29,24 @@ measure() { # runs "$@" and prints its wall time and CPU time (user + system) in
   awk '{ printf "%.3f %.3f", $1, $2 + $3 }' "$work/time"
 }
 
+best_of() { # runs "$@" RUNS times (3), each on a fresh copy of the images, and prints the best wall time and its CPU time
+  local best="" line
+  for _ in $(seq "$runs"); do
+    fresh_copy
+    line=$(measure "$@")
+    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then best=$line; fi
+  done
+  echo "$best"
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 peer() { # the tesseract command once per image
   for image in "$1"/*.png; do tesseract "$image" "${image%.png}.peer"; done
+}
+
+parallel_peer() { # the tesseract command once per image, $2 at a time
+  find "$1" -name '*.png' -print0 | xargs -0 -P "$2" -I{} tesseract {} {}.peer
 }
 
 fresh_copy() {
@@ -49,13 +64,17 @@ printf 'tesseract once per image: %.3f s wall (%.3f s CPU) on all processors; %.
 for cpus in 0 0,1 0-3 "0-$((all - 1))"; do
   last=${cpus##*[-,]}
   [ "$last" -lt "$all" ] || continue
-  fresh_copy
-  read -r wall cpu <<<"$(measure taskset -c "$cpus" "$cli" ocr "$work/run")"
+  read -r wall cpu <<<"$(best_of taskset -c "$cpus" "$cli" ocr "$work/run")"
   read_back=$(find "$work/run" -name 'parsed_*.txt' | wc -l)
   [ "$read_back" -eq "$count" ] || { echo "quillmore-cli ocr read only $read_back of $count images" >&2; exit 1; }
+  processors=$(taskset -c "$cpus" nproc)
   printf 'quillmore-cli ocr, %2d processors (CPUs %s): %.3f s wall (%.3f s CPU), ratio ours/peer %.3f (peer on CPU 0 alone: %.3f; CPU time: %.3f)\n' \
-    "$(taskset -c "$cpus" nproc)" "$cpus" "$wall" "$cpu" "$(ratio "$wall" "$peer_wall")" \
+    "$processors" "$cpus" "$wall" "$cpu" "$(ratio "$wall" "$peer_wall")" \
     "$(ratio "$wall" "$single_wall")" "$(ratio "$cpu" "$peer_cpu")"
+  # The same processors for `xargs -P N tesseract`, one engine thread per process.
+  read -r xargs_wall xargs_cpu <<<"$(best_of env OMP_THREAD_LIMIT=1 taskset -c "$cpus" bash -c "$(declare -f parallel_peer); parallel_peer '$work/run' $processors")"
+  printf '    xargs -P %d tesseract (OMP_THREAD_LIMIT=1) on the same CPUs: %.3f s wall (%.3f s CPU), ratio ours/xargs %.3f\n' \
+    "$processors" "$xargs_wall" "$xargs_cpu" "$(ratio "$wall" "$xargs_wall")"
 done
 
 fresh_copy

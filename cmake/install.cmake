@@ -6,6 +6,8 @@ include(GNUInstallDirs)
 set(QM_DESKTOP_ID io.github.quillmore.Quillmore)
 
 install(TARGETS quillmore quillmore-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The capture module, where the programs look for it (tools/CMakeLists.txt).
+install(TARGETS quillmore-capture LIBRARY DESTINATION ${QM_CAPTURE_MODULE_INSTALL_DIR})
 install(FILES assets/logo.jpg DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmore)
 
 install(FILES assets/${QM_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -14,3 +16,5 @@ install(FILES assets/icons/quillmore-256.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME quillmore.png)
 install(FILES assets/icons/quillmore.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES assets/${QM_DESKTOP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Notices that the licences of material built into the programs ask to travel with them.
+install(FILES assets/THIRD-PARTY-NOTICES DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmore)

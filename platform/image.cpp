@@ -6,6 +6,7 @@
 #include <shared_mutex>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 #include <vips/vips8>
 
@@ -33,6 +34,8 @@ void gatherWarning(const gchar*, GLogLevelFlags, const gchar* message, gpointer)
   }
 }
 
+}  // namespace
+
 // Starts the library with its operation cache off: the cache would hand back what an earlier
 // read of a file gave, though the file has changed since, and would keep decoded images. Each
 // image is decoded on the calling thread alone: with the library's own worker threads a decoder
@@ -47,6 +50,8 @@ void startImageLibrary() {
     g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, gatherWarning, nullptr);
   });
 }
+
+namespace {
 
 [[noreturn]] void throwImageError(const std::string& path, const std::string& why) {
   throw std::runtime_error("cannot read image " + path + ": " + why);
@@ -93,7 +98,7 @@ class WarningsGathered {
 // Runs decode; when the library fails it, runs it again with no other decode going on and
 // throws the reason the library gave for this image: its error messages, else its warnings.
 template <typename Decode>
-Pixels decodeWithItsOwnReason(const std::string& path, Decode decode) {
+std::invoke_result_t<Decode&> decodeWithItsOwnReason(const std::string& path, Decode decode) {
   startImageLibrary();
   {
     const std::shared_lock alongsideOthers(decoding);
@@ -138,6 +143,15 @@ vips::VImage openAsEightBit(const std::string& path, std::int64_t maxPixels) {
   }
   const bool grey = image.interpretation() == VIPS_INTERPRETATION_B_W ||
                     image.interpretation() == VIPS_INTERPRETATION_GREY16;
+  // 16-bit samples keep their high byte, as the OCR engine's own image reader does, so its text
+  // stays the text of the engine's command.
+  if (image.format() == VIPS_FORMAT_USHORT && (image.interpretation() == VIPS_INTERPRETATION_GREY16 ||
+                                               image.interpretation() == VIPS_INTERPRETATION_RGB16)) {
+    image = (image >> 8)
+                .cast(VIPS_FORMAT_UCHAR)
+                .copy(vips::VImage::option()->set("interpretation",
+                                                  grey ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB));
+  }
   image = image.colourspace(grey ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB);
   if (image.has_alpha()) image = image.flatten(vips::VImage::option()->set("background", 255.0));
   return image.cast(VIPS_FORMAT_UCHAR);
@@ -171,6 +185,14 @@ Pixels readScaledRgb(const std::string& path, int width, int height) {
       throwImageError(path, "scaled to the wrong size");
     }
     return pixels;
+  });
+}
+
+// The library reads only the header until pixels are asked for.
+ImageShape readImageShape(const std::string& path) {
+  return decodeWithItsOwnReason(path, [&] {
+    const vips::VImage image = openAsEightBit(path, 0);
+    return ImageShape{image.width(), image.height(), image.bands()};
   });
 }
 

@@ -1,9 +1,11 @@
 #include "platform/ocr.h"
 
+#include <leptonica/allheaders.h>
 #include <locale.h>
 #include <tesseract/baseapi.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -11,6 +13,9 @@
 
 #ifdef _OPENMP
 #include <omp.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace qm {
@@ -97,7 +102,35 @@ void silenceEngineDiagnostics() {
   std::call_once(silenced, [] {
     tesseract::TessBaseAPI api;
     api.SetVariable("debug_file", "/dev/null");
+    setMsgSeverity(L_SEVERITY_NONE);
   });
+}
+
+// An engine allocates and frees many large blocks while it starts and reads. By default the C
+// library hands freed memory back to the system and maps it again later, and each such change
+// to the address space stalls every other thread of the process: 15 engines started 2x slower
+// on 15 threads than in 15 processes. Freed memory is kept for reuse instead; blocks of 32 MB
+// and more (decoded pictures) still go back at once. The setting is the process's.
+void keepFreedMemoryForReuse() {
+#ifdef __GLIBC__
+  static std::once_flag tuned;
+  std::call_once(tuned, [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 16 << 20);
+  });
+#endif
+}
+
+using File = std::unique_ptr<FILE, decltype(&std::fclose)>;
+
+File openForReading(const std::string& path) {
+#ifdef _WIN32
+  const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+  return File(_wfopen(name.c_str(), L"rb"), &std::fclose);
+#else
+  return File(std::fopen(path.c_str(), "rb"), &std::fclose);
+#endif
 }
 
 const char* dataPath() {
@@ -135,6 +168,7 @@ struct OcrEngine::State {
 #endif
 
 OcrEngine::OcrEngine() {
+  keepFreedMemoryForReuse();
   silenceEngineDiagnostics();
   keepEngineOnThisThread();
   auto state = std::make_unique<State>();
@@ -155,12 +189,31 @@ OcrEngine::OcrEngine() {
 
 OcrEngine::~OcrEngine() = default;
 
-std::string OcrEngine::read(const Pixels& pixels) {
+int recordedResolution(const std::string& path) {
+  silenceEngineDiagnostics();
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) return 0;
+  const File file = openForReading(path);
+  if (!file) return 0;
+  l_int32 format = IFF_UNKNOWN;
+  if (findFileFormatStream(file.get(), &format) != 0) return 0;
+  l_int32 xres = 0;
+  l_int32 yres = 0;
+  if (format == IFF_PNG) {
+    if (fgetPngResolution(file.get(), &xres, &yres) != 0) return 0;
+  } else if (format == IFF_JFIF_JPEG) {
+    if (fgetJpegResolution(file.get(), &xres, &yres) != 0) return 0;
+  }
+  return yres > 0 ? yres : 0;
+}
+
+std::string OcrEngine::read(const Pixels& pixels, int resolution) {
   checkPixels(pixels);
   keepEngineOnThisThread();
   NumericCLocale numeric(state_->locale);
   tesseract::TessBaseAPI& api = state_->api;
   api.SetImage(pixels.data.data(), pixels.width, pixels.height, pixels.bands, pixels.width * pixels.bands);
+  if (resolution > 0) api.SetSourceResolution(resolution);
   if (api.Recognize(nullptr) != 0) {
     api.Clear();
     throw std::runtime_error("the OCR engine failed on the image");

@@ -21,13 +21,20 @@ class OcrEngine {
   OcrEngine(const OcrEngine&) = delete;
   OcrEngine& operator=(const OcrEngine&) = delete;
 
-  // The text the engine reads in the image, as UTF-8, untrimmed. Throws std::runtime_error
-  // when the pixels can't be handed to the engine or the engine fails on them.
-  std::string read(const Pixels& pixels);
+  // The text the engine reads in the image, as UTF-8, untrimmed. resolution is the image's in
+  // pixels per inch (recordedResolution), 0 when unknown: the engine then estimates one from the
+  // text, as its command does. Throws std::runtime_error when the pixels can't be handed to the
+  // engine or the engine fails on them.
+  std::string read(const Pixels& pixels, int resolution = 0);
 
  private:
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// The resolution the engine's own command finds in an image file, in pixels per inch: the
+// vertical figure of a PNG's pHYs chunk or a JPEG's JFIF density, read as the engine's image
+// library reads it. 0 when the file records none, can't be read or is of another format.
+int recordedResolution(const std::string& path);
 
 }  // namespace qm

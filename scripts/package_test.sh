@@ -68,6 +68,12 @@ cli_version=$(/usr/bin/quillmore-cli --version) || fail "quillmore-cli --version
 [ "$cli_version" = "quillmore-cli $version" ] ||
   fail "quillmore-cli --version printed '$cli_version', expected 'quillmore-cli $version'"
 
+# The image, OCR and HTTP libraries are in the capture module, which only ocr and news open.
+step "the capture module is installed and --version loads none of it"
+dpkg -L quillmore | grep -q '/quillmore-capture\.so$' || fail "the package holds no quillmore-capture.so"
+LD_DEBUG=files /usr/bin/quillmore-cli --version 2>&1 >/dev/null | grep -E 'file=[^ ]*(quillmore-capture|libvips|libtesseract|libcurl)' &&
+  fail "quillmore-cli --version loads the capture libraries"
+
 entry=/usr/share/applications/$desktop_id.desktop
 metainfo=/usr/share/metainfo/$desktop_id.metainfo.xml
 step "validating the desktop entry and the metainfo"
@@ -75,6 +81,7 @@ desktop-file-validate "$entry" || fail "desktop-file-validate rejected $entry"
 appstreamcli validate --no-net "$metainfo" >"$workdir/appstream.log" 2>&1 ||
   { cat "$workdir/appstream.log" >&2; fail "appstreamcli rejected $metainfo"; }
 [ -f /usr/share/icons/hicolor/256x256/apps/quillmore.png ] || fail "the icon is not installed"
+[ -f /usr/share/doc/quillmore/THIRD-PARTY-NOTICES ] || fail "the third-party notices are not installed"
 
 # Everything below runs as nobody, in a home folder of its own (owned by nobody) holding the
 # inputs; the commands run from /, which nobody may not write.

@@ -26,6 +26,8 @@ inline const OcrFixture kBlankPng{"ocr_blank.png", {}};
 inline const OcrFixture kPriceEuroPng{"ocr_price_euro.png", {"PRICE", "50", "€"}};
 // 20000 x 5001 pixels, one bit each: just over 100 megapixels in 19 KB.
 inline const OcrFixture kHundredMegapixelsPng{"ocr_100_megapixels.png", {}};
+// 10000 x 9999 white pixels, one bit each: just under the limit, about 0.4 GB to read.
+inline const OcrFixture kBlankNearLimitPng{"ocr_blank_10000x9999.png", {}};
 
 inline std::filesystem::path fixturePath(const std::string& file) {
   return std::filesystem::path(QM_FIXTURES_DIR) / file;

@@ -1,6 +1,6 @@
 #include "tools/capture/image_text_page.h"
 
-#include "tools/capture/image_text.h"
+#include "tools/capture/capture_tools.h"
 
 namespace qm {
 
@@ -8,7 +8,7 @@ Page5::Page5(ShellContext& shell, QWidget* parent)
     : Page(shell, "Tesseract Text Extract from image files png/jpg", parent) {
   folder_ = addChooserRow("Choose the folder with image files", DialogKind::ChooseFolder);
   addRunRow("Image Text Extractor", {folder_},
-            [](const Arguments& a, ToolHost& host) { tesseract(a[0], host); });
+            [](const Arguments& a, ToolHost& host) { captureTools().tesseract(a[0], host); });
 }
 
 }  // namespace qm

@@ -1,13 +1,13 @@
 #include "tools/capture/recognition_pipeline.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/image.h"
 #include "platform/ocr.h"
+#include "platform/physical_memory.h"
 
 namespace qm {
 
@@ -15,27 +15,69 @@ namespace {
 
 // Larger images are refused before they are decoded: they would take gigabytes to read.
 constexpr std::int64_t kMaxImagePixels = 100'000'000;
+constexpr std::uint64_t kLargestBudget = std::uint64_t{1} << 30;
+// An image being read holds about four copies of its decoded pixels: the image library's, ours,
+// and the engine's own picture and its grey and binary versions (measured: 4.2 bytes a pixel
+// for grey images, 11.5 for colour ones).
+constexpr std::uint64_t kCopiesInFlight = 4;
+
+// The memory reading path will take, from its header. An image that can't be read or is refused
+// for its size is never decoded: it takes nothing.
+std::uint64_t memoryToRead(const std::string& path) {
+  ImageShape shape;
+  try {
+    shape = readImageShape(path);
+  } catch (const std::runtime_error&) {
+    return 0;
+  }
+  const auto pixels = static_cast<std::uint64_t>(shape.width) * static_cast<std::uint64_t>(shape.height);
+  if (pixels > static_cast<std::uint64_t>(kMaxImagePixels)) return 0;
+  return pixels * static_cast<std::uint64_t>(shape.bands) * kCopiesInFlight;
+}
 
 std::string readText(OcrEngine& engine, const std::string& path) {
   const Pixels pixels = readImagePixels(path, kMaxImagePixels);
   try {
-    return engine.read(pixels);
+    return engine.read(pixels, recordedResolution(path));
   } catch (const std::runtime_error& failure) {
     throw std::runtime_error("cannot read the text of " + path + ": " + failure.what());
   }
 }
 
+// As many workers as the fewest rounds of one image per worker need: 16 images on 15
+// processors take two rounds either way, and 8 engines start faster than 15.
+std::size_t workersFor(std::size_t images, unsigned processors) {
+  if (images == 0) return 0;
+  const std::size_t most = std::max(processors, 1u);
+  const std::size_t rounds = (images + most - 1) / most;
+  return (images + rounds - 1) / rounds;
+}
+
 }  // namespace
 
-RecognitionPipeline::RecognitionPipeline(std::vector<std::string> paths, unsigned workerCount)
-    : paths_(std::move(paths)), results_(paths_.size()) {
-  const std::size_t workers = std::min<std::size_t>(std::max(workerCount, 1u), paths_.size());
-  lookAhead_ = 2 * workers;
+std::uint64_t defaultRecognitionBudget() {
+  const std::uint64_t memory = physicalMemory();
+  return memory == 0 ? kLargestBudget : std::min(kLargestBudget, memory / 4);
+}
+
+RecognitionPipeline::RecognitionPipeline(std::vector<std::string> paths, unsigned workerCount,
+                                         std::uint64_t memoryBudget)
+    : paths_(std::move(paths)), budget_(memoryBudget), results_(paths_.size()) {
+  workerCount_ = workersFor(paths_.size(), workerCount);
+  lookAhead_ = 2 * workerCount_;
   try {
-    for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+    for (std::size_t i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { work(); });
   } catch (...) {
     stop();
     throw;
+  }
+  // The image library starts here while the workers start their engines, rather than after.
+  // A library that can't be started is reported by the first read, which tries again.
+  if (workerCount_ > 0) {
+    try {
+      startImageLibrary();
+    } catch (const std::runtime_error&) {
+    }
   }
 }
 
@@ -47,7 +89,13 @@ void RecognitionPipeline::stop() {
     stopping_ = true;
   }
   readable_.notify_all();
+  admissible_.notify_all();
   workers_.clear();
+}
+
+std::uint64_t RecognitionPipeline::largestLoad() {
+  const std::lock_guard lock(mutex_);
+  return largestLoad_;
 }
 
 std::string RecognitionPipeline::next() {
@@ -63,8 +111,33 @@ std::string RecognitionPipeline::next() {
   return std::move(result.text);
 }
 
+// Images start in list order, so a large one waits for room without later ones overtaking it.
+bool RecognitionPipeline::admit(std::size_t index, std::uint64_t memory) {
+  std::unique_lock lock(mutex_);
+  admissible_.wait(lock, [&] {
+    return stopping_ ||
+           (nextToStart_ == index && (load_ == 0 || memory <= budget_ - std::min(load_, budget_)));
+  });
+  if (stopping_) return false;
+  ++nextToStart_;
+  load_ += memory;
+  largestLoad_ = std::max(largestLoad_, load_);
+  lock.unlock();
+  admissible_.notify_all();
+  return true;
+}
+
+void RecognitionPipeline::release(std::uint64_t memory) {
+  {
+    const std::lock_guard lock(mutex_);
+    load_ -= memory;
+  }
+  admissible_.notify_all();
+}
+
 // A worker's life: start an engine, then read the next unread image while it is within the
-// look-ahead. An engine that can't be started makes every image this worker takes fail.
+// look-ahead and the memory budget. An engine that can't be started makes every image this
+// worker takes fail.
 void RecognitionPipeline::work() {
   std::unique_ptr<OcrEngine> engine;
   std::exception_ptr startFailure;
@@ -85,13 +158,18 @@ void RecognitionPipeline::work() {
     }
     Result result;
     if (startFailure) {
+      if (!admit(index, 0)) return;
       result.failure = startFailure;
+      release(0);
     } else {
+      const std::uint64_t memory = memoryToRead(paths_[index]);
+      if (!admit(index, memory)) return;
       try {
         result.text = readText(*engine, paths_[index]);
       } catch (...) {
         result.failure = std::current_exception();
       }
+      release(memory);
     }
     {
       const std::lock_guard lock(mutex_);

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -10,13 +11,21 @@
 
 namespace qm {
 
+// The memory the images being read may take at once: 1 GiB, or a quarter of the machine's
+// physical memory when that is less.
+std::uint64_t defaultRecognitionBudget();
+
 // Reads the text of a list of images on worker threads, ahead of the caller, and hands the
 // results back strictly in the list's order. Each worker starts one OCR engine and reads
 // one image at a time; workers stay at most a bounded number of images ahead of the caller.
+// Images start in list order, each only while the memory of the images being read (estimated
+// from their headers before decoding) stays within a budget; an image alone may exceed it.
 class RecognitionPipeline {
  public:
-  // Starts min(workerCount, paths.size()) workers, at least one when there are paths.
-  RecognitionPipeline(std::vector<std::string> paths, unsigned workerCount);
+  // Starts at most workerCount workers, at least one when there are paths, and no more than
+  // reading the list in the fewest rounds of one image per worker needs.
+  RecognitionPipeline(std::vector<std::string> paths, unsigned workerCount,
+                      std::uint64_t memoryBudget = defaultRecognitionBudget());
   // Stops the workers (an image being read is finished first), joins them and drops the
   // results nobody took.
   ~RecognitionPipeline();
@@ -28,6 +37,11 @@ class RecognitionPipeline {
   // engine can't be started or fails on it.
   std::string next();
 
+  // How many workers were started.
+  std::size_t workerCount() const { return workerCount_; }
+  // The most estimated memory that was in use at once so far, in bytes.
+  std::uint64_t largestLoad();
+
  private:
   struct Result {
     bool ready = false;
@@ -37,15 +51,25 @@ class RecognitionPipeline {
 
   void work();
   void stop();
+  // Waits until image index may start within the budget and books its memory. False when the
+  // pipeline is stopping.
+  bool admit(std::size_t index, std::uint64_t memory);
+  void release(std::uint64_t memory);
 
   const std::vector<std::string> paths_;
+  const std::uint64_t budget_;
   std::vector<Result> results_;
+  std::size_t workerCount_ = 0;
   std::size_t lookAhead_ = 0;
   std::size_t nextToRead_ = 0;
+  std::size_t nextToStart_ = 0;
   std::size_t taken_ = 0;
+  std::uint64_t load_ = 0;
+  std::uint64_t largestLoad_ = 0;
   bool stopping_ = false;
   std::mutex mutex_;
   std::condition_variable readable_;
+  std::condition_variable admissible_;
   std::condition_variable resultReady_;
   std::vector<std::jthread> workers_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/recording_host.h"
@@ -111,6 +112,34 @@ TEST(ImageTextFaults, AwkwardNamesGetTheirOutputs) {
     const std::string text = readFile(dir.path() / ("parsed_" + name + ".txt"));
     EXPECT_EQ(test::missingWords(test::kHelloWorldPng, text), std::vector<std::string>{}) << text;
   }
+}
+
+// Images whose decoded pixels together exceed the memory budget are read fewer at a time, and
+// each still gets its output, in listing order.
+TEST(ImageTextFaults, ImagesBeyondTheMemoryBudgetTogetherAreAllRead) {
+  TempDir dir;
+  const std::vector<std::string> names{"a.png", "b.png", "c.png"};
+  for (const std::string& name : names) copyFixture(test::kBlankNearLimitPng, dir.path() / name);
+  copyFixture(test::kHelloWorldPng, dir.path() / "d.png");
+  const std::vector<std::string> listed = listNames(dir.str());
+  RecordingHost host;
+
+  tesseract(dir.str(), host);
+
+  EXPECT_EQ(host.failures(), std::vector<std::string>{});
+  std::vector<std::string> expected;
+  for (const std::string& name : listed) {
+    if (name != "d.png") {
+      expected.push_back("no text found");
+      continue;
+    }
+    expected.push_back(dir / "parsed_d.txt");
+    expected.push_back(readFile(dir.path() / "parsed_d.txt"));
+  }
+  EXPECT_EQ(host.traces(), expected);
+  EXPECT_EQ(treeOf(dir.path()),
+            (std::vector<std::string>{"a.png", "b.png", "c.png", "d.png", "noTextFound_a.txt",
+                                      "noTextFound_b.txt", "noTextFound_c.txt", "parsed_d.txt"}));
 }
 
 }  // namespace

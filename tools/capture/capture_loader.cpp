@@ -1,0 +1,47 @@
+// captureTools() for the programs: opens the capture module in the program's library folder,
+// found from the executable as an installed program and the build folder lay it out
+// (../lib/quillmore from the folder holding the executable).
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/executable_path.h"
+#include "platform/shared_module.h"
+#include "tools/capture/capture_tools.h"
+
+namespace qm {
+
+namespace {
+
+const CaptureTools& loadCaptureTools() {
+  const std::filesystem::path executable = executablePath();
+  const std::string path = executable.empty()
+                               ? std::string(QM_CAPTURE_MODULE)
+                               : (executable.parent_path() / QM_CAPTURE_MODULE_DIR / QM_CAPTURE_MODULE)
+                                     .lexically_normal()
+                                     .string();
+  try {
+    using Entry = const CaptureTools* (*)();
+    const auto entry = reinterpret_cast<Entry>(sharedModuleSymbol(path, "qm_capture_tools"));
+    const CaptureTools* tools = entry();
+    if (tools == nullptr || tools->version != kCaptureToolsVersion) {
+      throw std::runtime_error("it belongs to another version of the program");
+    }
+    return *tools;
+  } catch (const std::runtime_error& failure) {
+    throw std::runtime_error("cannot load the capture module " + path + ": " + failure.what());
+  }
+}
+
+}  // namespace
+
+// A failed load is tried again on the next call: the user may have put the module back.
+const CaptureTools& captureTools() {
+  static std::mutex loading;
+  static const CaptureTools* loaded = nullptr;
+  const std::lock_guard lock(loading);
+  if (loaded == nullptr) loaded = &loadCaptureTools();
+  return *loaded;
+}
+
+}  // namespace qm
