@@ -59,6 +59,7 @@ int main() {
       {"100,000 nested div after <!-- a --!>", "<!-- a --!>" + times("<div>", 100000)},
       {"100,000 nested div after <svg><style>", "<svg><style>" + times("<div>", 100000)},
       {"200,000 nested div after <!-->", "<!-->" + times("<div>", 200000)},
+      {"4 MB of text in <b> in 5,000 nested div", times("<div>", 5000) + "<b>" + std::string(4 << 20, 'x')},
       {"unclosed <a>", times("<a href=\"/n\">news link ", 25000)},
       {"<li><span>...</li>", "<ul>" + times("<li><span>item text here</li>", 15000) + "</ul>"},
       {"repeated <p><span>", times("<p><span>a paragraph", 20000)},

@@ -8,12 +8,15 @@ namespace qm {
 // exist: nothing is ever replaced. The copy gets the file's bytes, its permission bits and
 // its access and modification times (to the nanosecond); set-user-ID and set-group-ID are
 // dropped because the copy's owner is the one copying. The contents are copied inside the
-// kernel where it can (sharing blocks on file systems that do reflinks).
+// kernel where it can (sharing blocks on file systems that do reflinks); of a file with holes
+// only the data regions are copied, so the copy keeps the holes and the size.
 //
 // The caller has seen a regular file at from (by stat, or by the type its folder listing
 // gives), so nothing else is opened. Should the entry have turned into a FIFO meanwhile, it
-// is opened without waiting and refused. Throws std::filesystem::filesystem_error naming the
-// path that failed.
+// is opened without waiting and refused. No half-written file is ever at to: the copy is
+// made as an unnamed file in to's folder and linked to to once complete (O_TMPFILE, where the
+// file system has it), else made at to and removed should it fail part-way. Throws
+// std::filesystem::filesystem_error naming the path that failed.
 void copyRegularFile(const std::string& from, const std::string& to);
 
 }  // namespace qm

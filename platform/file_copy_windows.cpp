@@ -45,8 +45,17 @@ void setTimes(const std::string& to, const WIN32_FILE_ATTRIBUTE_DATA& source) {
 
 }  // namespace
 
+// Removes the copy at to after a failure that came after CopyFileExW had made it.
+void removeFailedCopy(const std::string& to) {
+  const std::wstring path = windowsPath(to).wstring();
+  ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::DeleteFileW(path.c_str());
+}
+
 // CopyFileExW follows a link, refuses to replace (COPY_FILE_FAIL_IF_EXISTS) and keeps the
 // attributes, so the read-only attribute, Windows' one permission bit, goes with the copy.
+// It removes what it wrote when it fails part-way; a copy whose times can't be set is
+// removed here, so no half-made copy stays at to.
 void copyRegularFile(const std::string& from, const std::string& to) {
   const fs::path source = windowsPath(from);
   std::error_code error;
@@ -61,7 +70,12 @@ void copyRegularFile(const std::string& from, const std::string& to) {
   if (!::CopyFileExW(source.c_str(), windowsPath(to).c_str(), nullptr, nullptr, &cancel,
                      COPY_FILE_FAIL_IF_EXISTS))
     throwCopyError(from, to, ::GetLastError());
-  setTimes(to, times);
+  try {
+    setTimes(to, times);
+  } catch (...) {
+    removeFailedCopy(to);
+    throw;
+  }
 }
 
 }  // namespace qm

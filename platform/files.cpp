@@ -11,9 +11,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string_view>
 #include <system_error>
 
-#include "platform/file_copy.h"
+#include "platform/move_by_copy.h"
 
 namespace fs = std::filesystem;
 
@@ -21,40 +24,21 @@ namespace qm {
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+
 [[noreturn]] void throwMoveError(int code, const std::string& from, const std::string& to) {
   throw fs::filesystem_error("cannot move", fs::path(from), fs::path(to),
                              std::error_code(code, std::generic_category()));
 }
+#endif
 
-// Copies the entry as a rename would have left it: a link as a link, a file with its bytes,
-// permission bits and times, a folder with everything below it, its permission bits and its
-// modification time. Anything else is refused.
-void copyAsMoved(const fs::path& from, const fs::path& to) {
-  const fs::file_status status = fs::symlink_status(from);
-  if (fs::is_symlink(status)) {
-    fs::copy_symlink(from, to);
-  } else if (fs::is_regular_file(status)) {
-    copyRegularFile(from.string(), to.string());
-  } else if (fs::is_directory(status)) {
-    fs::create_directory(to);
-    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
-      copyAsMoved(entry.path(), to / entry.path().filename());
-    }
-    // Set once the folder is filled, so a read-only folder still takes its entries.
-    fs::permissions(to, status.permissions());
-    fs::last_write_time(to, fs::last_write_time(from));
-  } else {
-    throwMoveError(ENOTSUP, from.string(), to.string());
-  }
-}
+// The longest part of a name kept in a temporary name: "." and ".qm-XXXXXX" take 11 bytes.
+constexpr std::size_t kKeptNameBytes = 255 - 11;
 
-// Copies the whole entry to a path that must not exist yet, then deletes the original.
-// The original is removed only after the copy has completed without error.
-void copyThenDelete(const std::string& from, const std::string& to) {
-  if (somethingAt(to)) throwMoveError(EEXIST, from, to);
-  copyAsMoved(fs::path(from), fs::path(to));
-  fs::remove_all(fs::path(from));
-}
+bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 }  // namespace
 
@@ -71,14 +55,33 @@ bool somethingAt(const std::string& path) {
   return fs::exists(fs::symlink_status(fs::path(path), ignored));
 }
 
+std::string hiddenNameBeside(const std::string& path) {
+  const std::size_t cut = path.find_last_of(kSeparators);
+  const std::string folder = cut == std::string::npos ? "" : path.substr(0, cut + 1);
+  const std::string name = path.substr(folder.size());
+  std::string kept = name.substr(0, kKeptNameBytes);
+  while (!kept.empty() && kept.size() < name.size() && continuesCharacter(name[kept.size()])) kept.pop_back();
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = folder + "." + kept + ".qm-";
+    for (int letter = 0; letter < 6; ++letter) candidate += kLetters[pick(random)];
+    if (!somethingAt(candidate)) return candidate;
+  }
+  throw std::runtime_error("no free temporary name beside " + path);
+}
+
 #ifdef _WIN32
 // Without MOVEFILE_REPLACE_EXISTING Windows never replaces an entry at to. Across volumes it
-// moves no folder, so the portable copy-then-delete moves everything there.
+// moves no folder, so the copying move moves everything there.
 void moveEntry(const std::string& from, const std::string& to) {
   if (::MoveFileExW(windowsPath(from).c_str(), windowsPath(to).c_str(), 0)) return;
   const DWORD code = ::GetLastError();
   if (code == ERROR_NOT_SAME_DEVICE) {
-    copyThenDelete(from, to);
+    moveByCopying(from, to);
     return;
   }
   throw fs::filesystem_error("cannot move", windowsPath(from), windowsPath(to),
@@ -89,7 +92,7 @@ void moveEntry(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
   const int code = errno;
   if (code == EXDEV) {
-    copyThenDelete(from, to);
+    moveByCopying(from, to);
     return;
   }
   if (code == EINVAL || code == ENOSYS) {

@@ -13,8 +13,15 @@ std::vector<std::string> listNames(const std::string& folder);
 bool somethingAt(const std::string& path);
 
 // Moves the entry at from to the new path to, which must not exist: an existing entry is
-// never replaced. Across file systems the entry is copied whole and only then deleted.
-// Throws std::filesystem::filesystem_error naming both paths.
+// never replaced. Across file systems it is moved by copying (move_by_copy.h): nothing
+// half-written is left at to, and of the original only what was copied whole is deleted.
+// Throws std::filesystem::filesystem_error naming both paths, or std::runtime_error naming
+// what changed during a copying move and stays where it was.
 void moveEntry(const std::string& from, const std::string& to);
+
+// A hidden name beside path that nothing holds yet: "." + path's name (cut to leave room
+// for the rest within a 255-byte name) + ".qm-" + six random letters or digits. Throws
+// std::runtime_error naming path when no such name is free.
+std::string hiddenNameBeside(const std::string& path);
 
 }  // namespace qm

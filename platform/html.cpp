@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
@@ -14,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/html_cpu_limit.h"
 
 namespace qm {
 
@@ -348,63 +349,65 @@ std::vector<HtmlNode> HtmlNode::descendants() const {
 namespace {
 
 // Gumbo walks its stack of open elements (and its list of formatting elements) at most tags,
-// so a page that keeps thousands of elements open costs time in the square of its size: 1 MB
-// of nested <div> takes minutes. Gumbo has no limit of its own on that work, so the parse runs
-// against a deadline that grows with the page, and a page whose parse outlasts it is refused.
-// Real pages, however sloppy, parse more than ten times faster than this. The deadline is seen
-// where Gumbo allocates, which it does at every tag: a long run of text inside formatting
-// elements nested thousands deep costs time at each character without allocating, and is
-// only stopped at its end.
+// and at every character of text under a formatting element, so a page that keeps thousands of
+// elements open costs time in the square of its size: 1 MB of nested <div> takes minutes.
+// Gumbo has no limit of its own on that work, so the parse runs against a limit on its CPU
+// time that grows with the page, and a page whose parse outlasts it is refused. Real pages,
+// however sloppy, parse more than ten times faster than this.
 constexpr std::chrono::milliseconds kParseTimePerMegabyte{2000};
-// Small pages get this much, so that a busy machine's pauses never refuse one.
+// Small pages get this much, so that a slow processor never refuses one.
 constexpr std::chrono::milliseconds kParseTimeAtLeast{250};
-// Gumbo allocates at every tag; the clock is read at every so many allocations.
-constexpr unsigned kAllocationsPerClockRead = 64;
 
-// What the allocator needs while Gumbo parses: the arena that holds the whole tree, and the
-// deadline past which it stops the parse by jumping back to stop.
-struct ParseBudget {
-  ParseBudget(std::pmr::monotonic_buffer_resource& arena, std::chrono::steady_clock::time_point deadline)
-      : arena(&arena), deadline(deadline) {}
-  std::pmr::monotonic_buffer_resource* arena;
-  std::chrono::steady_clock::time_point deadline;
-  unsigned untilClockRead = kAllocationsPerClockRead;
-  std::jmp_buf stop{};
-};
-
-// When the parse of a page of this many bytes, starting now, has to end.
-std::chrono::steady_clock::time_point deadlineFor(std::size_t bytes) {
+// How much CPU time the parse of a page of this many bytes may take.
+std::chrono::nanoseconds parseTimeFor(std::size_t bytes) {
   const double megabytes = static_cast<double>(bytes) / (1 << 20);
   const auto forSize =
-      std::chrono::duration_cast<std::chrono::steady_clock::duration>(kParseTimePerMegabyte * megabytes);
-  return std::chrono::steady_clock::now() +
-         std::max<std::chrono::steady_clock::duration>(forSize, kParseTimeAtLeast);
+      std::chrono::duration_cast<std::chrono::nanoseconds>(kParseTimePerMegabyte * megabytes);
+  return std::max<std::chrono::nanoseconds>(forSize, kParseTimeAtLeast);
 }
+
+// What the allocator needs while Gumbo parses: the arena that holds the whole tree, and the
+// limit that may stop the parse, never while the arena is at work.
+struct ParseBudget {
+  std::pmr::monotonic_buffer_resource* arena;
+  CpuTimeLimit* limit;
+};
 
 // Gumbo allocates the whole tree from the document's arena: about a fifth more memory than
 // malloc would hold (what Gumbo frees while parsing is not reused), in exchange for no
-// per-node malloc and free, and a tree released at once with the arena. Past the deadline it
-// jumps back into parseWithin instead: Gumbo holds nothing but arena memory, and its frames
-// between here and there are C frames with nothing to destroy.
+// per-node malloc and free, and a tree released at once with the arena.
 void* allocate(void* userdata, size_t size) {
   auto* budget = static_cast<ParseBudget*>(userdata);
-  if (--budget->untilClockRead == 0) {
-    budget->untilClockRead = kAllocationsPerClockRead;
-    if (std::chrono::steady_clock::now() > budget->deadline) std::longjmp(budget->stop, 1);
-  }
-  return budget->arena->allocate(size == 0 ? 1 : size, alignof(std::max_align_t));
+  budget->limit->enterUnstoppable();
+  void* memory = budget->arena->allocate(size == 0 ? 1 : size, alignof(std::max_align_t));
+  budget->limit->leaveUnstoppable();
+  return memory;
 }
 void deallocate(void*, void*) {}
 
-// Gumbo's tree of html, or null when the parse outlasted the budget's deadline.
-GumboOutput* parseWithin(ParseBudget& budget, std::string_view html) {
+struct ParseCall {
+  const GumboOptions* options;
+  std::string_view html;
+  GumboOutput* output = nullptr;
+};
+
+void parse(void* context) {
+  auto* call = static_cast<ParseCall*>(context);
+  call->output = gumbo_parse_with_options(call->options, call->html.data(), call->html.size());
+}
+
+// Gumbo's tree of html in arena, or null when the parse outlasted its time. A stopped parse
+// leaves nothing behind but arena memory.
+GumboOutput* parseWithin(std::pmr::monotonic_buffer_resource& arena, std::string_view html) {
+  CpuTimeLimit limit(parseTimeFor(html.size()));
+  ParseBudget budget{&arena, &limit};
   GumboOptions options = kGumboDefaultOptions;
   options.allocator = allocate;
   options.deallocator = deallocate;
   options.userdata = &budget;
   options.max_errors = 0;  // only the tree is used: don't record the page's parse errors
-  if (setjmp(budget.stop) != 0) return nullptr;
-  return gumbo_parse_with_options(&options, html.data(), html.size());
+  ParseCall call{&options, html};
+  return limit.run(parse, &call) ? call.output : nullptr;
 }
 
 }  // namespace
@@ -420,8 +423,7 @@ struct HtmlDocument::Impl {
 };
 
 HtmlDocument::HtmlDocument(std::string_view html) : impl_(std::make_unique<Impl>(html)) {
-  ParseBudget budget(impl_->arena, deadlineFor(html.size()));
-  impl_->output = parseWithin(budget, impl_->input);
+  impl_->output = parseWithin(impl_->arena, impl_->input);
   if (impl_->output == nullptr)
     throw std::runtime_error("the page's markup is too tangled to be read in reasonable time");
 }

@@ -63,9 +63,10 @@ class HtmlNode {
 
 // A whole HTML document parsed leniently with the HTML5 algorithm: any bytes are accepted
 // (invalid UTF-8 is read as U+FFFD), missing html/head/body elements are supplied. The one
-// refusal: a page whose parse takes longer than 2 s per MB, at least a quarter second (one that keeps
-// tens of thousands of elements open, which the parser handles in time in the square of its
-// size) throws std::runtime_error. The document keeps its own copy of the text.
+// refusal: a page whose parse takes more than 2 s per MB of its thread's CPU time, at least a
+// quarter second (one that keeps thousands of elements open, which the parser handles in time
+// in the square of its size) throws std::runtime_error. The document keeps its own copy of the
+// text.
 class HtmlDocument {
  public:
   explicit HtmlDocument(std::string_view html);

@@ -81,6 +81,7 @@ desktop-file-validate "$entry" || fail "desktop-file-validate rejected $entry"
 appstreamcli validate --no-net "$metainfo" >"$workdir/appstream.log" 2>&1 ||
   { cat "$workdir/appstream.log" >&2; fail "appstreamcli rejected $metainfo"; }
 [ -f /usr/share/icons/hicolor/256x256/apps/quillmore.png ] || fail "the icon is not installed"
+[ -f /usr/share/doc/quillmore/THIRD-PARTY-NOTICES ] || fail "the third-party notices are not installed"
 
 # Everything below runs as nobody, in a home folder of its own (owned by nobody) holding the
 # inputs; the commands run from /, which nobody may not write.

@@ -5,11 +5,12 @@
 namespace qm {
 
 void RunFailures::add(std::string entry, std::string reason) {
-  failures_.push_back({std::move(entry), std::move(reason)});
+  ++count_;
+  if (failures_.size() < kNamed) failures_.push_back({std::move(entry), std::move(reason)});
 }
 
 void RunFailures::close(std::string_view title, ToolHost& host) const {
-  if (failures_.empty()) {
+  if (empty()) {
     host.inform(title, "Operation Completed");
   } else {
     host.failed(title, text());
@@ -17,13 +18,11 @@ void RunFailures::close(std::string_view title, ToolHost& host) const {
 }
 
 std::string RunFailures::text() const {
-  if (failures_.empty()) return {};
-  if (failures_.size() == 1) return "Failed on " + failures_[0].entry + ":\n" + failures_[0].reason;
-  std::string text = std::to_string(failures_.size()) + " entries failed";
-  text += failures_.size() > kNamed ? ", the first " + std::to_string(kNamed) + " of them:" : ":";
-  for (std::size_t i = 0; i < failures_.size() && i < kNamed; ++i) {
-    text += "\n" + failures_[i].entry + ": " + failures_[i].reason;
-  }
+  if (empty()) return {};
+  if (count_ == 1) return "Failed on " + failures_[0].entry + ":\n" + failures_[0].reason;
+  std::string text = std::to_string(count_) + " entries failed";
+  text += count_ > kNamed ? ", the first " + std::to_string(kNamed) + " of them:" : ":";
+  for (const Failure& failure : failures_) text += "\n" + failure.entry + ": " + failure.reason;
   return text;
 }
 

@@ -9,12 +9,13 @@
 
 namespace qm {
 
-// The handled failures of one run, in the order they happened, and the box that closes it.
+// The handled failures of one run and the box that closes it. It keeps the first few failures,
+// in the order they happened, and counts the rest, so a run over many bad entries stays small.
 class RunFailures {
  public:
   // Notes that the entry named entry failed, for reason (the failure's own text).
   void add(std::string entry, std::string reason);
-  bool empty() const { return failures_.empty(); }
+  bool empty() const { return count_ == 0; }
 
   // The closing box of the run: "Operation Completed" when nothing failed, otherwise
   // host.failed with what failed (see text).
@@ -33,6 +34,7 @@ class RunFailures {
     std::string reason;
   };
   std::vector<Failure> failures_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace qm

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/html.h"
@@ -31,11 +33,12 @@ std::string times(const std::string& piece, std::size_t count) {
   return out;
 }
 
-// Tens of thousands of open elements at which the parser walks its stack would take it
-// minutes, whatever comes before them: refused after a second or two. Pages as large whose
-// tags don't pile up in the parser (siblings, tags inside a comment or a script, self-closed
-// foreign elements, elements the parser closes itself, the unclosed tags of sloppy pages) are
-// read.
+// Thousands of open elements at which the parser walks its stack, at each tag or at each
+// character of text under a formatting element, would take it minutes, whatever comes before
+// them: refused after a second or two of the parse's CPU time. Pages as large whose tags don't
+// pile up in the parser (siblings, tags inside a comment or a script, self-closed foreign
+// elements, elements the parser closes itself, the unclosed tags of sloppy pages, long text in
+// bold) are read.
 struct Nesting {
   const char* what;
   std::string html;
@@ -51,6 +54,7 @@ std::vector<Nesting> nestings() {
       {"nested divs after an empty comment", "<!-->" + times("<div>", 100000), true},
       {"nested divs after a comment closed with --!>", "<!-- a --!>" + times("<div>", 100000), true},
       {"nested divs after a style element in svg", "<svg><style>" + times("<div>", 100000), true},
+      {"text in bold under nested divs", times("<div>", 20000) + "<b>" + std::string(400000, 'x'), true},
       {"sibling divs", times("<div>x</div>", 100000), false},
       {"divs in an unclosed comment", "<!-- " + times("<div>", 100000), false},
       {"divs in a script", "<script>" + times("<div>", 100000) + "</script>", false},
@@ -62,6 +66,7 @@ std::vector<Nesting> nestings() {
        false},
       {"paragraphs opening spans", times("<p><span>a paragraph", 20000), false},
       {"unclosed headings", times("<h3>a heading ", 25000), false},
+      {"text in bold", times("<div>", 50) + "<b>" + std::string(400000, 'x'), false},
   };
 }
 
@@ -90,6 +95,34 @@ INSTANTIATE_TEST_SUITE_P(Pages, HtmlNesting, testing::ValuesIn(nestings()), [](c
   }
   return name;
 });
+
+// Each parse is bound by the CPU time of its own thread: tangled pages parsed at once are each
+// refused, and pages read meanwhile on other threads are not stopped by their limits.
+TEST(HtmlHostile, ParsesOnSeveralThreadsAtOnceAreEachBoundByTheirOwnTime) {
+  const std::string tangled = times("<div>", 20000) + "<b>" + std::string(100000, 'x');
+  const std::string sloppy = times("<p><span>a paragraph", 2000);
+  std::atomic<int> refused = 0;
+  std::atomic<int> read = 0;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 3; ++i) {
+    threads.emplace_back([&] {
+      try {
+        HtmlDocument document(tangled);
+      } catch (const std::runtime_error&) {
+        ++refused;
+      }
+    });
+    threads.emplace_back([&] {
+      for (int round = 0; round < 20; ++round) {
+        HtmlDocument document(sloppy);
+        ++read;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(refused, 3);
+  EXPECT_EQ(read, 60);
+}
 
 }  // namespace
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "tests/support/cli_run.h"
 
@@ -16,9 +17,9 @@ namespace fs = std::filesystem;
 
 namespace qm::test {
 
-SmallDisk::SmallDisk(std::size_t kilobytes) {
+SmallDisk::SmallDisk(std::size_t kilobytes, fs::path at) : path_(std::move(at)) {
   std::random_device seed;
-  path_ = fs::temp_directory_path() / ("quillmore-disk-" + std::to_string(seed()));
+  if (path_.empty()) path_ = fs::temp_directory_path() / ("quillmore-disk-" + std::to_string(seed()));
   fs::create_directories(path_);
   if (::geteuid() != 0) return;
   const std::string command = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k,mode=0777 tmpfs " +

@@ -8,10 +8,12 @@ namespace qm::test {
 
 // A real, nearly full disk for fault tests: a tmpfs of the given size mounted on a fresh
 // folder, unmounted and removed at the end. mounted() is false where the test may not mount
-// (not root, no mount rights in a container); the test then skips with a message.
+// (not root, no mount rights in a container); the test then skips with a message. Given a
+// folder at, the disk is mounted there instead (the folder is made if missing), so a folder
+// under test can hold another file system.
 class SmallDisk {
  public:
-  explicit SmallDisk(std::size_t kilobytes);
+  explicit SmallDisk(std::size_t kilobytes, std::filesystem::path at = {});
   ~SmallDisk();
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -39,6 +40,19 @@ bool textInside(const std::string& path, const std::string& folder) {
   return path.size() > folder.size() && isSeparator(path[folder.size()]);
 }
 
+// True when one of the name's parts, between separators, is "." or "..": such a name would
+// put the backup folder somewhere else than a new folder of that name in the destination.
+bool stepsThroughDots(const std::string& name) {
+  std::size_t start = 0;
+  for (std::size_t end = 0; end <= name.size(); ++end) {
+    if (end < name.size() && !isSeparator(name[end])) continue;
+    const std::string_view part(name.data() + start, end - start);
+    if (part == "." || part == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 // True when path, with its links and ".." steps resolved, lies strictly inside folder.
 bool resolvedInside(const std::string& path, const std::string& folder) {
   const std::vector<fs::path> inner = resolvedParts(path);
@@ -63,6 +77,10 @@ void backUP(const std::string& name, const std::string& destination, const std::
   // reached through a link, that would put the backup folder inside what it copies.
   if (textInside(destination, source) || resolvedInside(backupFolder, source)) {
     host.inform(kTitle, "Destination cannot be a trailing folder of Source");
+    return;
+  }
+  if (stepsThroughDots(name)) {
+    host.inform(kTitle, "The name you chose cannot contain \".\" or \"..\" as a folder name");
     return;
   }
   if (somethingAt(backupFolder)) {

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
+#include "platform/open_folder.h"
 #include "tools/run_failures.h"
 
 namespace qm {
@@ -29,19 +30,18 @@ constexpr std::array<Category, 3> kCategories{{
 constexpr const char* kOther = "Other";
 constexpr std::array<const char*, 4> kCategoryFolders{"Text_Files", "Pictures", "Videos", kOther};
 
-// A listed entry that is itself one of the category folders stays where it is.
-bool isCategoryFolder(const std::string& folder, const std::string& name) {
+// A listed entry that is itself one of the category folders, or a link to a folder named
+// like one, stays where it is; a link to a folder is then the category's folder too.
+bool isCategoryFolder(const OpenFolder& folder, const std::string& name) {
   const bool categoryName = std::any_of(kCategoryFolders.begin(), kCategoryFolders.end(),
                                         [&](const char* category) { return name == category; });
-  std::error_code ignored;
-  return categoryName &&
-         std::filesystem::is_directory(std::filesystem::symlink_status(folder + "/" + name, ignored));
+  return categoryName && folder.holdsFolder(name);
 }
 
-void makeMissingCategoryFolders(const std::string& folder) {
+// Anything at a category's name, a link included, counts as there.
+void makeMissingCategoryFolders(const OpenFolder& folder) {
   for (const char* category : kCategoryFolders) {
-    const std::string path = folder + "/" + category;
-    if (!somethingAt(path)) std::filesystem::create_directory(path);
+    if (!folder.holds(category)) folder.makeFolder(category);
   }
 }
 
@@ -65,12 +65,14 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
   // The entry being handled; the folder itself while it is listed.
   std::string current = folder;
   try {
-    for (const std::string& name : listNames(folder)) {
+    const std::vector<std::string> names = listNames(folder);
+    const OpenFolder open(folder);
+    for (const std::string& name : names) {
       current = name;
-      makeMissingCategoryFolders(folder);
+      makeMissingCategoryFolders(open);
       // A category folder stays where it is, and nothing claims it was moved.
-      if (isCategoryFolder(folder, name)) continue;
-      moveEntry(folder + "/" + name, folder + "/" + categoryOf(name) + "/" + name);
+      if (isCategoryFolder(open, name)) continue;
+      open.moveInto(name, categoryOf(name));
       host.trace("Moved: " + name);
     }
   } catch (const std::exception& failure) {

@@ -43,6 +43,9 @@ std::vector<HostilePage> hostilePages() {
   return {
       {"NestedTagsAfterAnEmptyComment", "<!-->" + times("<div>", 200000) + kBlock + "lost</div>", "",
        "too tangled to be read"},
+      {"TextInBoldUnderNestedDivs",
+       times("<div>", 20000) + "<b>" + kBlock + std::string(400000, 'x') + "</div>", "",
+       "too tangled to be read"},
       {"DeepButReadable", times("<div>", 5000) + kBlock + "found</div>", "found\n\n", ""},
       {"ManySiblings", times(kBlock + "x</div>", 100000), times("x\n\n", 100000), ""},
       {"UnclosedComment", kBlock + "before</div><!-- no end " + kBlock + "inside</div>", "before\n\n", ""},

@@ -1,9 +1,13 @@
 // The backup under real faults: a full disk, entries its user may not read, an entry that
 // vanished after the listing, awkward names and a crowded folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,8 +32,14 @@ using test::writeFile;
 
 const std::string kCompleted = "info: Backup: Operation Completed";
 
+std::uintmax_t blocksOf(const fs::path& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 ? static_cast<std::uintmax_t>(status.st_blocks) : 0;
+}
+
 // The disk fills during a file: the run ends unhandled with no closing box and the bar left
-// running; the folders listed before it are copied whole, and the source is untouched.
+// running; the folders listed before it are copied whole, the file that did not fit is not
+// left half-written, and the source is untouched.
 TEST(BackupFaults, FullDiskEndsTheRunAndKeepsWhatWasCopied) {
   test::SmallDisk disk(256);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
@@ -49,12 +59,62 @@ TEST(BackupFaults, FullDiskEndsTheRunAndKeepsWhatWasCopied) {
     copied.push_back(*entry + "/");
     copied.push_back(*entry + "/small");
   }
-  std::vector<std::string> tree = treeOf(disk.path() / "bk");
-  tree.erase(std::remove(tree.begin(), tree.end(), "big"), tree.end());  // what part of it fitted
   std::sort(copied.begin(), copied.end());
-  EXPECT_EQ(tree, copied);
+  EXPECT_EQ(treeOf(disk.path() / "bk"), copied);
   EXPECT_EQ(treeOf(dir.path()), before);
   EXPECT_EQ(treeOf(disk.path()).front(), "bk/");
+}
+
+// Where the copy can't be made as an unnamed file (here quillmore-cli runs with /proc hidden,
+// through which such a file is named), it is made under its name, and removed again when the
+// disk fills part-way through it.
+TEST(BackupFaults, FullDiskLeavesNoHalfFileWhereNoUnnamedFileCanBeMade) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer in quillmore-cli needs /proc";
+#endif
+  test::SmallDisk disk(256);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
+  const std::string withoutProc =
+      "unshare --mount --propagation private sh -c 'umount -l /proc && exec \"$@\"' sh";
+  if (std::system((withoutProc + " true 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "needs unshare to hide /proc";
+  TempDir dir;
+  writeFile(dir.path() / "data" / "big", std::string(1u << 20, 'x'));
+
+  const test::CliResult result =
+      test::runCli({"backup", "bk", disk.path().string(), dir / "data"}, {}, withoutProc);
+
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+  EXPECT_EQ(treeOf(disk.path()), std::vector<std::string>{"bk/"});
+}
+
+// A file that is mostly holes is copied as it is, holes and all: its backup fits on a disk far
+// smaller than its size, with the same size and bytes, taking about the room of its data.
+TEST(BackupFaults, SparseFileStaysSparse) {
+  test::SmallDisk disk(1024);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
+  TempDir dir;
+  const fs::path sparse = dir.path() / "data" / "disk.img";
+  constexpr std::uintmax_t kSize = std::uintmax_t{64} << 20;
+  {
+    fs::create_directories(sparse.parent_path());
+    std::ofstream out(sparse, std::ios::binary);
+    out << std::string(4096, 'h');
+    out.seekp(32 << 20);
+    out << std::string(4096, 'm');
+  }
+  fs::resize_file(sparse, kSize);
+  if (blocksOf(sparse) * 512 >= kSize) GTEST_SKIP() << "the temporary folder's file system keeps no holes";
+  RecordingHost host;
+
+  backUP("bk", disk.path().string(), dir / "data", host);
+
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  const fs::path copy = disk.path() / "bk" / "disk.img";
+  EXPECT_EQ(fs::file_size(copy), kSize);
+  EXPECT_TRUE(readFile(copy) == readFile(sparse));
+  EXPECT_LE(blocksOf(copy) * 512, std::uintmax_t{64} << 10);
 }
 
 // A link whose file is removed between the listing and the copy (made here as a link to a

@@ -23,6 +23,7 @@ using test::treeOf;
 using test::writeFile;
 
 const std::string kCompleted = "info: Backup: Operation Completed";
+const std::string kDots = "The name you chose cannot contain \".\" or \"..\" as a folder name";
 
 // Replaces every "{root}" in text with root.
 std::string at(const TempDir& root, std::string text) {
@@ -96,7 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"NameWithASeparator", "x/y", "{root}/other", "{root}/data", "", "{root}/other/x/y"},
         Check{"NameStepsUpIntoTheSource", "../data/x", "{root}/other", "{root}/data",
               "Destination cannot be a trailing folder of Source", ""},
-        Check{"NameStepsUpOutOfTheSource", "../bk", "{root}/other", "{root}/data", "", "{root}/bk"},
+        Check{"NameStepsUpOutOfTheSource", "../bk", "{root}/other", "{root}/data", kDots, ""},
+        Check{"NameEndingInAStepUp", "x/..", "{root}/other", "{root}/data", kDots, ""},
+        Check{"NameThatIsADot", ".", "{root}/other", "{root}/data", kDots, ""},
+        Check{"NameThatIsAStepUp", "..", "{root}/other", "{root}/data", kDots, ""},
+        Check{"NameWithADotInside", "x/./y", "{root}/other", "{root}/data", kDots, ""},
+        Check{"NameWithDotsInItsParts", "2024/.december..", "{root}/other", "{root}/data", "",
+              "{root}/other/2024/.december.."},
         Check{"NameWithSeparatorsIntoTheSource", "data/x", "{root}", "{root}/data",
               "Destination cannot be a trailing folder of Source", ""},
         Check{"DestinationThroughALinkIntoTheSource", "bk", "{root}/into-data", "{root}/data",

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+// A folder held open for many small steps on the entries directly inside it. Each step names
+// its entry relative to the open folder, so no path is walked again from the root for it
+// (POSIX: the *at calls on the folder's descriptor; Windows: paths joined to the folder's).
+class OpenFolder {
+ public:
+  // Throws std::filesystem::filesystem_error naming path when it can't be opened as a folder.
+  explicit OpenFolder(const std::string& path);
+  ~OpenFolder();
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+
+  // True when anything, a dangling link included, is at name.
+  bool holds(const std::string& name) const;
+  // True when name is a folder, or a link that leads to one.
+  bool holdsFolder(const std::string& name) const;
+  // Makes the folder name with the default permissions; nothing may be at name. Throws
+  // std::filesystem::filesystem_error naming its path.
+  void makeFolder(const std::string& name) const;
+  // Moves the entry name into the folder into (inside this one, or a link to a folder), under
+  // the same name, with moveEntry's promises: nothing is replaced, and across file systems
+  // nothing half-written is left and only what was copied whole is deleted. Throws as
+  // moveEntry does, naming the joined paths.
+  void moveInto(const std::string& name, const std::string& into) const;
+
+ private:
+  std::string path_;
+  int descriptor_ = -1;
+};
+
+}  // namespace qm
