@@ -81,9 +81,10 @@ TEST(TextFileSearch, AgreesWithSearchingTheWholeReading) {
         EXPECT_EQ(
             failureOf([&] { searched = textFileHoldsAny(dir / "a.txt", "UTF-8", needles, pieceBytes); }),
             failure);
-        if (failure.empty())
+        if (failure.empty()) {
           EXPECT_EQ(searched, found) << testing::PrintToString(bytes) << " " << needles[0] << " "
                                      << pieceBytes;
+        }
       }
     }
   }
