@@ -1,11 +1,8 @@
 #include "platform/text_file.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
-#include <system_error>
 
 #include "platform/file_reader.h"
 #include "platform/file_writer.h"
