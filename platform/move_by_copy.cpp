@@ -74,52 +74,88 @@ bool unchangedSinceCopied(const CopiedEntry& copied, const fs::path& original, c
   return same && fs::file_size(copy, failed) == copied.size && !failed;
 }
 
+// An entry of the original that stays: one that changed or appeared during the move (no
+// failure), or one whose deletion failed though its copy is whole.
+struct LeftEntry {
+  std::string path;
+  std::error_code failure;
+};
+
 // Deletes of the original what its copy holds whole: files and links that are unchanged,
-// then folders once empty. Adds to left the paths that stay: changed entries, and entries
-// that appeared in a folder after it was listed.
+// then folders once empty. Adds to left the entries that stay: changed entries, entries that
+// appeared in a folder after it was listed, and entries that could not be deleted.
 void deleteCopied(const CopiedEntry& copied, const std::string& original, const std::string& copy,
-                  std::vector<std::string>& left) {
+                  std::vector<LeftEntry>& left) {
   std::error_code failed;
   if (copied.kind != CopiedEntry::Kind::folder) {
     if (!somethingAt(original)) return;  // removed meanwhile by someone else: the copy holds it
     if (unchangedSinceCopied(copied, pathOf(original), pathOf(copy))) {
-      if (!fs::remove(pathOf(original), failed)) left.push_back(original);
+      if (!fs::remove(pathOf(original), failed) && failed) left.push_back({original, failed});
       return;
     }
     // Changed since it was copied: the original stays, and its outdated copy (this move's own)
     // goes, so the two are never taken for one another.
-    left.push_back(original);
+    left.push_back({original, {}});
     fs::remove(pathOf(copy), failed);
     return;
   }
+  const std::size_t before = left.size();
   for (const CopiedEntry& child : copied.children) {
     deleteCopied(child, childOf(original, child.name), childOf(copy, child.name), left);
   }
   if (fs::remove(pathOf(original), failed) || !somethingAt(original)) return;
-  const std::size_t before = left.size();
   try {
     for (const ListedEntry& entry : entriesIn(original)) {
       const bool wasCopied = std::any_of(copied.children.begin(), copied.children.end(),
                                          [&](const CopiedEntry& child) { return child.name == entry.name; });
-      if (!wasCopied) left.push_back(childOf(original, entry.name));
+      if (!wasCopied) left.push_back({childOf(original, entry.name), {}});
     }
   } catch (const fs::filesystem_error&) {
   }
-  if (left.size() == before) left.push_back(original);
+  // The folder is named only when nothing named inside it tells why it stays.
+  if (left.size() > before) return;
+  const bool holdsSomething = failed == std::errc::directory_not_empty || failed == std::errc::file_exists;
+  left.push_back({original, holdsSomething ? std::error_code() : failed});
 }
 
 bool lies(const fs::path& path, const fs::path& folder) {
   return path.native().compare(0, folder.native().size(), folder.native()) == 0;
 }
 
-// "P changed ... stays where it was", or the first few of several and how many more.
-std::string leftInPlace(const std::vector<std::string>& left) {
+// The first few of the paths and how many more.
+std::string namedPaths(const std::vector<std::string>& paths) {
   constexpr std::size_t kNamed = 3;
-  if (left.size() == 1) return left.front() + " changed or appeared during the move and stays where it was";
   std::string named;
-  for (std::size_t i = 0; i < std::min(left.size(), kNamed); ++i) named += (i == 0 ? "" : ", ") + left[i];
-  std::string text = named + " changed or appeared during the move and stay where they were";
-  if (left.size() > kNamed) text += " (and " + std::to_string(left.size() - kNamed) + " more)";
+  for (std::size_t i = 0; i < std::min(paths.size(), kNamed); ++i) named += (i == 0 ? "" : ", ") + paths[i];
+  if (paths.size() > kNamed) named += " (and " + std::to_string(paths.size() - kNamed) + " more)";
+  return named;
+}
+
+// "P changed ... stays where it was", "P cannot be deleted: REASON ...", or both.
+std::string leftInPlace(const std::vector<LeftEntry>& left) {
+  std::vector<std::string> changed;
+  std::vector<std::string> undeleted;
+  std::error_code reason;
+  for (const LeftEntry& entry : left) {
+    if (!entry.failure) {
+      changed.push_back(entry.path);
+    } else {
+      if (undeleted.empty()) reason = entry.failure;
+      undeleted.push_back(entry.path);
+    }
+  }
+  std::string text;
+  if (!changed.empty()) {
+    text = namedPaths(changed) + (changed.size() == 1
+                                      ? " changed or appeared during the move and stays where it was"
+                                      : " changed or appeared during the move and stay where they were");
+  }
+  if (!undeleted.empty()) {
+    if (!text.empty()) text += "; ";
+    text +=
+        namedPaths(undeleted) + " cannot be deleted (" + reason.message() + ") and " +
+        (undeleted.size() == 1 ? "stays where it was, copied whole" : "stay where they were, copied whole");
+  }
   return text;
 }
 
@@ -150,7 +186,7 @@ void moveByCopying(const std::string& from, const std::string& to) {
     throw;
   }
 
-  std::vector<std::string> left;
+  std::vector<LeftEntry> left;
   deleteCopied(copied, from, to, left);
   if (left.empty()) return;
   throw std::runtime_error("cannot move " + from + " to " + to + ": " + leftInPlace(left));

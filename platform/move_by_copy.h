@@ -15,9 +15,9 @@ namespace qm {
 // Only then is the original deleted, entry by entry: each file and link once its copy is
 // found whole (the same size and modification time, or the same link target), each folder
 // once it is empty. An entry that appeared or changed while it was copied stays where it is
-// (the outdated copy of a changed one is removed), and the move then throws
-// std::runtime_error naming it. Other failures throw std::filesystem::filesystem_error naming
-// the paths.
+// (the outdated copy of a changed one is removed), and so does one whose deletion fails; the
+// move then throws std::runtime_error naming them, and the reason a deletion failed. Other
+// failures throw std::filesystem::filesystem_error naming the paths.
 void moveByCopying(const std::string& from, const std::string& to);
 
 }  // namespace qm

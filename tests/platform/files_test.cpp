@@ -1,12 +1,17 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "platform/move_by_copy.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +85,56 @@ TEST(MoveEntry, AcrossFileSystemsNeverReplaces) {
   EXPECT_THROW(moveEntry((there.path() / "b.JPG").string(), here / "b.JPG"), fs::filesystem_error);
   EXPECT_EQ(readFile(here.path() / "b.JPG"), "old");
   EXPECT_EQ(readFile(there.path() / "b.JPG"), "new");
+}
+
+// Marks a file immutable for the life of the object, so that even root can't delete it; or
+// nothing where the file system or the user can't (set() is then false).
+class ImmutableFile {
+ public:
+  explicit ImmutableFile(const fs::path& path) : path_(path) { set_ = change(true); }
+  ~ImmutableFile() {
+    if (set_) change(false);
+  }
+  bool set() const { return set_; }
+
+ private:
+  bool change(bool on) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+  }
+  fs::path path_;
+  bool set_ = false;
+};
+
+// An unchanged original that can't be deleted once copied stays, and the failure says why,
+// not that it changed; its folder, which stays only because of it, is not named.
+TEST(MoveByCopying, AnOriginalThatCannotBeDeletedIsToldAsSuch) {
+  TempDir here;
+  writeFile(here.path() / "d" / "a.txt", "a");
+  writeFile(here.path() / "d" / "b.txt", "b");
+  const ImmutableFile pinned(here.path() / "d" / "b.txt");
+  if (!pinned.set()) GTEST_SKIP() << "needs a file system and rights to mark a file immutable";
+
+  std::string message;
+  try {
+    moveByCopying(here / "d", here / "moved");
+  } catch (const std::exception& failure) {
+    message = failure.what();
+  }
+  EXPECT_NE(message.find(here / "d/b.txt"), std::string::npos) << message;
+  EXPECT_NE(message.find("cannot be deleted"), std::string::npos) << message;
+  EXPECT_EQ(message.find("changed"), std::string::npos) << message;
+  EXPECT_EQ(message.find(here / "d,"), std::string::npos) << message;
+  EXPECT_EQ(readFile(here.path() / "d" / "b.txt"), "b");
+  EXPECT_EQ(readFile(here.path() / "moved" / "b.txt"), "b");
+  EXPECT_EQ(readFile(here.path() / "moved" / "a.txt"), "a");
+  EXPECT_FALSE(fs::exists(here.path() / "d" / "a.txt"));
 }
 
 }  // namespace
