@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tools/capture/capture_tools.h"
+#include "tools/capture/image_text.h"
+#include "tools/capture/news_article.h"
 #include "tools/folder/backup.h"
 #include "tools/folder/organizer.h"
 #include "tools/host.h"
@@ -37,17 +39,17 @@ struct Operation {
 // Every operation, in the order the CLI's usage lists them. The capture tools go through
 // captureTools(), so that only they open the capture module and its libraries.
 inline constexpr std::array kOperations{
-    Operation{"organize", "FOLDER", 1, "Organize Folder",
+    Operation{"organize", "FOLDER", 1, kOrganizerTitle,
               [](const Arguments& a, ToolHost& host) { directoryEdit(a[0], host); }},
-    Operation{"backup", "NAME DESTINATION SOURCE", 3, "Backup",
+    Operation{"backup", "NAME DESTINATION SOURCE", 3, kBackupTitle,
               [](const Arguments& a, ToolHost& host) { backUP(a[0], a[1], a[2], host); }},
-    Operation{"remove-text", "TEXT SOURCE CHOSEN", 3, "Remove Text",
+    Operation{"remove-text", "TEXT SOURCE CHOSEN", 3, kTextRemovalTitle,
               [](const Arguments& a, ToolHost& host) { removeFromText(a[0], a[1], a[2], host); }},
-    Operation{"ocr", "FOLDER", 1, "Image Text Extractor",
+    Operation{"ocr", "FOLDER", 1, kImageTextTitle,
               [](const Arguments& a, ToolHost& host) { captureTools().tesseract(a[0], host); }},
-    Operation{"search-words", "TERMS NAME FOLDER", 3, "Text Scanner",
+    Operation{"search-words", "TERMS NAME FOLDER", 3, kKeywordSortTitle,
               [](const Arguments& a, ToolHost& host) { searchWords(a[0], a[1], a[2], host); }},
-    Operation{"news", "CHOSEN ADDRESS", 2, "Website Text Extract",
+    Operation{"news", "CHOSEN ADDRESS", 2, kNewsArticleTitle,
               [](const Arguments& a, ToolHost& host) { captureTools().website(a[0], a[1], host); }},
 };
 
