@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/cli_host.h"
-#include "platform/console.h"
-#include "platform/text_codec.h"
+#include "platform/os/console.h"
+#include "platform/text/text_codec.h"
 #include "tools/capture/capture_tools.h"
 #include "tools/folder/backup.h"
 #include "tools/folder/organizer.h"
