@@ -21,7 +21,6 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kTitle = "Text Scanner";
 constexpr const char* kTemporarySuffix = "momentaryfix.txt";
 
 using Terms = std::vector<std::string>;
@@ -135,14 +134,14 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
                  ToolHost& host) {
   if (terms.empty() || name.empty() || folder.empty()) {
     host.stopBar();
-    host.inform(kTitle, "Missing field");
+    host.inform(kKeywordSortTitle, "Missing field");
     return;
   }
   host.startBar();
   const std::string target = folder + "/" + name;
   if (somethingAt(target)) {
     host.stopBar();
-    host.inform(kTitle, "Folder already exists");
+    host.inform(kKeywordSortTitle, "Folder already exists");
     return;
   }
   std::filesystem::create_directories(std::filesystem::path(target));
@@ -163,7 +162,7 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     }
   }
   host.stopBar();
-  failures.close(kTitle, host);
+  failures.close(kKeywordSortTitle, host);
 }
 
 }  // namespace qm
