@@ -7,19 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_writer.h"
-#include "platform/files.h"
-#include "platform/processors.h"
-#include "platform/text_codec.h"
-#include "platform/text_file.h"
+#include "platform/os/file_writer.h"
+#include "platform/os/files.h"
+#include "platform/os/processors.h"
+#include "platform/text/text_codec.h"
+#include "platform/text/text_file.h"
 #include "tools/capture/recognition_pipeline.h"
 #include "tools/run_failures.h"
 
 namespace qm {
 
 namespace {
-
-constexpr const char* kTitle = "Image Text Extractor";
 
 // Tested in this order, case-sensitively.
 constexpr std::array<std::string_view, 4> kImageExtensions{".jpg", ".JPG", ".png", ".PNG"};
@@ -132,7 +130,7 @@ void tesseract(const std::string& folder, ToolHost& host) {
     failures.add(current, failure.what());
   }
   host.stopBar();
-  failures.close(kTitle, host);
+  failures.close(kImageTextTitle, host);
 }
 
 }  // namespace qm

@@ -8,12 +8,12 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/private_folder.h"
-#include "platform/text_codec.h"
-#include "platform/text_file.h"
-#include "platform/text_file_search.h"
-#include "platform/white_space.h"
+#include "platform/os/files.h"
+#include "platform/os/private_folder.h"
+#include "platform/text/text_codec.h"
+#include "platform/text/text_file.h"
+#include "platform/text/text_file_search.h"
+#include "platform/text/white_space.h"
 #include "tools/run_failures.h"
 #include "tools/text/docx_text.h"
 
@@ -21,7 +21,6 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kTitle = "Text Scanner";
 constexpr const char* kTemporarySuffix = "momentaryfix.txt";
 
 using Terms = std::vector<std::string>;
@@ -135,14 +134,14 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
                  ToolHost& host) {
   if (terms.empty() || name.empty() || folder.empty()) {
     host.stopBar();
-    host.inform(kTitle, "Missing field");
+    host.inform(kKeywordSortTitle, "Missing field");
     return;
   }
   host.startBar();
   const std::string target = folder + "/" + name;
   if (somethingAt(target)) {
     host.stopBar();
-    host.inform(kTitle, "Folder already exists");
+    host.inform(kKeywordSortTitle, "Folder already exists");
     return;
   }
   std::filesystem::create_directories(std::filesystem::path(target));
@@ -163,7 +162,7 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     }
   }
   host.stopBar();
-  failures.close(kTitle, host);
+  failures.close(kKeywordSortTitle, host);
 }
 
 }  // namespace qm

@@ -1,0 +1,141 @@
+#include "platform/os/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/move_by_copy.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+// A fresh folder in /dev/shm, which is another file system than the temporary folder on most
+// machines, removed with everything in it.
+class OtherFileSystem {
+ public:
+  OtherFileSystem() {
+    std::string pattern = "/dev/shm/quillmore-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~OtherFileSystem() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+bool sameDevice(const fs::path& one, const fs::path& two) {
+  struct stat a, b;
+  return ::stat(one.c_str(), &a) == 0 && ::stat(two.c_str(), &b) == 0 && a.st_dev == b.st_dev;
+}
+
+TEST(MoveEntry, AcrossFileSystemsKeepsModesTimesAndLinks) {
+  TempDir here;
+  OtherFileSystem there;
+  if (there.path().empty() || sameDevice(here.path(), there.path()))
+    GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+  const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  const fs::path folder = there.path() / "e";
+  writeFile(folder / "inner" / "notes.txt", "kept");
+  fs::permissions(folder / "inner" / "notes.txt", fs::perms(0640));
+  fs::last_write_time(folder / "inner" / "notes.txt", old);
+  fs::create_symlink("inner/notes.txt", folder / "link");
+  writeFile(there.path() / "single.txt", "one");
+  fs::last_write_time(there.path() / "single.txt", old);
+  fs::last_write_time(folder / "inner", old);
+
+  moveEntry((there.path() / "e").string(), here / "e");
+  moveEntry((there.path() / "single.txt").string(), here / "single.txt");
+
+  EXPECT_FALSE(fs::exists(there.path() / "e"));
+  EXPECT_FALSE(fs::exists(there.path() / "single.txt"));
+  EXPECT_EQ(readFile(here.path() / "e" / "inner" / "notes.txt"), "kept");
+  EXPECT_EQ(fs::status(here.path() / "e" / "inner" / "notes.txt").permissions(), fs::perms(0640));
+  EXPECT_EQ(fs::last_write_time(here.path() / "e" / "inner" / "notes.txt"), old);
+  EXPECT_EQ(fs::last_write_time(here.path() / "e" / "inner"), old);
+  EXPECT_EQ(fs::last_write_time(here.path() / "single.txt"), old);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(here.path() / "e" / "link")));
+  EXPECT_EQ(fs::read_symlink(here.path() / "e" / "link"), "inner/notes.txt");
+}
+
+TEST(MoveEntry, AcrossFileSystemsNeverReplaces) {
+  TempDir here;
+  OtherFileSystem there;
+  if (there.path().empty() || sameDevice(here.path(), there.path()))
+    GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+  writeFile(there.path() / "b.JPG", "new");
+  writeFile(here.path() / "b.JPG", "old");
+  EXPECT_THROW(moveEntry((there.path() / "b.JPG").string(), here / "b.JPG"), fs::filesystem_error);
+  EXPECT_EQ(readFile(here.path() / "b.JPG"), "old");
+  EXPECT_EQ(readFile(there.path() / "b.JPG"), "new");
+}
+
+// Marks a file immutable for the life of the object, so that even root can't delete it; or
+// nothing where the file system or the user can't (set() is then false).
+class ImmutableFile {
+ public:
+  explicit ImmutableFile(const fs::path& path) : path_(path) { set_ = change(true); }
+  ~ImmutableFile() {
+    if (set_) change(false);
+  }
+  bool set() const { return set_; }
+
+ private:
+  bool change(bool on) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+  }
+  fs::path path_;
+  bool set_ = false;
+};
+
+// An unchanged original that can't be deleted once copied stays, and the failure says why,
+// not that it changed; its folder, which stays only because of it, is not named.
+TEST(MoveByCopying, AnOriginalThatCannotBeDeletedIsToldAsSuch) {
+  TempDir here;
+  writeFile(here.path() / "d" / "a.txt", "a");
+  writeFile(here.path() / "d" / "b.txt", "b");
+  const ImmutableFile pinned(here.path() / "d" / "b.txt");
+  if (!pinned.set()) GTEST_SKIP() << "needs a file system and rights to mark a file immutable";
+
+  std::string message;
+  try {
+    moveByCopying(here / "d", here / "moved");
+  } catch (const std::exception& failure) {
+    message = failure.what();
+  }
+  EXPECT_NE(message.find(here / "d/b.txt"), std::string::npos) << message;
+  EXPECT_NE(message.find("cannot be deleted"), std::string::npos) << message;
+  EXPECT_EQ(message.find("changed"), std::string::npos) << message;
+  EXPECT_EQ(message.find(here / "d,"), std::string::npos) << message;
+  EXPECT_EQ(readFile(here.path() / "d" / "b.txt"), "b");
+  EXPECT_EQ(readFile(here.path() / "moved" / "b.txt"), "b");
+  EXPECT_EQ(readFile(here.path() / "moved" / "a.txt"), "a");
+  EXPECT_FALSE(fs::exists(here.path() / "d" / "a.txt"));
+}
+
+}  // namespace
+}  // namespace qm

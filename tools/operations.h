@@ -1,0 +1,96 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/capture/capture_tools.h"
+#include "tools/capture/image_text.h"
+#include "tools/capture/news_article.h"
+#include "tools/folder/backup.h"
+#include "tools/folder/organizer.h"
+#include "tools/host.h"
+#include "tools/text/keyword_sort.h"
+#include "tools/text/text_removal.h"
+
+namespace qm {
+
+// An operation's arguments, in the operation's own order: what quillmore-cli is given after the
+// command, and what a page gathers from its rows.
+using Arguments = std::vector<std::string>;
+
+// One tool's operation as both programs reach it.
+struct Operation {
+  // The quillmore-cli command.
+  std::string_view name;
+  // The argument names, space separated, in run's order: the CLI's usage text.
+  std::string_view usage;
+  // How many arguments run takes.
+  std::size_t arity;
+  // The tool's title: the title of the box a run ending with an unhandled failure shows.
+  std::string_view title;
+  // Runs the operation; arguments holds exactly arity texts.
+  void (*run)(const Arguments& arguments, ToolHost& host);
+};
+
+// Every operation, in the order the CLI's usage lists them. The capture tools go through
+// captureTools(), so that only they open the capture module and its libraries.
+inline constexpr std::array kOperations{
+    Operation{"organize", "FOLDER", 1, kOrganizerTitle,
+              [](const Arguments& a, ToolHost& host) { directoryEdit(a[0], host); }},
+    Operation{"backup", "NAME DESTINATION SOURCE", 3, kBackupTitle,
+              [](const Arguments& a, ToolHost& host) { backUP(a[0], a[1], a[2], host); }},
+    Operation{"remove-text", "TEXT SOURCE CHOSEN", 3, kTextRemovalTitle,
+              [](const Arguments& a, ToolHost& host) { removeFromText(a[0], a[1], a[2], host); }},
+    Operation{"ocr", "FOLDER", 1, kImageTextTitle,
+              [](const Arguments& a, ToolHost& host) { captureTools().tesseract(a[0], host); }},
+    Operation{"search-words", "TERMS NAME FOLDER", 3, kKeywordSortTitle,
+              [](const Arguments& a, ToolHost& host) { searchWords(a[0], a[1], a[2], host); }},
+    Operation{"news", "CHOSEN ADDRESS", 2, kNewsArticleTitle,
+              [](const Arguments& a, ToolHost& host) { captureTools().website(a[0], a[1], host); }},
+};
+
+namespace detail {
+
+// The row of the operation whose command is name, or the table's size. Indices rather than
+// pointers, since GCC's UBSan null checks make a pointer into the table non-constant.
+constexpr std::size_t rowOf(std::string_view name) {
+  std::size_t row = 0;
+  while (row < kOperations.size() && kOperations[row].name != name) ++row;
+  return row;
+}
+
+// How many space-separated words text holds.
+constexpr std::size_t wordCount(std::string_view text) {
+  std::size_t words = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) ++words;
+  }
+  return words;
+}
+
+}  // namespace detail
+
+// The operation whose command is name, or nullptr.
+inline const Operation* findOperation(std::string_view name) {
+  const std::size_t row = detail::rowOf(name);
+  return row == kOperations.size() ? nullptr : &kOperations[row];
+}
+
+// The operation whose command is name; a name that is not in the table does not compile.
+consteval const Operation& operation(std::string_view name) {
+  const std::size_t row = detail::rowOf(name);
+  if (row == kOperations.size()) throw "no operation has that name";
+  return kOperations[row];
+}
+
+static_assert(std::ranges::all_of(kOperations,
+                                  [](const Operation& row) {
+                                    return detail::wordCount(row.usage) == row.arity;
+                                  }),
+              "each operation's usage names as many arguments as its arity");
+
+}  // namespace qm
