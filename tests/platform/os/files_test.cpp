@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/move_by_copy.h"
+#include "platform/os/move_by_copy.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
