@@ -103,6 +103,11 @@ void deleteCopied(const CopiedEntry& copied, const std::string& original, const 
   for (const CopiedEntry& child : copied.children) {
     deleteCopied(child, childOf(original, child.name), childOf(copy, child.name), left);
   }
+  // Only the folder itself is removed: something else put under its name meanwhile stays.
+  if (!fs::is_directory(fs::symlink_status(pathOf(original), failed))) {
+    if (somethingAt(original)) left.push_back({original, {}});
+    return;
+  }
   if (fs::remove(pathOf(original), failed) || !somethingAt(original)) return;
   try {
     for (const ListedEntry& entry : entriesIn(original)) {
