@@ -90,6 +90,25 @@ Text normalized(std::string_view utf8) {
   const auto length = static_cast<std::int32_t>(utf8.size());
   std::size_t column = 0;
   for (std::int32_t i = 0; i < length;) {
+    // Printable ASCII (nearly all text) goes over in runs.
+    std::int32_t plain = i;
+    while (plain < length && utf8[static_cast<std::size_t>(plain)] >= 0x20 &&
+           utf8[static_cast<std::size_t>(plain)] < 0x7F) {
+      ++plain;
+    }
+    if (plain > i) {
+      const auto run = static_cast<std::size_t>(plain - i);
+      const std::string_view chars = utf8.substr(static_cast<std::size_t>(i), run);
+      text.bytes.append(chars);
+      const std::size_t first = text.padded.size();
+      text.padded.resize(first + run);
+      for (std::size_t k = 0; k < run; ++k) {
+        text.padded[first + k] = kAsciiClasses[static_cast<unsigned char>(chars[k])];
+      }
+      column += run;
+      i = plain;
+      continue;
+    }
     const auto byte = static_cast<unsigned char>(utf8[static_cast<std::size_t>(i)]);
     if (byte == '\t') {
       const std::size_t spaces = kTabSize - column % kTabSize;
