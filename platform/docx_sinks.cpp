@@ -60,16 +60,16 @@ int sequenceLength(unsigned char lead, unsigned char& low, unsigned char& high) 
   return 0;
 }
 
+// Printable ASCII, tabs and line feeds: what the parser's input stream passes as it is.
+bool isPlain(char byte) { return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n'; }
+
 // Appends stretch as the parser decodes it (see TextSink).
 void appendDecoded(std::string& out, std::string_view stretch) {
   std::size_t i = 0;
   while (i < stretch.size()) {
-    // Printable ASCII, tabs and line feeds (nearly all text) pass as they are, in one append.
+    // Plain bytes (nearly all text) pass in one append.
     std::size_t plain = i;
-    while (plain < stretch.size() && ((stretch[plain] >= 0x20 && stretch[plain] < 0x7F) ||
-                                      stretch[plain] == '\t' || stretch[plain] == '\n')) {
-      ++plain;
-    }
+    while (plain < stretch.size() && isPlain(stretch[plain])) ++plain;
     out.append(stretch.substr(i, plain - i));
     i = plain;
     if (i == stretch.size()) break;
@@ -128,12 +128,20 @@ void TextSink::text(std::string_view text) {
     finish();
     tagPending_ = false;
   }
-  stretch_ += text;
+  out_ += text;
 }
 
+// The stretch is decoded from its first byte that is not plain text on (the bytes before it
+// pass as they are), so text that needs no decoding is never copied again.
 void TextSink::finish() {
-  appendDecoded(out_, stretch_);
-  stretch_.clear();
+  std::size_t odd = stretchBegin_;
+  while (odd < out_.size() && isPlain(out_[odd])) ++odd;
+  if (odd < out_.size()) {
+    const std::string rest = out_.substr(odd);
+    out_.resize(odd);
+    appendDecoded(out_, rest);
+  }
+  stretchBegin_ = out_.size();
 }
 
 }  // namespace qm
