@@ -312,6 +312,7 @@ bool isSkipped(std::string_view name) {
   static constexpr std::string_view kSkipped[] = {
       "pPr",      "rPr", "sectPr",   "tblPr",     "tblGrid", "trPr",         "tcPr", "sdtPr",
       "sdtEndPr", "del", "moveFrom", "instrText", "delText", "delInstrText", "rt",   "fldData"};
+  if (name.size() < 2) return false;  // r, t, p: the most frequent names, never skipped
   return std::find(std::begin(kSkipped), std::end(kSkipped), name) != std::end(kSkipped);
 }
 
