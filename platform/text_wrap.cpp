@@ -70,8 +70,14 @@ struct Text {
   // The class of character i, for i from -kPadding to size + kPadding - 1.
   std::uint8_t at(std::ptrdiff_t i) const { return padded[static_cast<std::size_t>(i + kPadding)]; }
   bool is(std::size_t i, Class c) const { return (at(static_cast<std::ptrdiff_t>(i)) & c) != 0; }
-  std::size_t lengthAt(std::size_t i) const {
-    return static_cast<std::size_t>(at(static_cast<std::ptrdiff_t>(i)) >> kLengthShift) + 1;
+  // The bytes of the characters [begin, end).
+  std::size_t bytesOf(std::size_t begin, std::size_t end) const {
+    if (bytes.size() == size) return end - begin;  // one byte a character throughout
+    std::size_t total = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      total += static_cast<std::size_t>(at(static_cast<std::ptrdiff_t>(i)) >> kLengthShift) + 1;
+    }
+    return total;
   }
 };
 
@@ -102,9 +108,8 @@ Text normalized(std::string_view utf8) {
       text.bytes.append(chars);
       const std::size_t first = text.padded.size();
       text.padded.resize(first + run);
-      for (std::size_t k = 0; k < run; ++k) {
-        text.padded[first + k] = kAsciiClasses[static_cast<unsigned char>(chars[k])];
-      }
+      std::uint8_t* classes = text.padded.data() + first;
+      for (std::size_t k = 0; k < run; ++k) classes[k] = kAsciiClasses[static_cast<unsigned char>(chars[k])];
       column += run;
       i = plain;
       continue;
@@ -198,17 +203,10 @@ class Chunks {
     } else {
       end = wordEnd(text_, begin);
     }
-    chunk = {begin, end, bytePosition_, bytePosition_ + bytesOf(text_, begin, end), blank};
+    chunk = {begin, end, bytePosition_, bytePosition_ + text_.bytesOf(begin, end), blank};
     position_ = end;
     bytePosition_ = chunk.byteEnd;
     return true;
-  }
-
-  // The bytes of the characters [begin, end).
-  static std::size_t bytesOf(const Text& text, std::size_t begin, std::size_t end) {
-    std::size_t bytes = 0;
-    for (std::size_t i = begin; i < end; ++i) bytes += text.lengthAt(i);
-    return bytes;
   }
 
  private:
@@ -248,7 +246,7 @@ std::string wrapText(std::string_view utf8Text, std::size_t width) {
     // rest of this line and stays, shortened, for the next.
     if (more && pending.size() > width && length < width) {
       const std::size_t cut = pending.begin + (width - length);
-      const std::size_t byteCut = pending.byteBegin + Chunks::bytesOf(text, pending.begin, cut);
+      const std::size_t byteCut = pending.byteBegin + text.bytesOf(pending.begin, cut);
       last = {pending.begin, cut, pending.byteBegin, byteCut, pending.blank};
       pending.begin = cut;
       pending.byteBegin = byteCut;
