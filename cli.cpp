@@ -1,68 +1,31 @@
 // quillmore-cli: runs one tool's operation headless, with the same arguments in the same
 // order as the tool's page passes them.
-#include <array>
 #include <clocale>
 #include <exception>
-#include <functional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "cli/cli_host.h"
 #include "platform/console.h"
 #include "platform/text_codec.h"
-#include "tools/capture/capture_tools.h"
-#include "tools/folder/backup.h"
-#include "tools/folder/organizer.h"
-#include "tools/text/keyword_sort.h"
-#include "tools/text/text_removal.h"
+#include "tools/operations.h"
 #include "version.h"
 
 namespace {
 
-using Arguments = std::vector<std::string>;
-
-struct Command {
-  std::string_view name;
-  std::string_view arguments;
-  std::size_t count;
-  std::function<void(const Arguments&, qm::ToolHost&)> run;
-};
-
-const std::array kCommands{
-    Command{"organize", "FOLDER", 1,
-            [](const Arguments& a, qm::ToolHost& host) { qm::directoryEdit(a[0], host); }},
-    Command{"backup", "NAME DESTINATION SOURCE", 3,
-            [](const Arguments& a, qm::ToolHost& host) { qm::backUP(a[0], a[1], a[2], host); }},
-    Command{"remove-text", "TEXT SOURCE CHOSEN", 3,
-            [](const Arguments& a, qm::ToolHost& host) { qm::removeFromText(a[0], a[1], a[2], host); }},
-    Command{"ocr", "FOLDER", 1,
-            [](const Arguments& a, qm::ToolHost& host) { qm::captureTools().tesseract(a[0], host); }},
-    Command{"search-words", "TERMS NAME FOLDER", 3,
-            [](const Arguments& a, qm::ToolHost& host) { qm::searchWords(a[0], a[1], a[2], host); }},
-    Command{"news", "CHOSEN ADDRESS", 2,
-            [](const Arguments& a, qm::ToolHost& host) { qm::captureTools().website(a[0], a[1], host); }},
-};
+using qm::Arguments;
 
 std::string usage() {
   std::string text =
       "usage: quillmore-cli COMMAND ARGUMENTS...\n       quillmore-cli --help | --version\n\ncommands:\n";
-  for (const Command& command : kCommands) {
-    text += "  quillmore-cli " + std::string(command.name) + " " + std::string(command.arguments) + "\n";
+  for (const qm::Operation& operation : qm::kOperations) {
+    text += "  quillmore-cli " + std::string(operation.name) + " " + std::string(operation.usage) + "\n";
   }
   text += "\nAn empty argument (\"\") stands for a cancelled dialog.\n";
   text +=
       "\nexit status: 0 the job returned and nothing failed, 3 it returned but some item failed\n"
       "(its [error] line says what), 1 it ended with a failure it does not handle, 2 wrong usage.\n";
   return text;
-}
-
-const Command* findCommand(std::string_view name) {
-  for (const Command& command : kCommands) {
-    if (command.name == name) return &command;
-  }
-  return nullptr;
 }
 
 // The arguments as the operations take them: converted from the locale's encoding to UTF-8.
@@ -98,12 +61,12 @@ int run(int argc, char** argv, qm::CliHost& host) {
     qm::writeAll(qm::kStdout, std::string("quillmore-cli ") + qm::kVersion + "\n");
     return 0;
   }
-  const Command* command = words.empty() ? nullptr : findCommand(words[0]);
-  if (command == nullptr || words.size() != command->count + 1) {
+  const qm::Operation* operation = words.empty() ? nullptr : qm::findOperation(words[0]);
+  if (operation == nullptr || words.size() != operation->arity + 1) {
     qm::writeAll(qm::kStderr, usage());
     return 2;
   }
-  command->run(Arguments(words.begin() + 1, words.end()), host);
+  operation->run(Arguments(words.begin() + 1, words.end()), host);
   host.flush();
   return host.runFailed() ? 3 : 0;
 }

@@ -2,7 +2,7 @@
 # Searches 2,000 generated .txt files of 2-20 KB for three words with
 # `quillmore-cli search-words` (into a fresh target folder each run; the moved files are put
 # back between runs, untimed) and with `grep -lF -e W1 -e W2 -e W3` over the same files, checks
-# that both pick the same files, and prints the best of RUNS runs as ours / grep (goal <= 1.5).
+# that both pick the same files, and prints the best of RUNS runs as ours / grep (goal <= 1.0).
 # It also prints the ratio without the CLI's start-up (the best `quillmore-cli --version` of the
 # same runs), which loads every library the CLI links and is a large share of this short run.
 #

@@ -18,9 +18,18 @@ struct ConverterCloser {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-// The length of the run of ASCII bytes at the start of bytes, looked at eight at a time.
+// The length of the run of ASCII bytes at the start of bytes, looked at 32, then eight at a time.
 std::size_t asciiPrefix(std::string_view bytes) {
   std::size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32) {
+    std::uint64_t any = 0;
+    for (std::size_t word = 0; word < 32; word += 8) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, bytes.data() + i + word, 8);
+      any |= bits;
+    }
+    if ((any & kHighBits) != 0) break;
+  }
   for (; i + 8 <= bytes.size(); i += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, bytes.data() + i, 8);
@@ -62,19 +71,29 @@ ByteLayout byteLayoutOf(const std::string& encoding) {
 
 bool isAscii(std::string_view bytes) { return asciiPrefix(bytes) == bytes.size(); }
 
+// Each run of ASCII is skipped eight bytes at a time, so text with a few other characters here
+// and there is checked almost as fast as plain ASCII.
 bool isValidUtf8(std::string_view bytes) {
-  const std::size_t ascii = asciiPrefix(bytes);
-  if (ascii == bytes.size()) return true;
-  bytes.remove_prefix(ascii);
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const auto length = static_cast<std::int64_t>(bytes.size());
   std::int64_t i = 0;
-  while (i < length) {
+  for (;;) {
+    i += static_cast<std::int64_t>(asciiPrefix(bytes.substr(static_cast<std::size_t>(i))));
+    if (i == length) return true;
     UChar32 c = 0;
     U8_NEXT(data, i, length, c);
     if (c < 0) return false;
   }
-  return true;
+}
+
+std::size_t wholeUtf8Length(std::string_view bytes) {
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? bytes.size() - back : bytes.size();
+  }
+  return bytes.size();
 }
 
 }  // namespace qm

@@ -19,6 +19,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/byte_text.h"
+
 namespace qm {
 
 namespace {
@@ -199,18 +201,6 @@ std::string decodeWith(std::string_view bytes, const std::string& encoding, UCon
   return utf8Of(toUtf16(converter.get(), bytes, encoding));
 }
 
-// Where the incomplete character at the end of utf8 begins (the lead byte of a sequence that
-// lacks bytes), or utf8's size when it ends with a whole one.
-std::size_t incompleteTail(std::string_view utf8) {
-  for (std::size_t back = 1; back <= 3 && back <= utf8.size(); ++back) {
-    const auto byte = static_cast<unsigned char>(utf8[utf8.size() - back]);
-    if ((byte & 0xC0) == 0x80) continue;
-    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-    return length > back ? utf8.size() - back : utf8.size();
-  }
-  return utf8.size();
-}
-
 }  // namespace
 
 #ifdef _WIN32
@@ -255,7 +245,7 @@ void StrictDecoder::decode(std::string_view bytes, std::string& text) {
   if (d.utf8) {
     text.assign(d.held);
     text.append(bytes);
-    const std::size_t whole = incompleteTail(text);
+    const std::size_t whole = wholeUtf8Length(text);
     if (validUtf8(std::string_view(text).substr(0, whole))) {
       d.held.assign(text, whole);
       d.start += whole;

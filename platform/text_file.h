@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -23,6 +24,14 @@ std::string readTextFile(const std::string& path, const std::string& encoding);
 
 // The pieces of file read by readTextFileInPieces unless told otherwise.
 inline constexpr std::size_t kTextPieceBytes = std::size_t{16} << 20;
+
+// The bytes to read at once from a file of fileSize bytes read in pieces of pieceBytes: no more
+// than a small file needs (its size, one byte to see its end, and room should it have grown),
+// so that a run over many small files never clears or holds a large piece.
+inline std::size_t pieceBytesFor(std::size_t fileSize, std::size_t pieceBytes) {
+  constexpr std::size_t kRoomToGrow = std::size_t{64} << 10;
+  return std::max<std::size_t>(std::min(pieceBytes, std::max(fileSize + 1, kRoomToGrow)), 1);
+}
 
 // The file at path as readTextFile reads it, handed to take in pieces decoded from about
 // pieceBytes bytes of the file each, so that a file of any size is read in bounded memory: the

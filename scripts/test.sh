@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, runs the whole suite again
 # under AddressSanitizer and UBSan, fuzzes each libFuzzer target for a bounded time, then
-# checks the .deb. FUZZ_SECONDS sets the time per fuzz target: 60 s in CI (CI=true), 10 s
-# otherwise; 0 skips fuzzing.
+# checks the .deb. FUZZ_SECONDS sets the time per fuzz target: in CI (CI=true) 60 s times the
+# processors over the targets, from 20 to 60 s, so that fuzzing takes about a minute on any
+# machine; 10 s otherwise; 0 skips fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -15,7 +16,14 @@ cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
 
-if [ "${CI:-}" = true ]; then default_fuzz_seconds=60; else default_fuzz_seconds=10; fi
+if [ "${CI:-}" = true ]; then
+  targets=$(find fuzz -maxdepth 1 -name '*_fuzz.cpp' | wc -l)
+  default_fuzz_seconds=$((60 * jobs / targets))
+  [ "$default_fuzz_seconds" -le 60 ] || default_fuzz_seconds=60
+  [ "$default_fuzz_seconds" -ge 20 ] || default_fuzz_seconds=20
+else
+  default_fuzz_seconds=10
+fi
 fuzz_seconds=${FUZZ_SECONDS:-$default_fuzz_seconds}
 if [ "$fuzz_seconds" -gt 0 ]; then FUZZ_SECONDS=$fuzz_seconds ./scripts/fuzz.sh; fi
 

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <stdexcept>
+#include <string>
 
 #include "shell/grey_button.h"
 
@@ -53,7 +55,12 @@ EntryRow* Page::addEntryRow(const QString& prompt) {
   return row;
 }
 
-void Page::addRunRow(std::string toolTitle, std::vector<const ArgumentRow*> rows, Operation operation) {
+void Page::addRunRow(std::vector<const ArgumentRow*> rows, const Operation& operation) {
+  if (rows.size() != operation.arity) {
+    throw std::logic_error("the Run row of " + std::string(operation.name) + " lists " +
+                           std::to_string(rows.size()) + " rows for " + std::to_string(operation.arity) +
+                           " arguments");
+  }
   auto* row = new QFrame(this);
   row->setAutoFillBackground(true);
   auto* layout = new QHBoxLayout(row);
@@ -62,9 +69,7 @@ void Page::addRunRow(std::string toolTitle, std::vector<const ArgumentRow*> rows
   layout->addWidget(runButton_, 0, Qt::AlignHCenter | Qt::AlignBottom);
   addRow(row);
   connect(runButton_, &QPushButton::clicked, this,
-          [this, toolTitle = std::move(toolTitle), rows = std::move(rows), operation = std::move(operation)] {
-            runTool(shell_, toolTitle, rows, operation);
-          });
+          [this, rows = std::move(rows), operation] { runTool(shell_, operation, rows); });
 }
 
 void Page::keyPressEvent(QKeyEvent* event) {

@@ -33,9 +33,9 @@ class Page : public QFrame {
  protected:
   ChooserRow* addChooserRow(const QString& caption, DialogKind dialog);
   EntryRow* addEntryRow(const QString& prompt);
-  // The Run row: "Run" calls operation with the values of rows, in that order (see runTool);
-  // toolTitle titles the box of a run that ends with an unhandled failure.
-  void addRunRow(std::string toolTitle, std::vector<const ArgumentRow*> rows, Operation operation);
+  // The Run row: "Run" runs operation with the values of rows, in that order (see runTool).
+  // Throws std::logic_error when rows are not as many as the operation's arguments.
+  void addRunRow(std::vector<const ArgumentRow*> rows, const Operation& operation);
 
   void paintEvent(QPaintEvent* event) override;
   // Enter or Return in an entry field or on the Run button presses Run.

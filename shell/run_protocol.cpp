@@ -26,13 +26,12 @@ std::optional<Arguments> gatherArguments(const std::vector<const ArgumentRow*>& 
 
 }  // namespace
 
-void runTool(ShellContext& shell, const std::string& title, const std::vector<const ArgumentRow*>& rows,
-             const Operation& operation) {
+void runTool(ShellContext& shell, const Operation& operation, const std::vector<const ArgumentRow*>& rows) {
   const std::optional<Arguments> arguments = gatherArguments(rows);
   if (!arguments) return;
   GuiHost host(shell);
   try {
-    operation(*arguments, host);
+    operation.run(*arguments, host);
     host.flush();
   } catch (const WindowClosed&) {
     // The gathered trace goes out as the host ends, whether or not the console takes it.
@@ -42,7 +41,9 @@ void runTool(ShellContext& shell, const std::string& title, const std::vector<co
     // Straight to the window: the host would first write out the trace, which may be what failed.
     if (!shell.windowClosed) {
       shell.bar.stop();
-      shell.dialogs.critical(QString::fromStdString(title), QString::fromUtf8(failure.what()));
+      shell.dialogs.critical(
+          QString::fromUtf8(operation.title.data(), static_cast<qsizetype>(operation.title.size())),
+          QString::fromUtf8(failure.what()));
     }
     return;
   }

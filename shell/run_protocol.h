@@ -1,26 +1,19 @@
 #pragma once
 
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "shell/rows.h"
 #include "shell/shell_context.h"
-#include "tools/host.h"
+#include "tools/operations.h"
 
 namespace qm {
-
-// A page's operation arguments, in the operation's own order.
-using Arguments = std::vector<std::string>;
-using Operation = std::function<void(const Arguments&, ToolHost&)>;
 
 // The Run action. Gathers one argument per row, in the order given. A chooser row that was
 // never used ends the press with a failure report: no box, no heartbeat. Otherwise calls the
 // operation with the window's host. When it returns, a heartbeat starts. An exception leaving
-// it is an unhandled failure: a failure report, the bar stopped and an error box titled title
-// holding the report's text, since a person at the window never sees the error stream; no
-// heartbeat. A run ended by the window closing leaves quietly, without a heartbeat.
-void runTool(ShellContext& shell, const std::string& title, const std::vector<const ArgumentRow*>& rows,
-             const Operation& operation);
+// it is an unhandled failure: a failure report, the bar stopped and an error box titled with the
+// operation's title holding the report's text, since a person at the window never sees the error
+// stream; no heartbeat. A run ended by the window closing leaves quietly, without a heartbeat.
+void runTool(ShellContext& shell, const Operation& operation, const std::vector<const ArgumentRow*>& rows);
 
 }  // namespace qm

@@ -13,11 +13,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
-#include "tools/capture/image_text.h"
-#include "tools/folder/backup.h"
-#include "tools/folder/organizer.h"
-#include "tools/text/keyword_sort.h"
-#include "tools/text/text_removal.h"
+#include "tools/operations.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +24,6 @@ using test::readFile;
 using test::RecordingHost;
 using test::TempDir;
 using test::writeFile;
-using Arguments = std::vector<std::string>;
 
 struct Closing {
   const char* name;
@@ -46,14 +41,6 @@ struct Closing {
 };
 
 void PrintTo(const Closing& closing, std::ostream* out) { *out << closing.name; }
-
-void runTool(const std::string& command, const Arguments& a, ToolHost& host) {
-  if (command == "organize") directoryEdit(a[0], host);
-  if (command == "backup") backUP(a[0], a[1], a[2], host);
-  if (command == "remove-text") removeFromText(a[0], a[1], a[2], host);
-  if (command == "ocr") tesseract(a[0], host);
-  if (command == "search-words") searchWords(a[0], a[1], a[2], host);
-}
 
 void replaceAll(std::string& text, const std::string& what, const std::string& with) {
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
@@ -97,8 +84,10 @@ TEST_P(ClosingBox, NamesWhatFailedAndTheCliExitStatusTellsIt) {
   {
     TempDir dir;
     const Arguments arguments = row.make(dir.path());
+    const Operation* operation = findOperation(row.command);
+    ASSERT_NE(operation, nullptr);
     RecordingHost host;
-    runTool(row.command, arguments, host);
+    operation->run(arguments, host);
     ASSERT_FALSE(host.boxes().empty());
     EXPECT_EQ(host.boxes().back(),
               row.kind + ": " + row.title + ": " + resolved(row.text, host.failures(), dir.path()));

@@ -25,17 +25,30 @@ using testing::internal::GetCapturedStdout;
 class TestPage : public Page {
  public:
   TestPage(ShellContext& shell, QWidget* parent) : Page(shell, "Test\npage", parent) {
+    operation = [](const Arguments&, ToolHost&) {};
     folder = addChooserRow("Choose a folder", DialogKind::ChooseFolder);
     file = addChooserRow("Name a file", DialogKind::SaveFile);
     words = addEntryRow("Type words:");
-    addRunRow("Test Tool", {words, folder, file},
-              [this](const Arguments& a, ToolHost& host) { operation(a, host); });
+    addRunRow({words, folder, file}, kTestOperation);
   }
 
   ChooserRow* folder;
   ChooserRow* file;
   EntryRow* words;
-  std::function<void(const Arguments&, ToolHost&)> operation = [](const Arguments&, ToolHost&) {};
+  // What the page's Run does: a table row runs a plain function, which calls this.
+  static inline std::function<void(const Arguments&, ToolHost&)> operation;
+  static constexpr Operation kTestOperation{"test", "WORDS FOLDER FILE", 3, "Test Tool",
+                                            [](const Arguments& a, ToolHost& host) { operation(a, host); }};
+};
+
+// A page whose Run row lists one row fewer than its operation takes.
+class ShortPage : public Page {
+ public:
+  ShortPage(ShellContext& shell, QWidget* parent) : Page(shell, "Short", parent) {
+    const ChooserRow* folder = addChooserRow("Choose a folder", DialogKind::ChooseFolder);
+    const EntryRow* words = addEntryRow("Type words:");
+    addRunRow({words, folder}, TestPage::kTestOperation);
+  }
 };
 
 class PageTest : public ShellFixture {
@@ -129,6 +142,10 @@ TEST_F(PageTest, RunPassesTypedTextUnchangedInTheOperationsOrder) {
   page_->runButton()->click();
   EXPECT_EQ(seen, (Arguments{"  two  words ", "/in", "/out/name"}));
   EXPECT_EQ(heartbeats_, 1);
+}
+
+TEST_F(PageTest, RunRowWithTooFewRowsForItsOperationIsRefused) {
+  EXPECT_THROW(ShortPage(window_.shell(), &window_.mainView()), std::logic_error);
 }
 
 TEST_F(PageTest, RunWithAChooserNeverUsedReportsAndDoesNothingElse) {

@@ -19,8 +19,6 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kTitle = "Image Text Extractor";
-
 // Tested in this order, case-sensitively.
 constexpr std::array<std::string_view, 4> kImageExtensions{".jpg", ".JPG", ".png", ".PNG"};
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
@@ -132,7 +130,7 @@ void tesseract(const std::string& folder, ToolHost& host) {
     failures.add(current, failure.what());
   }
   host.stopBar();
-  failures.close(kTitle, host);
+  failures.close(kImageTextTitle, host);
 }
 
 }  // namespace qm

@@ -1,14 +1,13 @@
 #include "tools/capture/image_text_page.h"
 
-#include "tools/capture/capture_tools.h"
+#include "tools/operations.h"
 
 namespace qm {
 
 Page5::Page5(ShellContext& shell, QWidget* parent)
     : Page(shell, "Tesseract Text Extract from image files png/jpg", parent) {
   folder_ = addChooserRow("Choose the folder with image files", DialogKind::ChooseFolder);
-  addRunRow("Image Text Extractor", {folder_},
-            [](const Arguments& a, ToolHost& host) { captureTools().tesseract(a[0], host); });
+  addRunRow({folder_}, operation("ocr"));
 }
 
 }  // namespace qm

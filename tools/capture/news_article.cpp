@@ -16,7 +16,6 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kTitle = "Website Text Extract";
 constexpr const char* kUserAgent =
     "Mozilla/5.0 (Windows NT 6.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/41.0.2228.0 Safari/537.36";
 constexpr std::string_view kDateClass = "timestamp__date--published";
@@ -129,7 +128,7 @@ void extractArticle(std::string_view page, std::ostream& file, const std::string
 
 void website(const std::string& chosen, const std::string& address, ToolHost& host) {
   if (chosen.empty() || address.empty()) {
-    host.inform(kTitle, "A field(s) is empty");
+    host.inform(kNewsArticleTitle, "A field(s) is empty");
     return;
   }
   // The file is replaced when it is a regular file; anything else there (a named pipe, a link)
@@ -148,7 +147,7 @@ void website(const std::string& chosen, const std::string& address, ToolHost& ho
 
   out.close();
   host.stopBar();
-  host.inform(kTitle, "Operation Completed");
+  host.inform(kNewsArticleTitle, "Operation Completed");
 }
 
 }  // namespace qm

@@ -8,6 +8,9 @@
 
 namespace qm {
 
+// The title of the news article tool's boxes.
+inline constexpr std::string_view kNewsArticleTitle = "Website Text Extract";
+
 // Fetches the news article at address and saves its dates, headline and body paragraphs to
 // chosen + ".txt" (replaced when it exists). Shows its messages in boxes titled "Website Text
 // Extract". A failed request, an output file that can't be made and a character the system's

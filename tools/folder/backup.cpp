@@ -15,8 +15,6 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kTitle = "Backup";
-
 bool isSeparator(char c) { return c == '/' || c == fs::path::preferred_separator; }
 
 // The path made absolute with its links and ".." steps resolved as far as it exists, as its
@@ -66,25 +64,25 @@ void backUP(const std::string& name, const std::string& destination, const std::
             ToolHost& host) {
   const std::string backupFolder = destination + "/" + name;
   if (name.empty() || destination.empty() || source.empty()) {
-    host.inform(kTitle, "Missing Field");
+    host.inform(kBackupTitle, "Missing Field");
     return;
   }
   if (source == destination) {
-    host.inform(kTitle, "Source and Destination are the same");
+    host.inform(kBackupTitle, "Source and Destination are the same");
     return;
   }
   // The resolved test also catches a name with ".." or separators, or a destination
   // reached through a link, that would put the backup folder inside what it copies.
   if (textInside(destination, source) || resolvedInside(backupFolder, source)) {
-    host.inform(kTitle, "Destination cannot be a trailing folder of Source");
+    host.inform(kBackupTitle, "Destination cannot be a trailing folder of Source");
     return;
   }
   if (stepsThroughDots(name)) {
-    host.inform(kTitle, "The name you chose cannot contain \".\" or \"..\" as a folder name");
+    host.inform(kBackupTitle, "The name you chose cannot contain \".\" or \"..\" as a folder name");
     return;
   }
   if (somethingAt(backupFolder)) {
-    host.inform(kTitle, "The name you chose is already used by another folder");
+    host.inform(kBackupTitle, "The name you chose is already used by another folder");
     return;
   }
 
@@ -108,7 +106,7 @@ void backUP(const std::string& name, const std::string& destination, const std::
   }
   host.trace("Finished");
   host.stopBar();
-  failures.close(kTitle, host);
+  failures.close(kBackupTitle, host);
 }
 
 }  // namespace qm

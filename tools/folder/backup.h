@@ -1,10 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tools/host.h"
 
 namespace qm {
+
+// The title of the backup's boxes.
+inline constexpr std::string_view kBackupTitle = "Backup";
 
 // Copies the folder source, with everything below it, into the new folder
 // destination + "/" + name. Refuses, with an information box titled "Backup" and nothing

@@ -1,6 +1,6 @@
 #include "tools/folder/backup_page.h"
 
-#include "tools/folder/backup.h"
+#include "tools/operations.h"
 
 namespace qm {
 
@@ -8,8 +8,7 @@ Page2::Page2(ShellContext& shell, QWidget* parent) : Page(shell, "Backup a Folde
   destination_ = addChooserRow("Choose where to save the backup folder", DialogKind::ChooseFolder);
   source_ = addChooserRow("Choose the folder that you want to back up", DialogKind::ChooseFolder);
   name_ = addEntryRow("Type a name for the backup folder:");
-  addRunRow("Backup", {name_, destination_, source_},
-            [](const Arguments& a, ToolHost& host) { backUP(a[0], a[1], a[2], host); });
+  addRunRow({name_, destination_, source_}, operation("backup"));
 }
 
 }  // namespace qm

@@ -14,8 +14,6 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kTitle = "Organize Folder";
-
 struct Category {
   const char* folder;
   std::array<std::string_view, 6> endings;
@@ -58,7 +56,7 @@ const char* categoryOf(const std::string& name) {
 
 void directoryEdit(const std::string& folder, ToolHost& host) {
   if (folder.empty()) {
-    host.inform(kTitle, "You must choose a directory");
+    host.inform(kOrganizerTitle, "You must choose a directory");
     return;
   }
   RunFailures failures;
@@ -80,7 +78,7 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
     host.trace("didn't work ");
     failures.add(current, failure.what());
   }
-  failures.close(kTitle, host);
+  failures.close(kOrganizerTitle, host);
 }
 
 }  // namespace qm

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tools/host.h"
 
 namespace qm {
+
+// The title of the organizer's boxes.
+inline constexpr std::string_view kOrganizerTitle = "Organize Folder";
 
 // Sorts the entries of folder into "Text_Files", "Pictures", "Videos" and "Other" by the
 // endings of their names. Shows its messages in boxes titled "Organize Folder".

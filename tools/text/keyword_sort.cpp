@@ -21,7 +21,6 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kTitle = "Text Scanner";
 constexpr const char* kTemporarySuffix = "momentaryfix.txt";
 
 using Terms = std::vector<std::string>;
@@ -32,6 +31,7 @@ struct Search {
   std::string encoding;
   ToolHost& host;
   RunFailures& failures;
+  TextFileSearch textFiles;  // for the terms in the default encoding
   // Made at the first document, so a run without documents needs no temporary folder; it goes
   // with everything in it when the run ends, however it ends.
   std::optional<PrivateFolder> temporaries;
@@ -78,11 +78,11 @@ void sortByText(const Search& search, const std::string& text, const std::string
 
 // The file is searched in pieces, so that one of any size is read in bounded memory. A file
 // that can't be read or decoded is reported and left where it is.
-void sortTextFile(const Search& search, const std::string& path, const std::string& name) {
+void sortTextFile(Search& search, const std::string& path, const std::string& name) {
   search.host.refreshBar();
   bool matched = false;
   try {
-    matched = textFileHoldsAny(path, search.encoding, search.terms);
+    matched = search.textFiles.holdsAny(path);
   } catch (const std::exception& failure) {
     search.host.reportFailure(failure.what());
     search.host.trace("didnt work");
@@ -134,19 +134,21 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
                  ToolHost& host) {
   if (terms.empty() || name.empty() || folder.empty()) {
     host.stopBar();
-    host.inform(kTitle, "Missing field");
+    host.inform(kKeywordSortTitle, "Missing field");
     return;
   }
   host.startBar();
   const std::string target = folder + "/" + name;
   if (somethingAt(target)) {
     host.stopBar();
-    host.inform(kTitle, "Folder already exists");
+    host.inform(kKeywordSortTitle, "Folder already exists");
     return;
   }
   std::filesystem::create_directories(std::filesystem::path(target));
   RunFailures failures;
-  Search search{splitAtWhiteSpace(terms), target, defaultEncoding(), host, failures, std::nullopt};
+  const Terms termList = splitAtWhiteSpace(terms);
+  const std::string encoding = defaultEncoding();
+  Search search{termList, target, encoding, host, failures, TextFileSearch(encoding, termList), std::nullopt};
   for (const std::string& entry : listNames(folder)) {
     const std::string path = folder + "/" + entry;
     if (entry.ends_with(".txt") && !isFolder(path)) {
@@ -160,7 +162,7 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     }
   }
   host.stopBar();
-  failures.close(kTitle, host);
+  failures.close(kKeywordSortTitle, host);
 }
 
 }  // namespace qm

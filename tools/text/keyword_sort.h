@@ -1,10 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tools/host.h"
 
 namespace qm {
+
+// The title of the keyword sort's boxes.
+inline constexpr std::string_view kKeywordSortTitle = "Text Scanner";
 
 // The keyword sort: creates the folder folder + "/" + name and moves into it every .txt file
 // and .docx document directly inside folder whose text holds at least one of the terms (the

@@ -1,6 +1,6 @@
 #include "tools/text/keyword_sort_page.h"
 
-#include "tools/text/keyword_sort.h"
+#include "tools/operations.h"
 
 namespace qm {
 
@@ -11,8 +11,7 @@ Page6::Page6(ShellContext& shell, QWidget* parent)
   terms_ = addEntryRow(
       "Enter a word(s)/character(s) using a single space between each \n Make sure it is exact, it is also "
       "case sensitive");
-  addRunRow("Text Scanner", {terms_, name_, folder_},
-            [](const Arguments& a, ToolHost& host) { searchWords(a[0], a[1], a[2], host); });
+  addRunRow({terms_, name_, folder_}, operation("search-words"));
 }
 
 }  // namespace qm

@@ -1,6 +1,6 @@
 #include "tools/text/removal_page.h"
 
-#include "tools/text/text_removal.h"
+#include "tools/operations.h"
 
 namespace qm {
 
@@ -9,8 +9,7 @@ Page4::Page4(ShellContext& shell, QWidget* parent)
   source_ = addChooserRow("Choose the file you want to edit", DialogKind::OpenFile);
   chosen_ = addChooserRow("Name the new file", DialogKind::SaveNewFile);
   text_ = addEntryRow("Enter what you want deleted from the text file:");
-  addRunRow("Remove Text", {text_, source_, chosen_},
-            [](const Arguments& a, ToolHost& host) { removeFromText(a[0], a[1], a[2], host); });
+  addRunRow({text_, source_, chosen_}, operation("remove-text"));
 }
 
 }  // namespace qm

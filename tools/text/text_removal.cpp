@@ -23,8 +23,6 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kTitle = "Remove Text";
-
 // chosen + "fixed.txt" with every ".txt" in it taken out, then ".docx".
 std::string resultDocumentName(const std::string& chosen) {
   const std::string fixed = chosen + "fixed.txt";
@@ -160,7 +158,7 @@ void removeFromDocument(const std::string& text, const std::string& source, cons
 void removeFromText(const std::string& text, const std::string& source, const std::string& chosen,
                     ToolHost& host) {
   if (text.empty() || source.empty() || chosen.empty()) {
-    host.error(kTitle, "Missing field");
+    host.error(kTextRemovalTitle, "Missing field");
     return;
   }
   LineReader in(source);
@@ -173,11 +171,11 @@ void removeFromText(const std::string& text, const std::string& source, const st
   }
   if (std::any_of(written.begin(), written.end(),
                   [](const std::string& path) { return somethingAt(path); })) {
-    host.error(kTitle, "File you intend to create already exists!");
+    host.error(kTextRemovalTitle, "File you intend to create already exists!");
     return;
   }
   if (!isText && !isDocument) {
-    host.error(kTitle, "File is not a txt file!");
+    host.error(kTextRemovalTitle, "File is not a txt file!");
     return;
   }
   const std::string encoding = defaultEncoding();
@@ -204,7 +202,7 @@ void removeFromText(const std::string& text, const std::string& source, const st
   in.close();
   out.close();
   host.stopBar();
-  failures.close(kTitle, host);
+  failures.close(kTextRemovalTitle, host);
 }
 
 }  // namespace qm

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tools/host.h"
 
 namespace qm {
+
+// The title of the text removal's boxes.
+inline constexpr std::string_view kTextRemovalTitle = "Remove Text";
 
 // Deletes every occurrence of text from the .txt or .docx file source and writes the result
 // to new files named from chosen; the source is only read. A .txt source gives chosen + ".txt";

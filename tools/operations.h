@@ -1,0 +1,87 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/capture/capture_tools.h"
+#include "tools/capture/image_text.h"
+#include "tools/capture/news_article.h"
+#include "tools/folder/backup.h"
+#include "tools/folder/organizer.h"
+#include "tools/host.h"
+#include "tools/text/keyword_sort.h"
+#include "tools/text/text_removal.h"
+
+namespace qm {
+
+// An operation's arguments, in the operation's own order: what quillmore-cli is given after the
+// command, and what a page gathers from its rows.
+using Arguments = std::vector<std::string>;
+
+// One tool's operation as both programs reach it.
+struct Operation {
+  // The quillmore-cli command.
+  std::string_view name;
+  // The argument names, space separated, in run's order: the CLI's usage text.
+  std::string_view usage;
+  // How many arguments run takes.
+  std::size_t arity;
+  // The tool's title: the title of the box a run ending with an unhandled failure shows.
+  std::string_view title;
+  // Runs the operation; arguments holds exactly arity texts.
+  void (*run)(const Arguments& arguments, ToolHost& host);
+};
+
+// Every operation, in the order the CLI's usage lists them. The capture tools go through
+// captureTools(), so that only they open the capture module and its libraries.
+inline constexpr std::array kOperations{
+    Operation{"organize", "FOLDER", 1, kOrganizerTitle,
+              [](const Arguments& a, ToolHost& host) { directoryEdit(a[0], host); }},
+    Operation{"backup", "NAME DESTINATION SOURCE", 3, kBackupTitle,
+              [](const Arguments& a, ToolHost& host) { backUP(a[0], a[1], a[2], host); }},
+    Operation{"remove-text", "TEXT SOURCE CHOSEN", 3, kTextRemovalTitle,
+              [](const Arguments& a, ToolHost& host) { removeFromText(a[0], a[1], a[2], host); }},
+    Operation{"ocr", "FOLDER", 1, kImageTextTitle,
+              [](const Arguments& a, ToolHost& host) { captureTools().tesseract(a[0], host); }},
+    Operation{"search-words", "TERMS NAME FOLDER", 3, kKeywordSortTitle,
+              [](const Arguments& a, ToolHost& host) { searchWords(a[0], a[1], a[2], host); }},
+    Operation{"news", "CHOSEN ADDRESS", 2, kNewsArticleTitle,
+              [](const Arguments& a, ToolHost& host) { captureTools().website(a[0], a[1], host); }},
+};
+
+// The operation whose command is name, or nullptr.
+constexpr const Operation* findOperation(std::string_view name) {
+  const auto found = std::ranges::find(kOperations, name, &Operation::name);
+  return found == kOperations.end() ? nullptr : &*found;
+}
+
+// The operation whose command is name; a name that is not in the table does not compile.
+consteval const Operation& operation(std::string_view name) {
+  const Operation* found = findOperation(name);
+  if (found == nullptr) throw "no operation has that name";
+  return *found;
+}
+
+namespace detail {
+
+constexpr std::size_t wordCount(std::string_view text) {
+  std::size_t words = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) ++words;
+  }
+  return words;
+}
+
+}  // namespace detail
+
+static_assert(std::ranges::all_of(kOperations,
+                                  [](const Operation& row) {
+                                    return detail::wordCount(row.usage) == row.arity;
+                                  }),
+              "each operation's usage names as many arguments as its arity");
+
+}  // namespace qm
