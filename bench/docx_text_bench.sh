@@ -2,8 +2,8 @@
 # docxToText against `pandoc -f docx -t plain` on the same documents: COUNT (200) documents of
 # 20-60 paragraphs and one of BIG (5,000) paragraphs (about 2.5 MB of document.xml), all made by
 # pandoc from generated Markdown. Ours runs in one process (bench/docx_text_bench, fastest of
-# ROUNDS (3) rounds; more on a busy machine); pandoc runs once per document, on the first PANDOC_SAMPLE (20) small documents, scaled
-# to COUNT. Prints both ratios ours / pandoc and our peak resident memory on the big document.
+# ROUNDS (3) rounds; more on a busy machine); pandoc runs once per document, on the first
+# PANDOC_SAMPLE (20) small documents, scaled to COUNT. Prints both ratios ours / pandoc and our peak resident memory on the big document.
 # Then the keyword sort over the COUNT documents (`quillmore-cli search-words` with three terms
 # that no document holds, so nothing moves and each run sees the same folder; best of RUNS (3))
 # against the same pandoc figure, with and without the CLI's start-up (its best --version). With
