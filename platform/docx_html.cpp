@@ -1,6 +1,7 @@
 #include "platform/docx_html.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -316,24 +317,35 @@ bool isSkipped(std::string_view name) {
   return std::find(std::begin(kSkipped), std::end(kSkipped), name) != std::end(kSkipped);
 }
 
+// The first child element of node with each of the (distinct) names, found in one pass.
+template <std::size_t N>
+std::array<pugi::xml_node, N> firstChildren(pugi::xml_node node,
+                                            const std::array<std::string_view, N>& names) {
+  std::array<pugi::xml_node, N> found{};
+  for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
+    const std::string_view name = localName(item);
+    for (std::size_t k = 0; k < N; ++k) {
+      if (name == names[k]) {
+        if (!found[k]) found[k] = item;
+        break;
+      }
+    }
+  }
+  return found;
+}
+
 // The properties of a paragraph that the walk reads: the first of each kind in its first
-// w:pPr, gathered in one pass over it.
+// w:pPr.
 struct ParagraphProperties {
   pugi::xml_node style;      // w:pStyle
   pugi::xml_node numbering;  // w:numPr
   pugi::xml_node frame;      // w:framePr
 
   explicit ParagraphProperties(pugi::xml_node paragraph) {
-    for (pugi::xml_node item = child(paragraph, "pPr").first_child(); item; item = item.next_sibling()) {
-      const std::string_view name = localName(item);
-      if (name == "pStyle") {
-        if (!style) style = item;
-      } else if (name == "numPr") {
-        if (!numbering) numbering = item;
-      } else if (name == "framePr") {
-        if (!frame) frame = item;
-      }
-    }
+    const auto found = firstChildren<3>(child(paragraph, "pPr"), {"pStyle", "numPr", "framePr"});
+    style = found[0];
+    numbering = found[1];
+    frame = found[2];
   }
 
   // A paragraph that holds a drop cap: the first letter(s) of the paragraph after it.
@@ -622,19 +634,7 @@ class Converter {
   // A run: its toggles and font come from one pass over its first w:rPr.
   void run(pugi::xml_node run, int depth) {
     checkDepth(depth);
-    pugi::xml_node boldToggle;
-    pugi::xml_node italicToggle;
-    pugi::xml_node fonts;
-    for (pugi::xml_node item = child(run, "rPr").first_child(); item; item = item.next_sibling()) {
-      const std::string_view name = localName(item);
-      if (name == "b") {
-        if (!boldToggle) boldToggle = item;
-      } else if (name == "i") {
-        if (!italicToggle) italicToggle = item;
-      } else if (name == "rFonts") {
-        if (!fonts) fonts = item;
-      }
-    }
+    const auto [boldToggle, italicToggle, fonts] = firstChildren<3>(child(run, "rPr"), {"b", "i", "rFonts"});
     const bool bold = isOn(boldToggle);
     const bool italic = isOn(italicToggle);
     const SymbolFont font = symbolFontOf(fonts);
