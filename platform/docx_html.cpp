@@ -48,9 +48,17 @@ std::string_view localName(const char* name) {
   return {local, static_cast<std::size_t>(end - local)};
 }
 
-// The local name of an element; "" for the text and CDATA nodes, the only other nodes that the
-// parse options put below the root (no comments, processing instructions or declarations).
 std::string_view localName(pugi::xml_node node) { return localName(node.name()); }
+
+// Whether node is an element, and then its local name in name. Only elements have names among
+// the nodes that the parse options put below the root (text and CDATA; no comments,
+// processing instructions or declarations), so this asks the tree for the name alone.
+bool isElement(pugi::xml_node node, std::string_view& name) {
+  const char* full = node.name();
+  if (*full == '\0') return false;
+  name = localName(full);
+  return true;
+}
 
 std::string_view attribute(pugi::xml_node node, std::string_view name) {
   for (pugi::xml_attribute item = node.first_attribute(); item; item = item.next_attribute()) {
@@ -463,8 +471,8 @@ class Converter {
     checkDepth(depth);
     pugi::xml_node dropCap;  // held back for the paragraph after it
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      const std::string_view name = localName(item);
-      if (name.empty()) continue;  // text
+      std::string_view name;
+      if (!isElement(item, name)) continue;
       if (isSkipped(name)) continue;
       if (name == "p") {
         const ParagraphProperties properties(item);
@@ -519,8 +527,8 @@ class Converter {
   void forEach(pugi::xml_node node, std::string_view name, int depth, const Visit& visit) {
     checkDepth(depth);
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      const std::string_view itemName = localName(item);
-      if (itemName.empty()) continue;  // text
+      std::string_view itemName;
+      if (!isElement(item, itemName)) continue;
       if (itemName == name) {
         visit(item, depth + 1);
       } else if (!isSkipped(itemName)) {
@@ -592,8 +600,8 @@ class Converter {
   void inlines(pugi::xml_node node, int depth) {
     checkDepth(depth);
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      const std::string_view name = localName(item);
-      if (name.empty()) continue;  // text
+      std::string_view name;
+      if (!isElement(item, name)) continue;
       if (name == "r") {
         run(item, depth + 1);
       } else if (name == "hyperlink") {
@@ -656,8 +664,8 @@ class Converter {
   void runContent(pugi::xml_node node, SymbolFont font, int depth) {
     checkDepth(depth);
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      const std::string_view name = localName(item);
-      if (name.empty()) continue;  // text
+      std::string_view name;
+      if (!isElement(item, name)) continue;
       if (name == "fldChar") {
         fieldChar(attribute(item, "fldCharType"));
       } else if (!showing() || isSkipped(name)) {
@@ -744,8 +752,8 @@ class Converter {
   void textBoxes(pugi::xml_node node, int depth) {
     checkDepth(depth);
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      const std::string_view name = localName(item);
-      if (name.empty()) continue;  // text
+      std::string_view name;
+      if (!isElement(item, name)) continue;
       if (name == "p") {
         inlines(item, depth + 1);
         sink_.markup("<br>");
