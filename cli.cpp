@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cli/cli_host.h"
-#include "platform/console.h"
-#include "platform/text_codec.h"
+#include "platform/os/console.h"
+#include "platform/text/text_codec.h"
 #include "tools/operations.h"
 #include "version.h"
 

@@ -5,9 +5,9 @@
 #include <exception>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/image.h"
-#include "platform/shipped_file.h"
+#include "platform/imaging/image.h"
+#include "platform/os/console.h"
+#include "platform/os/shipped_file.h"
 #include "shell/banner.h"
 #include "shell/main_window.h"
 #include "shell/qt_dialogs.h"

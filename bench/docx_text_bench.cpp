@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/docx_html.h"
-#include "platform/html.h"
+#include "platform/formats/docx_html.h"
+#include "platform/formats/html.h"
 #include "tools/text/docx_text.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/html.h"
+#include "platform/formats/html.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/html.h"
-#include "platform/text_codec.h"
+#include "platform/formats/html.h"
+#include "platform/text/text_codec.h"
 #include "tools/capture/news_article.h"
 #include "tools/host.h"
 

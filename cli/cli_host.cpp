@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/terminal.h"
+#include "platform/os/terminal.h"
 
 namespace qm {
 

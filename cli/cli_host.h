@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/os/console.h"
 #include "tools/host.h"
 
 namespace qm {

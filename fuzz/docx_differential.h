@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/docx_html.h"
-#include "platform/html.h"
-#include "platform/text_wrap.h"
+#include "platform/formats/docx_html.h"
+#include "platform/formats/html.h"
+#include "platform/text/text_wrap.h"
 
 namespace qm::fuzz {
 

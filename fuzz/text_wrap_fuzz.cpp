@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_codec.h"
-#include "platform/text_wrap.h"
+#include "platform/text/text_codec.h"
+#include "platform/text/text_wrap.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Compiles the Windows side of platform/ for syntax with the MinGW-w64 cross compiler: every
-# platform/*.cpp that has Windows code. Installs nothing, runs nothing; skips when the cross
+# platform/*/*.cpp that has Windows code. Installs nothing, runs nothing; skips when the cross
 # compiler is absent. The library headers (ICU, tesseract) come from the system's include
 # folder, searched after the cross compiler's own so its C library wins.
 set -euo pipefail
@@ -11,8 +11,8 @@ if ! command -v "$compiler" >/dev/null 2>&1; then
   exit 0
 fi
 status=0
-# tree_copy.cpp has no Windows code of its own but is built on Windows over folder_entries.h.
-for source in $(grep -l '_WIN32' platform/*.cpp) platform/*_windows.cpp platform/tree_copy.cpp; do
+# os/tree_copy.cpp has no Windows code of its own but is built on Windows over folder_entries.h.
+for source in $(grep -l '_WIN32' platform/*/*.cpp) platform/*/*_windows.cpp platform/os/tree_copy.cpp; do
   if "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -D_WIN32 -DWIN32_LEAN_AND_MEAN -DNOMINMAX -I. \
       -idirafter /usr/include "$source"; then
     echo "ok      $source"

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QLabel>
 
-#include "platform/image.h"
+#include "platform/imaging/image.h"
 
 namespace qm {
 

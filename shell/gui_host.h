@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/console.h"
+#include "platform/os/console.h"
 #include "shell/shell_context.h"
 #include "tools/host.h"
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/console.h"
+#include "platform/os/console.h"
 #include "shell/gui_host.h"
 #include "shell/processing_bar.h"
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/os/console.h"
 
 namespace qm {
 

@@ -53,21 +53,17 @@ inline constexpr std::array kOperations{
               [](const Arguments& a, ToolHost& host) { captureTools().website(a[0], a[1], host); }},
 };
 
-// The operation whose command is name, or nullptr.
-constexpr const Operation* findOperation(std::string_view name) {
-  const auto found = std::ranges::find(kOperations, name, &Operation::name);
-  return found == kOperations.end() ? nullptr : &*found;
-}
-
-// The operation whose command is name; a name that is not in the table does not compile.
-consteval const Operation& operation(std::string_view name) {
-  const Operation* found = findOperation(name);
-  if (found == nullptr) throw "no operation has that name";
-  return *found;
-}
-
 namespace detail {
 
+// The row of the operation whose command is name, or the table's size. Indices rather than
+// pointers, since GCC's UBSan null checks make a pointer into the table non-constant.
+constexpr std::size_t rowOf(std::string_view name) {
+  std::size_t row = 0;
+  while (row < kOperations.size() && kOperations[row].name != name) ++row;
+  return row;
+}
+
+// How many space-separated words text holds.
 constexpr std::size_t wordCount(std::string_view text) {
   std::size_t words = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -77,6 +73,19 @@ constexpr std::size_t wordCount(std::string_view text) {
 }
 
 }  // namespace detail
+
+// The operation whose command is name, or nullptr.
+inline const Operation* findOperation(std::string_view name) {
+  const std::size_t row = detail::rowOf(name);
+  return row == kOperations.size() ? nullptr : &kOperations[row];
+}
+
+// The operation whose command is name; a name that is not in the table does not compile.
+consteval const Operation& operation(std::string_view name) {
+  const std::size_t row = detail::rowOf(name);
+  if (row == kOperations.size()) throw "no operation has that name";
+  return kOperations[row];
+}
 
 static_assert(std::ranges::all_of(kOperations,
                                   [](const Operation& row) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"

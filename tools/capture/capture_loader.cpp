@@ -5,8 +5,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/executable_path.h"
-#include "platform/shared_module.h"
+#include "platform/os/executable_path.h"
+#include "platform/os/shared_module.h"
 #include "tools/capture/capture_tools.h"
 
 namespace qm {

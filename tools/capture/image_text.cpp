@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_writer.h"
-#include "platform/files.h"
-#include "platform/processors.h"
-#include "platform/text_codec.h"
-#include "platform/text_file.h"
+#include "platform/os/file_writer.h"
+#include "platform/os/files.h"
+#include "platform/os/processors.h"
+#include "platform/text/text_codec.h"
+#include "platform/text/text_file.h"
 #include "tools/capture/recognition_pipeline.h"
 #include "tools/run_failures.h"
 

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_writer.h"
-#include "platform/html.h"
-#include "platform/http.h"
-#include "platform/text_codec.h"
-#include "platform/text_file.h"
-#include "platform/utf8_repair.h"
+#include "platform/formats/html.h"
+#include "platform/net/http.h"
+#include "platform/os/file_writer.h"
+#include "platform/text/text_codec.h"
+#include "platform/text/text_file.h"
+#include "platform/text/utf8_repair.h"
 
 namespace qm {
 

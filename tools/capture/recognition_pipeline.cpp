@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/image.h"
-#include "platform/ocr.h"
-#include "platform/physical_memory.h"
+#include "platform/imaging/image.h"
+#include "platform/imaging/ocr.h"
+#include "platform/os/physical_memory.h"
 
 namespace qm {
 

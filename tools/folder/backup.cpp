@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/tree_copy.h"
+#include "platform/os/files.h"
+#include "platform/os/tree_copy.h"
 #include "tools/run_failures.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/open_folder.h"
+#include "platform/os/files.h"
+#include "platform/os/open_folder.h"
 #include "tools/run_failures.h"
 
 namespace qm {

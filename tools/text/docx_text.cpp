@@ -1,7 +1,7 @@
 #include "tools/text/docx_text.h"
 
-#include "platform/docx_html.h"
-#include "platform/text_wrap.h"
+#include "platform/formats/docx_html.h"
+#include "platform/text/text_wrap.h"
 
 namespace qm {
 

@@ -8,12 +8,12 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/private_folder.h"
-#include "platform/text_codec.h"
-#include "platform/text_file.h"
-#include "platform/text_file_search.h"
-#include "platform/white_space.h"
+#include "platform/os/files.h"
+#include "platform/os/private_folder.h"
+#include "platform/text/text_codec.h"
+#include "platform/text/text_file.h"
+#include "platform/text/text_file_search.h"
+#include "platform/text/white_space.h"
 #include "tools/run_failures.h"
 #include "tools/text/docx_text.h"
 

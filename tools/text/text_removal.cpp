@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_text.h"
-#include "platform/docx_writer.h"
-#include "platform/file_writer.h"
-#include "platform/files.h"
-#include "platform/line_reader.h"
-#include "platform/text_codec.h"
-#include "platform/text_file.h"
+#include "platform/formats/docx_writer.h"
+#include "platform/os/file_writer.h"
+#include "platform/os/files.h"
+#include "platform/text/byte_text.h"
+#include "platform/text/line_reader.h"
+#include "platform/text/text_codec.h"
+#include "platform/text/text_file.h"
 #include "tools/run_failures.h"
 #include "tools/text/docx_text.h"
 #include "tools/text/string_eraser.h"

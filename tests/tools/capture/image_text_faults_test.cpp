@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/recording_host.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/meddling_host.h"
 #include "tests/support/recording_host.h"

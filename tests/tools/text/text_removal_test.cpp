@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_codec.h"
+#include "platform/text/text_codec.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"

@@ -1,0 +1,120 @@
+#include "platform/formats/docx_package.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+namespace qm {
+
+struct DocxPackage::Archive {
+  zip_t* zip = nullptr;
+  ~Archive() {
+    if (zip != nullptr) zip_discard(zip);
+  }
+};
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& path, const std::string& why) {
+  throw std::runtime_error("cannot read " + path + " as a .docx document: " + why);
+}
+
+// How many bytes of text equal byte, eight at a time.
+std::uint64_t countOf(std::string_view text, char byte) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(byte);
+  std::uint64_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    const std::uint64_t same = word ^ pattern;                               // a zero byte where the byte is
+    const std::uint64_t found = ~(((same & kLow7) + kLow7) | same | kLow7);  // 0x80 in each
+    count += ((found >> 7) * 0x0101010101010101ull) >> 56;                   // sum of the 0/1 bytes
+  }
+  for (; i < text.size(); ++i) count += text[i] == byte ? 1 : 0;
+  return count;
+}
+
+struct FileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+}  // namespace
+
+DocxPackage::DocxPackage(const std::string& path, DocxLimits limits)
+    : path_(path), limits_(limits), archive_(std::make_unique<Archive>()) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) refuse(path, "no such file");
+  if (std::filesystem::is_directory(status)) refuse(path, "it is a folder");
+  if (!std::filesystem::is_regular_file(status)) refuse(path, "not a regular file");
+  if (std::filesystem::file_size(path, error) == 0 && !error) refuse(path, "the file is empty");
+
+  int code = 0;
+  archive_->zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (archive_->zip == nullptr) {
+    zip_error_t zipError;
+    zip_error_init_with_code(&zipError, code);
+    const std::string why = code == ZIP_ER_NOZIP ? "not a zip archive" : zip_error_strerror(&zipError);
+    zip_error_fini(&zipError);
+    refuse(path, why);
+  }
+}
+
+DocxPackage::~DocxPackage() = default;
+
+std::optional<std::string> DocxPackage::read(const std::string& partName) {
+  const zip_int64_t index = zip_name_locate(archive_->zip, partName.c_str(), 0);
+  if (index < 0) return std::nullopt;
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive_->zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+      (stat.valid & ZIP_STAT_COMP_SIZE) == 0) {
+    refuse(path_, partName + ": " + zip_strerror(archive_->zip));
+  }
+  std::unique_ptr<zip_file_t, FileCloser> file(
+      zip_fopen_index(archive_->zip, static_cast<zip_uint64_t>(index), 0));
+  if (!file) refuse(path_, partName + ": " + zip_strerror(archive_->zip));
+
+  // The compressed size bounds what the decompressor may consume, so it is a sound base for
+  // the ratio test; the uncompressed size in the header only sizes the first reservation.
+  const std::uint64_t compressed = stat.comp_size;
+  std::string bytes;
+  if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size <= limits_.maxPartBytes &&
+      stat.size / limits_.maxRatio <= compressed) {
+    bytes.reserve(std::min<std::uint64_t>(stat.size, 64ull << 20));
+  }
+  char buffer[64 * 1024];
+  std::uint64_t tags = 0;
+  for (;;) {
+    const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
+    if (got < 0) refuse(path_, partName + ": " + zip_file_strerror(file.get()));
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    tags += countOf(std::string_view(buffer, static_cast<std::size_t>(got)), '<');
+    if (tags > limits_.maxXmlTags) {
+      refuse(path_, partName + " holds more than " + std::to_string(limits_.maxXmlTags) +
+                        " XML tags, more than any real document (made to exhaust memory?)");
+    }
+    totalRead_ += static_cast<std::uint64_t>(got);
+    if (bytes.size() > limits_.maxPartBytes) {
+      refuse(path_, partName + " is larger than " + std::to_string(limits_.maxPartBytes >> 20) + " MB");
+    }
+    if (totalRead_ > limits_.maxTotalBytes) {
+      refuse(path_, "its parts hold more than " + std::to_string(limits_.maxTotalBytes >> 20) + " MB");
+    }
+    if (bytes.size() > limits_.ratioFloorBytes && bytes.size() / limits_.maxRatio > compressed) {
+      refuse(path_, partName + " is compressed more than " + std::to_string(limits_.maxRatio) +
+                        " to 1 (a zip bomb?)");
+    }
+  }
+  return bytes;
+}
+
+}  // namespace qm

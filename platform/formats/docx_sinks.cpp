@@ -1,0 +1,176 @@
+#include "platform/formats/docx_sinks.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace qm {
+namespace {
+
+void appendEscaped(std::string& out, std::string_view text, bool inAttribute) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char* replacement = nullptr;
+    switch (text[i]) {
+      case '&':
+        replacement = "&amp;";
+        break;
+      case '<':
+        replacement = "&lt;";
+        break;
+      case '>':
+        replacement = "&gt;";
+        break;
+      case '"':
+        replacement = inAttribute ? "&quot;" : nullptr;
+        break;
+      default:
+        break;
+    }
+    if (replacement == nullptr) continue;
+    out.append(text.substr(start, i - start));
+    out += replacement;
+    start = i + 1;
+  }
+  out.append(text.substr(start));
+}
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
+// Characters that the HTML parser's input stream replaces (after carriage returns became line
+// feeds): C0 controls but tab, line feed, form feed and carriage return; DEL and the C1
+// controls; the non-characters.
+bool isReplaced(char32_t code) {
+  return (code >= 0x01 && code <= 0x08) || code == 0x0B || (code >= 0x0E && code <= 0x1F) ||
+         (code >= 0x7F && code <= 0x9F) || (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+}
+
+// The length of the well-formed UTF-8 sequence that lead opens (0 for a byte that opens none),
+// and the range its second byte must fall in.
+int sequenceLength(unsigned char lead, unsigned char& low, unsigned char& high) {
+  low = 0x80;
+  high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+    return 4;
+  }
+  return 0;
+}
+
+// Printable ASCII, tabs and line feeds: what the parser's input stream passes as it is.
+bool isPlain(char byte) { return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n'; }
+
+// Whether the eight bytes at data are all printable ASCII: none has its high bit set, none is
+// below 0x20, none is 0x7F (each test is exact for the word as a whole).
+bool isPrintableWord(const char* data) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::uint64_t word;
+  std::memcpy(&word, data, sizeof word);
+  const std::uint64_t below = (word - 0x20 * kOnes) & ~word & kHigh;
+  const std::uint64_t del = word ^ (0x7F * kOnes);
+  const std::uint64_t isDel = (del - kOnes) & ~del & kHigh;
+  return ((word & kHigh) | below | isDel) == 0;
+}
+
+// The length of the run of plain bytes that text begins with, mostly eight bytes at a time.
+std::size_t plainRun(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (i + 8 <= text.size() && isPrintableWord(text.data() + i)) {
+      i += 8;
+    } else if (isPlain(text[i])) {
+      ++i;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+// Appends stretch as the parser decodes it (see TextSink).
+void appendDecoded(std::string& out, std::string_view stretch) {
+  std::size_t i = 0;
+  while (i < stretch.size()) {
+    // Plain bytes (nearly all text) pass in one append.
+    const std::size_t plain = i + plainRun(stretch.substr(i));
+    out.append(stretch.substr(i, plain - i));
+    i = plain;
+    if (i == stretch.size()) break;
+    const unsigned char lead = static_cast<unsigned char>(stretch[i]);
+    if (lead < 0x80) {
+      if (lead == '\r') {
+        out += '\n';
+        i += i + 1 < stretch.size() && stretch[i + 1] == '\n' ? 2 : 1;
+      } else {
+        if (isReplaced(lead)) {
+          out += kReplacement;
+        } else {
+          out += static_cast<char>(lead);
+        }
+        ++i;
+      }
+      continue;
+    }
+    unsigned char low = 0;
+    unsigned char high = 0;
+    const int length = sequenceLength(lead, low, high);
+    if (length == 0) {
+      out += kReplacement;
+      ++i;
+      continue;
+    }
+    char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    int taken = 1;
+    while (taken < length && i + taken < stretch.size()) {
+      const unsigned char next = static_cast<unsigned char>(stretch[i + taken]);
+      if (next < low || next > high) break;
+      code = (code << 6) | (next & 0x3F);
+      low = 0x80;
+      high = 0xBF;
+      ++taken;
+    }
+    if (taken < length || isReplaced(code)) {
+      out += kReplacement;
+    } else {
+      out.append(stretch.substr(i, static_cast<std::size_t>(length)));
+    }
+    i += static_cast<std::size_t>(taken);
+  }
+}
+
+}  // namespace
+
+void HtmlSink::attributeValue(std::string_view value) { appendEscaped(out_, value, true); }
+
+void HtmlSink::text(std::string_view text) { appendEscaped(out_, text, false); }
+
+void TextSink::text(std::string_view text) {
+  if (text.empty()) return;
+  ++events_;
+  if (tagPending_) {
+    finish();
+    tagPending_ = false;
+  }
+  out_ += text;
+}
+
+// The stretch is decoded from its first byte that is not plain text on (the bytes before it
+// pass as they are), so text that needs no decoding is never copied again.
+void TextSink::finish() {
+  const std::size_t odd = stretchBegin_ + plainRun(std::string_view(out_).substr(stretchBegin_));
+  if (odd < out_.size()) {
+    const std::string rest = out_.substr(odd);
+    out_.resize(odd);
+    appendDecoded(out_, rest);
+  }
+  stretchBegin_ = out_.size();
+}
+
+}  // namespace qm

@@ -1,0 +1,227 @@
+#include "platform/imaging/ocr.h"
+
+#include <leptonica/allheaders.h>
+#include <locale.h>
+#include <tesseract/baseapi.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kLanguage = "eng";
+// The portable layout: the engine's data beside the program, under the working directory.
+constexpr const char* kPortableData = "Tesseract-OCR/tessdata";
+// The engine keeps image sides in 16-bit integers.
+constexpr int kLargestSide = std::numeric_limits<std::int16_t>::max();
+
+#ifdef _WIN32
+// Windows has no locale objects to switch between: the calling thread gets a C library locale
+// of its own instead, and its numeric part is "C" for the life of a NumericCLocale.
+struct ThreadLocale {};
+
+// Makes the numeric locale "C" on the calling thread for the life of the object. The engine
+// parses and prints numbers with the C library, and misreads its data under a decimal comma.
+class NumericCLocale {
+ public:
+  explicit NumericCLocale(ThreadLocale) : previousMode_(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)) {
+    const char* current = setlocale(LC_NUMERIC, nullptr);
+    if (current != nullptr) previous_ = current;
+    if (setlocale(LC_NUMERIC, "C") == nullptr) {
+      if (previousMode_ != -1) _configthreadlocale(previousMode_);
+      throw std::runtime_error("cannot start the OCR engine: no C numeric locale");
+    }
+  }
+  ~NumericCLocale() {
+    if (!previous_.empty()) setlocale(LC_NUMERIC, previous_.c_str());
+    if (previousMode_ != -1) _configthreadlocale(previousMode_);
+  }
+  NumericCLocale(const NumericCLocale&) = delete;
+  NumericCLocale& operator=(const NumericCLocale&) = delete;
+
+ private:
+  int previousMode_;
+  std::string previous_;
+};
+
+ThreadLocale numericCLocale() { return {}; }
+#else
+// Makes the numeric locale "C" on the calling thread for the life of the object. The engine
+// parses and prints numbers with the C library, and misreads its data under a decimal comma.
+class NumericCLocale {
+ public:
+  explicit NumericCLocale(locale_t locale) : previous_(uselocale(locale)) {}
+  ~NumericCLocale() { uselocale(previous_); }
+  NumericCLocale(const NumericCLocale&) = delete;
+  NumericCLocale& operator=(const NumericCLocale&) = delete;
+
+ private:
+  locale_t previous_;
+};
+
+// The process's current locale with its numeric part replaced by "C".
+locale_t numericCLocale() {
+  const locale_t current = duplocale(LC_GLOBAL_LOCALE);
+  if (current == locale_t{})
+    throw std::runtime_error("cannot start the OCR engine: no memory for its locale");
+  const locale_t numericC = newlocale(LC_NUMERIC_MASK, "C", current);
+  if (numericC == locale_t{}) {
+    freelocale(current);
+    throw std::runtime_error("cannot start the OCR engine: no C numeric locale");
+  }
+  return numericC;
+}
+#endif
+
+// The engine runs its networks with OpenMP teams of its own; with one engine per worker thread
+// those teams only oversubscribe the processors. Keeps every OpenMP region on the calling
+// thread serial (the setting belongs to the thread).
+void keepEngineOnThisThread() {
+#ifdef _OPENMP
+  omp_set_max_active_levels(0);
+#endif
+}
+
+// The engine writes its diagnostics ("Estimating resolution as ...") to the error stream, which
+// belongs to our failure reports; they go nowhere instead. The setting is shared by every engine.
+void silenceEngineDiagnostics() {
+  static std::once_flag silenced;
+  std::call_once(silenced, [] {
+    tesseract::TessBaseAPI api;
+    api.SetVariable("debug_file", "/dev/null");
+    setMsgSeverity(L_SEVERITY_NONE);
+  });
+}
+
+// An engine allocates and frees many large blocks while it starts and reads. By default the C
+// library hands freed memory back to the system and maps it again later, and each such change
+// to the address space stalls every other thread of the process: 15 engines started 2x slower
+// on 15 threads than in 15 processes. Freed memory is kept for reuse instead; blocks of 32 MB
+// and more (decoded pictures) still go back at once. The setting is the process's.
+void keepFreedMemoryForReuse() {
+#ifdef __GLIBC__
+  static std::once_flag tuned;
+  std::call_once(tuned, [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 16 << 20);
+  });
+#endif
+}
+
+using File = std::unique_ptr<FILE, decltype(&std::fclose)>;
+
+File openForReading(const std::string& path) {
+#ifdef _WIN32
+  const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+  return File(_wfopen(name.c_str(), L"rb"), &std::fclose);
+#else
+  return File(std::fopen(path.c_str(), "rb"), &std::fclose);
+#endif
+}
+
+const char* dataPath() {
+  std::error_code ignored;
+  return std::filesystem::is_directory(kPortableData, ignored) ? kPortableData : nullptr;
+}
+
+void checkPixels(const Pixels& pixels) {
+  if (pixels.width <= 0 || pixels.height <= 0) throw std::runtime_error("the image has no pixels");
+  if (pixels.width > kLargestSide || pixels.height > kLargestSide) {
+    throw std::runtime_error("the image is larger than " + std::to_string(kLargestSide) +
+                             " pixels on a side, more than the OCR engine takes");
+  }
+  if (pixels.bands != 1 && pixels.bands != 3 && pixels.bands != 4) {
+    throw std::runtime_error("the image has " + std::to_string(pixels.bands) + " bands");
+  }
+  const auto expected = static_cast<std::size_t>(pixels.width) * pixels.height * pixels.bands;
+  if (pixels.data.size() != expected) throw std::runtime_error("the image's pixels are incomplete");
+}
+
+}  // namespace
+
+#ifdef _WIN32
+struct OcrEngine::State {
+  ThreadLocale locale = numericCLocale();
+  tesseract::TessBaseAPI api;
+};
+#else
+struct OcrEngine::State {
+  locale_t locale = numericCLocale();
+  tesseract::TessBaseAPI api;
+
+  ~State() { freelocale(locale); }
+};
+#endif
+
+OcrEngine::OcrEngine() {
+  keepFreedMemoryForReuse();
+  silenceEngineDiagnostics();
+  keepEngineOnThisThread();
+  auto state = std::make_unique<State>();
+  const char* data = dataPath();
+  {
+    NumericCLocale numeric(state->locale);
+    if (state->api.Init(data, kLanguage) != 0) {
+      throw std::runtime_error(std::string("cannot start the OCR engine: no readable data for language \"") +
+                               kLanguage + "\" in " +
+                               (data != nullptr ? std::string(data) : "the engine's default location"));
+    }
+    // The engine's command reads a page with automatic page segmentation; the library alone
+    // defaults to a single block. Use the command's default so both read alike.
+    state->api.SetPageSegMode(tesseract::PSM_AUTO);
+  }
+  state_ = std::move(state);
+}
+
+OcrEngine::~OcrEngine() = default;
+
+int recordedResolution(const std::string& path) {
+  silenceEngineDiagnostics();
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) return 0;
+  const File file = openForReading(path);
+  if (!file) return 0;
+  l_int32 format = IFF_UNKNOWN;
+  if (findFileFormatStream(file.get(), &format) != 0) return 0;
+  l_int32 xres = 0;
+  l_int32 yres = 0;
+  if (format == IFF_PNG) {
+    if (fgetPngResolution(file.get(), &xres, &yres) != 0) return 0;
+  } else if (format == IFF_JFIF_JPEG) {
+    if (fgetJpegResolution(file.get(), &xres, &yres) != 0) return 0;
+  }
+  return yres > 0 ? yres : 0;
+}
+
+std::string OcrEngine::read(const Pixels& pixels, int resolution) {
+  checkPixels(pixels);
+  keepEngineOnThisThread();
+  NumericCLocale numeric(state_->locale);
+  tesseract::TessBaseAPI& api = state_->api;
+  api.SetImage(pixels.data.data(), pixels.width, pixels.height, pixels.bands, pixels.width * pixels.bands);
+  if (resolution > 0) api.SetSourceResolution(resolution);
+  if (api.Recognize(nullptr) != 0) {
+    api.Clear();
+    throw std::runtime_error("the OCR engine failed on the image");
+  }
+  const std::unique_ptr<char[]> text(api.GetUTF8Text());
+  api.Clear();
+  if (!text) throw std::runtime_error("the OCR engine gave no text for the image");
+  return std::string(text.get());
+}
+
+}  // namespace qm

@@ -1,0 +1,80 @@
+// The Windows side of folder_entries.h; the POSIX one is in folder_entries.cpp. A folder is
+// known by its volume's serial number and its file index.
+#include <windows.h>
+
+#include <system_error>
+
+#include "platform/os/folder_entries.h"
+#include "platform/os/windows_path.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+FolderIdentity identityOf(const std::string& path) {
+  const std::optional<FolderIdentity> identity = identityIfAny(windowsPath(path));
+  if (!identity) throwWindowsError("cannot copy", path, ::GetLastError());
+  return *identity;
+}
+
+}  // namespace
+
+fs::path pathOf(const std::string& text) { return windowsPath(text); }
+
+std::string childOf(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
+  return folder + "\\" + name;
+}
+
+std::vector<ListedEntry> entriesIn(const std::string& folder) {
+  std::vector<ListedEntry> entries;
+  std::error_code error;
+  fs::directory_iterator listing(windowsPath(folder), error);
+  for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
+    std::error_code ignored;
+    const fs::file_type type = listing->symlink_status(ignored).type();
+    const bool special = type == fs::file_type::block || type == fs::file_type::character ||
+                         type == fs::file_type::fifo || type == fs::file_type::socket;
+    entries.push_back({utf8Of(listing->path().filename()), type == fs::file_type::regular, special});
+  }
+  if (error) throw fs::filesystem_error("cannot list", windowsPath(folder), error);
+  return entries;
+}
+
+FollowedEntry follow(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(windowsPath(path), error);
+  if (error) throw fs::filesystem_error("cannot copy", windowsPath(path), error);
+  if (status.type() == fs::file_type::regular) return {EntryKind::regularFile, {}};
+  if (status.type() == fs::file_type::directory) return {EntryKind::folder, identityOf(path)};
+  return {EntryKind::other, {}};
+}
+
+// The identity of what is at path, a link followed. GetLastError tells why when it is nothing.
+std::optional<FolderIdentity> identityIfAny(const fs::path& path) {
+  // FILE_FLAG_BACKUP_SEMANTICS lets a folder be opened; reading its attributes is all it takes.
+  const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information{};
+  const BOOL got = ::GetFileInformationByHandle(handle, &information);
+  const DWORD failure = got ? ERROR_SUCCESS : ::GetLastError();
+  ::CloseHandle(handle);
+  if (!got) {
+    ::SetLastError(failure);
+    return std::nullopt;
+  }
+  return FolderIdentity{information.dwVolumeSerialNumber,
+                        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+FolderIdentity makeFolder(const std::string& path) {
+  if (!::CreateDirectoryW(windowsPath(path).c_str(), nullptr))
+    throwWindowsError("cannot create folder", path, ::GetLastError());
+  return identityOf(path);
+}
+
+}  // namespace qm

@@ -1,0 +1,58 @@
+#include "platform/os/open_folder.h"
+
+// The Windows side is in open_folder_windows.cpp.
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/os/file_descriptor.h"
+#include "platform/os/files.h"
+
+namespace qm {
+
+OpenFolder::OpenFolder(const std::string& path)
+    : path_(path), descriptor_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (descriptor_ < 0) throwFileError("cannot open folder", path, errno);
+}
+
+OpenFolder::~OpenFolder() { ::close(descriptor_); }
+
+bool OpenFolder::holds(const std::string& name) const {
+  struct stat status;
+  return ::fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool OpenFolder::holdsFolder(const std::string& name) const {
+  struct stat status;
+  return ::fstatat(descriptor_, name.c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode);
+}
+
+void OpenFolder::makeFolder(const std::string& name) const {
+  if (::mkdirat(descriptor_, name.c_str(), 0777) != 0)
+    throwFileError("cannot create directory", path_ + "/" + name, errno);
+}
+
+void OpenFolder::moveInto(const std::string& name, const std::string& into) const {
+  const std::string target = into + "/" + name;
+  if (::renameat2(descriptor_, name.c_str(), descriptor_, target.c_str(), RENAME_NOREPLACE) == 0) return;
+  const int code = errno;
+  // Across file systems, or where the file system cannot rename without replacing, the path
+  // move does what it takes.
+  if (code == EXDEV || code == EINVAL || code == ENOSYS) {
+    moveEntry(path_ + "/" + name, path_ + "/" + target);
+    return;
+  }
+  throw std::filesystem::filesystem_error("cannot move", std::filesystem::path(path_ + "/" + name),
+                                          std::filesystem::path(path_ + "/" + target),
+                                          std::error_code(code, std::generic_category()));
+}
+
+}  // namespace qm
+
+#endif

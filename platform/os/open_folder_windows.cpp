@@ -1,0 +1,40 @@
+// The Windows side of open_folder.h; the POSIX one is in open_folder.cpp. The folder is not
+// held by a handle here: each step joins its name to the folder's path.
+#include <filesystem>
+#include <system_error>
+
+#include "platform/os/files.h"
+#include "platform/os/folder_entries.h"
+#include "platform/os/open_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+OpenFolder::OpenFolder(const std::string& path) : path_(path) {
+  std::error_code error;
+  if (!fs::is_directory(pathOf(path), error))
+    throw fs::filesystem_error("cannot open folder", pathOf(path),
+                               error ? error : std::make_error_code(std::errc::not_a_directory));
+}
+
+OpenFolder::~OpenFolder() = default;
+
+bool OpenFolder::holds(const std::string& name) const { return somethingAt(childOf(path_, name)); }
+
+bool OpenFolder::holdsFolder(const std::string& name) const {
+  std::error_code ignored;
+  return fs::is_directory(pathOf(childOf(path_, name)), ignored);
+}
+
+void OpenFolder::makeFolder(const std::string& name) const {
+  const fs::path path = pathOf(childOf(path_, name));
+  if (!fs::create_directory(path))
+    throw fs::filesystem_error("cannot create directory", path, std::make_error_code(std::errc::file_exists));
+}
+
+void OpenFolder::moveInto(const std::string& name, const std::string& into) const {
+  moveEntry(childOf(path_, name), childOf(childOf(path_, into), name));
+}
+
+}  // namespace qm

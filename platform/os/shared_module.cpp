@@ -1,0 +1,35 @@
+#include "platform/os/shared_module.h"
+
+// The Windows side is in shared_module_windows.cpp.
+#ifndef _WIN32
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+namespace qm {
+
+namespace {
+
+// The loader's last error, without the path it starts with when it names the file.
+std::string loaderError(const std::string& path) {
+  const char* reason = dlerror();
+  if (reason == nullptr) return "unknown reason";
+  const std::string text = reason;
+  const std::string prefix = path + ": ";
+  return text.starts_with(prefix) ? text.substr(prefix.size()) : text;
+}
+
+}  // namespace
+
+void* sharedModuleSymbol(const std::string& path, const char* name) {
+  // Local: the module's symbols never stand in for the program's own.
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) throw std::runtime_error(loaderError(path));
+  dlerror();
+  void* symbol = dlsym(module, name);
+  if (symbol == nullptr) throw std::runtime_error(loaderError(path));
+  return symbol;
+}
+
+}  // namespace qm
+#endif

@@ -1,0 +1,96 @@
+#include "platform/net/http.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "tests/support/loopback_server.h"
+
+namespace qm {
+namespace {
+
+// Runs httpGet and returns the exception's message ("" when it returned).
+std::string failureOf(const std::string& address, const HttpGetOptions& options) {
+  try {
+    httpGet(address, options);
+  } catch (const std::runtime_error& failure) {
+    return failure.what();
+  }
+  return "";
+}
+
+TEST(Http, AnswerLargerThanTheLimitIsRefused) {
+  test::LoopbackServer server;
+  const std::string big(5000, 'x');
+  server.http().Get("/sized", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_content(big, "application/octet-stream");
+  });
+  server.http().Get("/chunked", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {
+      sink.write(big.data(), big.size());
+      sink.done();
+      return true;
+    });
+  });
+  server.start();
+  HttpGetOptions options;
+  options.maxBytes = 4999;
+  for (const char* path : {"/sized", "/chunked"}) {
+    const std::string message = failureOf(server.url(path), options);
+    EXPECT_NE(message.find("larger than"), std::string::npos) << path << ": " << message;
+  }
+  options.maxBytes = 5000;
+  EXPECT_EQ(httpGet(server.url("/sized"), options), big);
+  EXPECT_EQ(httpGet(server.url("/chunked"), options), big);
+}
+
+// Bytes that keep coming, each well within the stall time-out, still end at the overall limit.
+TEST(Http, SteadyAnswerEndsAtTheOverallLimit) {
+  test::LoopbackServer server;
+  std::atomic<bool> done{false};
+  server.http().Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
+    // A type the server does not compress, so that each byte goes out as written.
+    response.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {
+      for (int i = 0; i < 100 && !done; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sink.write("x", 1);
+      }
+      return false;
+    });
+  });
+  server.start();
+  HttpGetOptions options;
+  options.overallTimeout = std::chrono::seconds(2);
+  const std::string message = failureOf(server.url("/endless"), options);
+  done = true;
+  EXPECT_NE(message.find(": timed out (Operation timed out after"), std::string::npos) << message;
+}
+
+TEST(Http, AddressMustNameHttpOrHttps) {
+  const HttpGetOptions options;
+  for (const std::string address :
+       {"example.com", "", " http://127.0.0.1/", "1http://x/", "://x", "ht tp://x/", "localhost:80/x"}) {
+    EXPECT_NE(failureOf(address, options).find("names no scheme"), std::string::npos) << address;
+  }
+  for (const std::string address :
+       {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "dict://x/"}) {
+    EXPECT_NE(failureOf(address, options).find("refused scheme"), std::string::npos) << address;
+  }
+}
+
+TEST(Http, ClosedPortIsUnreachable) {
+  test::LoopbackServer server;
+  server.start();
+  const std::string address = server.url("/");
+  server.http().stop();
+  const std::string message = failureOf(address, HttpGetOptions{});
+  EXPECT_NE(message.find("cannot be reached"), std::string::npos) << message;
+  EXPECT_NE(message.find(address), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,132 @@
+#include "platform/os/file_writer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace qm {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+TEST(FileWriter, WritesSmallAndLargePiecesInOrder) {
+  TempDir dir;
+  const std::string big(100, 'x');
+  {
+    FileWriter writer(dir / "out.txt", 16);
+    writer.write("abc");
+    writer.write(big);
+    writer.write("def");
+    writer.close();
+  }
+  EXPECT_EQ(readFile(dir.path() / "out.txt"), "abc" + big + "def");
+}
+
+TEST(FileWriter, CreatesTheFileEmptyAtOnce) {
+  TempDir dir;
+  FileWriter writer(dir / "out.txt");
+  EXPECT_EQ(readFile(dir.path() / "out.txt"), "");
+}
+
+TEST(FileWriter, NeverReplacesAndNamesThePath) {
+  TempDir dir;
+  writeFile(dir.path() / "old.txt", "keep");
+  for (const std::string& path : {dir / "old.txt", dir / "missing/new.txt"}) {
+    try {
+      FileWriter writer(path);
+      FAIL() << "created " << path;
+    } catch (const std::runtime_error& failure) {
+      EXPECT_NE(std::string(failure.what()).find(path), std::string::npos) << failure.what();
+    }
+  }
+  EXPECT_EQ(readFile(dir.path() / "old.txt"), "keep");
+}
+
+// What stands at the output's path before it is opened, and what the open must do with it.
+struct OutputCase {
+  const char* name;
+  std::function<void(const std::filesystem::path& at, const std::filesystem::path& elsewhere)> make;
+  ExistingEntry existing;
+  const char* refusal;  // nullptr: the file is written; else a text the failure holds
+};
+
+class FileWriterOutputs : public testing::TestWithParam<OutputCase> {};
+
+// An output is opened without ever blocking and never through a link: a named pipe, a link
+// (to a file or dangling) or a folder at the path is refused with a failure naming the path,
+// the file a link points to stays as it was, and only a regular file is ever replaced.
+TEST_P(FileWriterOutputs, WriteOnlyARegularFileOfTheirOwn) {
+  TempDir dir;
+  const std::filesystem::path at = dir.path() / "out.txt";
+  const std::filesystem::path elsewhere = dir.path() / "elsewhere.txt";
+  writeFile(elsewhere, "theirs");
+  if (GetParam().make) GetParam().make(at, elsewhere);
+  try {
+    FileWriter writer(at.string(), GetParam().existing);
+    writer.write("ours");
+    writer.close();
+    EXPECT_EQ(GetParam().refusal, nullptr) << "wrote through what was at the path";
+    EXPECT_EQ(std::filesystem::symlink_status(at).type(), std::filesystem::file_type::regular);
+    EXPECT_EQ(readFile(at), "ours");
+  } catch (const std::runtime_error& failure) {
+    ASSERT_NE(GetParam().refusal, nullptr) << failure.what();
+    EXPECT_NE(std::string(failure.what()).find(at.string()), std::string::npos) << failure.what();
+    EXPECT_NE(std::string(failure.what()).find(GetParam().refusal), std::string::npos) << failure.what();
+  }
+  EXPECT_EQ(readFile(elsewhere), "theirs");
+}
+
+void makePipe(const std::filesystem::path& at, const std::filesystem::path&) {
+  ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+}
+void makeLink(const std::filesystem::path& at, const std::filesystem::path& elsewhere) {
+  std::filesystem::create_symlink(elsewhere, at);
+}
+void makeDanglingLink(const std::filesystem::path& at, const std::filesystem::path& elsewhere) {
+  std::filesystem::create_symlink(elsewhere.string() + ".new", at);
+}
+void makeFile(const std::filesystem::path& at, const std::filesystem::path&) {
+  writeFile(at, "an older text");
+}
+void makeFolder(const std::filesystem::path& at, const std::filesystem::path&) {
+  std::filesystem::create_directory(at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, FileWriterOutputs,
+    testing::Values(
+        OutputCase{"NewFile", nullptr, ExistingEntry::kRefuse, nullptr},
+        OutputCase{"PipeAtANewFile", makePipe, ExistingEntry::kRefuse, "exists"},
+        OutputCase{"LinkAtANewFile", makeLink, ExistingEntry::kRefuse, "exists"},
+        OutputCase{"DanglingLinkAtANewFile", makeDanglingLink, ExistingEntry::kRefuse, "exists"},
+        OutputCase{"ReplacedMissingFile", nullptr, ExistingEntry::kReplaceFile, nullptr},
+        OutputCase{"ReplacedFile", makeFile, ExistingEntry::kReplaceFile, nullptr},
+        OutputCase{"PipeAtAReplacedFile", makePipe, ExistingEntry::kReplaceFile, "a named pipe"},
+        OutputCase{"LinkAtAReplacedFile", makeLink, ExistingEntry::kReplaceFile, "a link"},
+        OutputCase{"DanglingLinkAtAReplacedFile", makeDanglingLink, ExistingEntry::kReplaceFile, "a link"},
+        OutputCase{"FolderAtAReplacedFile", makeFolder, ExistingEntry::kReplaceFile, "directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A named pipe with a reader waiting on it opens at once; it is refused all the same.
+TEST(FileWriterPipes, APipeWithAReaderIsRefusedToo) {
+  TempDir dir;
+  const std::filesystem::path at = dir.path() / "out.txt";
+  ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+  const int reader = ::open(at.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_THROW(FileWriter(at.string(), ExistingEntry::kReplaceFile), std::runtime_error);
+  ::close(reader);
+}
+
+}  // namespace
+}  // namespace qm
