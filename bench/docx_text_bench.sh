@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # docxToText against `pandoc -f docx -t plain` on the same documents: COUNT (200) documents of
 # 20-60 paragraphs and one of BIG (5,000) paragraphs (about 2.5 MB of document.xml), all made by
-# pandoc from generated Markdown. Ours runs in one process (bench/docx_text_bench, fastest of 3
-# rounds); pandoc runs once per document, on the first PANDOC_SAMPLE (20) small documents, scaled
-# to COUNT. Prints both ratios ours / pandoc and our peak resident memory on the big document.
+# pandoc from generated Markdown. Ours runs in one process (bench/docx_text_bench, fastest of
+# ROUNDS (3) rounds; more on a busy machine); pandoc runs once per document, on the first
+# PANDOC_SAMPLE (20) small documents, scaled to COUNT. Prints both ratios ours / pandoc and our peak resident memory on the big document.
 # Then the keyword sort over the COUNT documents (`quillmore-cli search-words` with three terms
 # that no document holds, so nothing moves and each run sees the same folder; best of RUNS (3))
 # against the same pandoc figure, with and without the CLI's start-up (its best --version). With
@@ -14,6 +14,7 @@ set -euo pipefail
 bench=$(realpath "${1:-build/release/bench/docx_text_bench}")
 cli=$(realpath "${2:-build/release/bin/quillmore-cli}")
 runs=${RUNS:-3}
+rounds=${ROUNDS:-3}
 count=${COUNT:-200}
 sample=${PANDOC_SAMPLE:-20}
 big=${BIG:-5000}
@@ -39,10 +40,10 @@ if [ "${COMPARE:-1}" = 1 ]; then
   printf 'both routes of docxToText on the %d documents: %s\n' "$((count + 1))" \
     "$("$bench" --compare "${small[@]}" "$work/big.docx")"
 fi
-ours_small=$("$bench" "${small[@]}" | field seconds)
+ours_small=$("$bench" --rounds "$rounds" "${small[@]}" | field seconds)
 peer_sample=$(seconds pandoc_each "${small[@]:0:$sample}")
 peer_small=$(awk -v s="$peer_sample" -v n="$count" -v k="$sample" 'BEGIN { printf "%.6f", s * n / k }')
-ours_big=$("$bench" "$work/big.docx" | field seconds)
+ours_big=$("$bench" --rounds "$rounds" "$work/big.docx" | field seconds)
 peer_big=$(seconds pandoc_each "$work/big.docx")
 peak=$("$bench" --peak "$work/big.docx" | field peak_rss_kb)
 xml=$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).getinfo("word/document.xml").file_size)' \

@@ -1,6 +1,7 @@
 #include "platform/formats/docx_html.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -31,14 +32,33 @@ constexpr const char* kStyle =
   throw std::runtime_error("cannot read " + path + " as a .docx document: " + why);
 }
 
-// Element and attribute names without their namespace prefix: producers may bind the
-// WordprocessingML namespace to any prefix.
+// Element and attribute names without their namespace prefix (up to the first colon):
+// producers may bind the WordprocessingML namespace to any prefix. One pass over the name, as
+// the walk asks for the names of nearly every node.
 std::string_view localName(const char* name) {
-  const char* colon = std::strchr(name, ':');
-  return colon != nullptr ? colon + 1 : name;
+  const char* local = name;
+  const char* end = name;
+  bool prefixed = false;
+  for (; *end != '\0'; ++end) {
+    if (*end == ':' && !prefixed) {
+      local = end + 1;
+      prefixed = true;
+    }
+  }
+  return {local, static_cast<std::size_t>(end - local)};
 }
 
 std::string_view localName(pugi::xml_node node) { return localName(node.name()); }
+
+// Whether node is an element, and then its local name in name. Only elements have names among
+// the nodes that the parse options put below the root (text and CDATA; no comments,
+// processing instructions or declarations), so this asks the tree for the name alone.
+bool isElement(pugi::xml_node node, std::string_view& name) {
+  const char* full = node.name();
+  if (*full == '\0') return false;
+  name = localName(full);
+  return true;
+}
 
 std::string_view attribute(pugi::xml_node node, std::string_view name) {
   for (pugi::xml_attribute item = node.first_attribute(); item; item = item.next_attribute()) {
@@ -49,7 +69,7 @@ std::string_view attribute(pugi::xml_node node, std::string_view name) {
 
 pugi::xml_node child(pugi::xml_node node, std::string_view name) {
   for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-    if (item.type() == pugi::node_element && localName(item) == name) return item;
+    if (localName(item) == name) return item;
   }
   return {};
 }
@@ -301,18 +321,50 @@ bool isSkipped(std::string_view name) {
   static constexpr std::string_view kSkipped[] = {
       "pPr",      "rPr", "sectPr",   "tblPr",     "tblGrid", "trPr",         "tcPr", "sdtPr",
       "sdtEndPr", "del", "moveFrom", "instrText", "delText", "delInstrText", "rt",   "fldData"};
+  if (name.size() < 2) return false;  // r, t, p: the most frequent names, never skipped
   return std::find(std::begin(kSkipped), std::end(kSkipped), name) != std::end(kSkipped);
 }
 
-// A paragraph that holds a drop cap: the first letter(s) of the paragraph after it.
-bool isDropCap(pugi::xml_node paragraph) {
-  const std::string_view type = attribute(child(child(paragraph, "pPr"), "framePr"), "dropCap");
-  return !type.empty() && type != "none";
+// The first child element of node with each of the (distinct) names, found in one pass.
+template <std::size_t N>
+std::array<pugi::xml_node, N> firstChildren(pugi::xml_node node,
+                                            const std::array<std::string_view, N>& names) {
+  std::array<pugi::xml_node, N> found{};
+  for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
+    const std::string_view name = localName(item);
+    for (std::size_t k = 0; k < N; ++k) {
+      if (name == names[k]) {
+        if (!found[k]) found[k] = item;
+        break;
+      }
+    }
+  }
+  return found;
 }
 
-// The symbol font that a run's own properties give it (w:rFonts), None for any other.
-SymbolFont runSymbolFont(pugi::xml_node properties) {
-  const pugi::xml_node fonts = child(properties, "rFonts");
+// The properties of a paragraph that the walk reads: the first of each kind in its first
+// w:pPr.
+struct ParagraphProperties {
+  pugi::xml_node style;      // w:pStyle
+  pugi::xml_node numbering;  // w:numPr
+  pugi::xml_node frame;      // w:framePr
+
+  explicit ParagraphProperties(pugi::xml_node paragraph) {
+    const auto found = firstChildren<3>(child(paragraph, "pPr"), {"pStyle", "numPr", "framePr"});
+    style = found[0];
+    numbering = found[1];
+    frame = found[2];
+  }
+
+  // A paragraph that holds a drop cap: the first letter(s) of the paragraph after it.
+  bool isDropCap() const {
+    const std::string_view type = attribute(frame, "dropCap");
+    return !type.empty() && type != "none";
+  }
+};
+
+// The symbol font that a run's w:rFonts gives it, None for any other.
+SymbolFont symbolFontOf(pugi::xml_node fonts) {
   if (!fonts) return SymbolFont::None;
   for (const std::string_view slot : {"ascii", "hAnsi"}) {
     const std::string_view name = attribute(fonts, slot);
@@ -419,24 +471,21 @@ class Converter {
     checkDepth(depth);
     pugi::xml_node dropCap;  // held back for the paragraph after it
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      if (item.type() != pugi::node_element) continue;
-      const std::string_view name = localName(item);
+      std::string_view name;
+      if (!isElement(item, name)) continue;
       if (isSkipped(name)) continue;
-      if (name == "p" && !dropCap) {
-        if (isDropCap(item)) {
+      if (name == "p") {
+        const ParagraphProperties properties(item);
+        if (!dropCap && properties.isDropCap()) {
           dropCap = item;
         } else {
-          paragraph(item, depth + 1);
+          paragraph(item, properties, depth + 1, dropCap);
+          dropCap = {};
         }
         continue;
       }
-      if (name == "p") {
-        paragraph(item, depth + 1, dropCap);
-        dropCap = {};
-        continue;
-      }
       if (dropCap && item.first_child()) {  // empty marks (bookmarks) don't part them
-        paragraph(dropCap, depth + 1);
+        paragraph(dropCap, ParagraphProperties(dropCap), depth + 1);
         dropCap = {};
       }
       if (name == "tbl") {
@@ -448,7 +497,7 @@ class Converter {
         blocks(item, depth + 1);  // sdt, sdtContent, customXml, ins, moveTo...
       }
     }
-    if (dropCap) paragraph(dropCap, depth + 1);
+    if (dropCap) paragraph(dropCap, ParagraphProperties(dropCap), depth + 1);
   }
 
   void table(pugi::xml_node table, int depth) {
@@ -478,8 +527,8 @@ class Converter {
   void forEach(pugi::xml_node node, std::string_view name, int depth, const Visit& visit) {
     checkDepth(depth);
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      if (item.type() != pugi::node_element) continue;
-      const std::string_view itemName = localName(item);
+      std::string_view itemName;
+      if (!isElement(item, itemName)) continue;
       if (itemName == name) {
         visit(item, depth + 1);
       } else if (!isSkipped(itemName)) {
@@ -489,9 +538,10 @@ class Converter {
   }
 
   // A paragraph as its own block; a drop cap's letters, when given, open it.
-  void paragraph(pugi::xml_node paragraph, int depth, pugi::xml_node dropCap = {}) {
-    const pugi::xml_node properties = child(paragraph, "pPr");
-    const auto style = styles_.find(std::string(attribute(child(properties, "pStyle"), "val")));
+  void paragraph(pugi::xml_node paragraph, const ParagraphProperties& properties, int depth,
+                 pugi::xml_node dropCap = {}) {
+    const std::string_view styleId = attribute(properties.style, "val");
+    const auto style = styles_.find(std::string(styleId));
     int heading = 0;
     std::string_view numId;
     int numLevel = 0;
@@ -500,9 +550,9 @@ class Converter {
       numId = style->second.numId;
       numLevel = style->second.numLevel;
     } else {
-      heading = headingLevelOf(attribute(child(properties, "pStyle"), "val"));
+      heading = headingLevelOf(styleId);
     }
-    if (const pugi::xml_node numPr = child(properties, "numPr")) {
+    if (const pugi::xml_node numPr = properties.numbering) {
       if (const pugi::xml_node id = child(numPr, "numId")) numId = attribute(id, "val");
       if (const pugi::xml_node level = child(numPr, "ilvl")) numLevel = levelOf(attribute(level, "val"));
     }
@@ -550,8 +600,8 @@ class Converter {
   void inlines(pugi::xml_node node, int depth) {
     checkDepth(depth);
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      if (item.type() != pugi::node_element) continue;
-      const std::string_view name = localName(item);
+      std::string_view name;
+      if (!isElement(item, name)) continue;
       if (name == "r") {
         run(item, depth + 1);
       } else if (name == "hyperlink") {
@@ -589,12 +639,13 @@ class Converter {
     fieldsInInstructions_ = 0;
   }
 
+  // A run: its toggles and font come from one pass over its first w:rPr.
   void run(pugi::xml_node run, int depth) {
     checkDepth(depth);
-    const pugi::xml_node properties = child(run, "rPr");
-    const bool bold = isOn(child(properties, "b"));
-    const bool italic = isOn(child(properties, "i"));
-    const SymbolFont font = runSymbolFont(properties);
+    const auto [boldToggle, italicToggle, fonts] = firstChildren<3>(child(run, "rPr"), {"b", "i", "rFonts"});
+    const bool bold = isOn(boldToggle);
+    const bool italic = isOn(italicToggle);
+    const SymbolFont font = symbolFontOf(fonts);
     const typename Sink::Mark mark = sink_.mark();
     if (bold) sink_.markup("<strong>");
     if (italic) sink_.markup("<em>");
@@ -613,8 +664,8 @@ class Converter {
   void runContent(pugi::xml_node node, SymbolFont font, int depth) {
     checkDepth(depth);
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      if (item.type() != pugi::node_element) continue;
-      const std::string_view name = localName(item);
+      std::string_view name;
+      if (!isElement(item, name)) continue;
       if (name == "fldChar") {
         fieldChar(attribute(item, "fldCharType"));
       } else if (!showing() || isSkipped(name)) {
@@ -701,8 +752,8 @@ class Converter {
   void textBoxes(pugi::xml_node node, int depth) {
     checkDepth(depth);
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      if (item.type() != pugi::node_element) continue;
-      const std::string_view name = localName(item);
+      std::string_view name;
+      if (!isElement(item, name)) continue;
       if (name == "p") {
         inlines(item, depth + 1);
         sink_.markup("<br>");

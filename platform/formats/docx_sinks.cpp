@@ -1,5 +1,8 @@
 #include "platform/formats/docx_sinks.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace qm {
 namespace {
 
@@ -60,16 +63,43 @@ int sequenceLength(unsigned char lead, unsigned char& low, unsigned char& high) 
   return 0;
 }
 
+// Printable ASCII, tabs and line feeds: what the parser's input stream passes as it is.
+bool isPlain(char byte) { return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n'; }
+
+// Whether the eight bytes at data are all printable ASCII: none has its high bit set, none is
+// below 0x20, none is 0x7F (each test is exact for the word as a whole).
+bool isPrintableWord(const char* data) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::uint64_t word;
+  std::memcpy(&word, data, sizeof word);
+  const std::uint64_t below = (word - 0x20 * kOnes) & ~word & kHigh;
+  const std::uint64_t del = word ^ (0x7F * kOnes);
+  const std::uint64_t isDel = (del - kOnes) & ~del & kHigh;
+  return ((word & kHigh) | below | isDel) == 0;
+}
+
+// The length of the run of plain bytes that text begins with, mostly eight bytes at a time.
+std::size_t plainRun(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (i + 8 <= text.size() && isPrintableWord(text.data() + i)) {
+      i += 8;
+    } else if (isPlain(text[i])) {
+      ++i;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
 // Appends stretch as the parser decodes it (see TextSink).
 void appendDecoded(std::string& out, std::string_view stretch) {
   std::size_t i = 0;
   while (i < stretch.size()) {
-    // Printable ASCII, tabs and line feeds (nearly all text) pass as they are, in one append.
-    std::size_t plain = i;
-    while (plain < stretch.size() && ((stretch[plain] >= 0x20 && stretch[plain] < 0x7F) ||
-                                      stretch[plain] == '\t' || stretch[plain] == '\n')) {
-      ++plain;
-    }
+    // Plain bytes (nearly all text) pass in one append.
+    const std::size_t plain = i + plainRun(stretch.substr(i));
     out.append(stretch.substr(i, plain - i));
     i = plain;
     if (i == stretch.size()) break;
@@ -128,12 +158,19 @@ void TextSink::text(std::string_view text) {
     finish();
     tagPending_ = false;
   }
-  stretch_ += text;
+  out_ += text;
 }
 
+// The stretch is decoded from its first byte that is not plain text on (the bytes before it
+// pass as they are), so text that needs no decoding is never copied again.
 void TextSink::finish() {
-  appendDecoded(out_, stretch_);
-  stretch_.clear();
+  const std::size_t odd = stretchBegin_ + plainRun(std::string_view(out_).substr(stretchBegin_));
+  if (odd < out_.size()) {
+    const std::string rest = out_.substr(odd);
+    out_.resize(odd);
+    appendDecoded(out_, rest);
+  }
+  stretchBegin_ = out_.size();
 }
 
 }  // namespace qm

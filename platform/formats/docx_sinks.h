@@ -43,7 +43,7 @@ class TextSink {
     bool tagPending;
   };
 
-  explicit TextSink(std::string& out) : out_(out) {}
+  explicit TextSink(std::string& out) : out_(out), stretchBegin_(out.size()) {}
   void markup(std::string_view) {
     tagPending_ = true;
     ++events_;
@@ -61,7 +61,7 @@ class TextSink {
 
  private:
   std::string& out_;
-  std::string stretch_;  // text since the last tag, not yet decoded
+  std::size_t stretchBegin_;  // where the text since the last tag, not yet decoded, begins in out_
   std::size_t events_ = 0;
   bool tagPending_ = false;
 };

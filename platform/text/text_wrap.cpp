@@ -16,20 +16,15 @@ namespace {
 constexpr std::size_t kTabSize = 8;
 constexpr UChar32 kReplacement = 0xFFFD;
 
-// What the chunk rules need to know of each character.
+// What the chunk rules need to know of each character, and the length of its UTF-8 form.
 enum Class : std::uint8_t {
   kSpace = 1,
   kHyphen = 2,
-  kWord = 4,       // a Unicode letter or number, or the underscore
-  kLetter = 8,     // a word character other than a decimal digit
-  kWordPunct = 16  // a word character or one of ! " ' & . , ?
-};
-
-struct Text {
-  std::vector<UChar32> chars;
-  std::vector<std::uint8_t> classes;
-
-  bool is(std::size_t i, Class c) const { return i < chars.size() && (classes[i] & c) != 0; }
+  kWord = 4,        // a Unicode letter or number, or the underscore
+  kLetter = 8,      // a word character other than a decimal digit
+  kWordPunct = 16,  // a word character or one of ! " ' & . , ?
+  kEnd = 32,        // past the end of the text: no class of its own
+  kLengthShift = 6  // bits 6-7: the length of the UTF-8 form less one
 };
 
 std::uint8_t classifyAny(UChar32 c) {
@@ -61,43 +56,104 @@ const std::array<std::uint8_t, 128> kAsciiClasses = [] {
   return classes;
 }();
 
-std::uint8_t classify(UChar32 c) {
-  return c < 128 ? kAsciiClasses[static_cast<std::size_t>(c)] : classifyAny(c);
+// Classes of the positions before the text and after it, so that the rules may look three
+// characters either way without bounds checks.
+constexpr std::size_t kPadding = 4;
+
+// The text decoded, tabs expanded and the other white space turned into spaces: its UTF-8
+// bytes (well-formed) and the class of each character.
+struct Text {
+  std::string bytes;
+  std::vector<std::uint8_t> padded;  // kPadding zeros, a class per character, kPadding kEnd
+  std::size_t size = 0;              // characters
+
+  // The class of character i, for i from -kPadding to size + kPadding - 1.
+  std::uint8_t at(std::ptrdiff_t i) const { return padded[static_cast<std::size_t>(i + kPadding)]; }
+  bool is(std::size_t i, Class c) const { return (at(static_cast<std::ptrdiff_t>(i)) & c) != 0; }
+  // The bytes of the characters [begin, end).
+  std::size_t bytesOf(std::size_t begin, std::size_t end) const {
+    if (bytes.size() == size) return end - begin;  // one byte a character throughout
+    std::size_t total = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      total += static_cast<std::size_t>(at(static_cast<std::ptrdiff_t>(i)) >> kLengthShift) + 1;
+    }
+    return total;
+  }
+};
+
+void addChar(Text& text, std::uint8_t klass, std::size_t length) {
+  text.padded.push_back(static_cast<std::uint8_t>(klass | ((length - 1) << kLengthShift)));
 }
 
-// Decodes the text, expands tabs and turns the other white space into spaces.
 Text normalized(std::string_view utf8) {
   if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     throw std::length_error("text too long to wrap");
   }
   Text text;
-  text.chars.reserve(utf8.size());
+  text.bytes.reserve(utf8.size());
+  text.padded.reserve(utf8.size() + 2 * kPadding);
+  text.padded.assign(kPadding, 0);
   const auto length = static_cast<std::int32_t>(utf8.size());
   std::size_t column = 0;
   for (std::int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(utf8.data(), i, length, c);
-    if (c < 0) c = kReplacement;
-    if (c == '\t') {
+    // Printable ASCII (nearly all text) goes over in runs.
+    std::int32_t plain = i;
+    while (plain < length && utf8[static_cast<std::size_t>(plain)] >= 0x20 &&
+           utf8[static_cast<std::size_t>(plain)] < 0x7F) {
+      ++plain;
+    }
+    if (plain > i) {
+      const auto run = static_cast<std::size_t>(plain - i);
+      const std::string_view chars = utf8.substr(static_cast<std::size_t>(i), run);
+      text.bytes.append(chars);
+      const std::size_t first = text.padded.size();
+      text.padded.resize(first + run);
+      std::uint8_t* classes = text.padded.data() + first;
+      for (std::size_t k = 0; k < run; ++k) classes[k] = kAsciiClasses[static_cast<unsigned char>(chars[k])];
+      column += run;
+      i = plain;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(utf8[static_cast<std::size_t>(i)]);
+    if (byte == '\t') {
       const std::size_t spaces = kTabSize - column % kTabSize;
-      text.chars.insert(text.chars.end(), spaces, ' ');
+      text.bytes.append(spaces, ' ');
+      for (std::size_t k = 0; k < spaces; ++k) addChar(text, kSpace, 1);
       column += spaces;
+      ++i;
       continue;
     }
     ++column;
-    if (c == '\n' || c == '\r') column = 0;
-    if (c == '\n' || c == '\r' || c == '\v' || c == '\f') c = ' ';
-    text.chars.push_back(c);
+    if (byte < 0x80) {
+      char c = static_cast<char>(byte);
+      if (c == '\n' || c == '\r') column = 0;
+      if (c == '\n' || c == '\r' || c == '\v' || c == '\f') c = ' ';
+      text.bytes += c;
+      addChar(text, kAsciiClasses[static_cast<unsigned char>(c)], 1);
+      ++i;
+      continue;
+    }
+    UChar32 c;
+    U8_NEXT(utf8.data(), i, length, c);
+    if (c < 0) c = kReplacement;
+    char buffer[U8_MAX_LENGTH];
+    std::int32_t size = 0;
+    U8_APPEND_UNSAFE(buffer, size, c);
+    text.bytes.append(buffer, static_cast<std::size_t>(size));
+    addChar(text, classifyAny(c), static_cast<std::size_t>(size));
   }
-  text.classes.reserve(text.chars.size());
-  for (UChar32 c : text.chars) text.classes.push_back(classify(c));
+  text.size = text.padded.size() - kPadding;
+  text.padded.insert(text.padded.end(), kPadding, kEnd);
   return text;
 }
 
+// A stretch of characters [begin, end) and of bytes [byteBegin, byteEnd).
 struct Chunk {
-  std::size_t begin;
-  std::size_t end;
-  bool blank;  // a run of spaces
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t byteBegin = 0;
+  std::size_t byteEnd = 0;
+  bool blank = false;  // a run of spaces
   std::size_t size() const { return end - begin; }
 };
 
@@ -111,101 +167,99 @@ bool dashBeforeWord(const Text& text, std::size_t i) {
 // The hyphen at i ends a chunk: two letters (or letter, hyphen, letter) stand before it and a
 // letter, at most one hyphen, and a letter after it.
 bool splitsAfterHyphen(const Text& text, std::size_t i) {
-  const bool before =
-      i >= 2 && text.is(i - 1, kLetter) &&
-      (text.is(i - 2, kLetter) || (i >= 3 && text.is(i - 2, kHyphen) && text.is(i - 3, kLetter)));
-  const bool after = text.is(i + 1, kLetter) &&
-                     (text.is(i + 2, kLetter) || (text.is(i + 2, kHyphen) && text.is(i + 3, kLetter)));
+  const auto at = [&](std::size_t k) { return text.at(static_cast<std::ptrdiff_t>(i + k) - 3); };
+  const bool before = (at(2) & kLetter) && ((at(1) & kLetter) || ((at(1) & kHyphen) && (at(0) & kLetter)));
+  const bool after = (at(4) & kLetter) && ((at(5) & kLetter) || ((at(5) & kHyphen) && (at(6) & kLetter)));
   return before && after;
 }
 
 // The end of the word chunk that starts at begin (a character that is not a space).
 std::size_t wordEnd(const Text& text, std::size_t begin) {
   for (std::size_t end = begin + 1;; ++end) {
-    if (text.is(end, kHyphen) && splitsAfterHyphen(text, end)) return end + 1;
-    if (end == text.chars.size() || text.is(end, kSpace)) return end;
+    const std::uint8_t klass = text.at(static_cast<std::ptrdiff_t>(end));
+    if ((klass & (kHyphen | kSpace | kEnd)) == 0) continue;
+    if ((klass & kHyphen) == 0) return end;
+    if (splitsAfterHyphen(text, end)) return end + 1;
     if (text.is(end - 1, kWordPunct) && dashBeforeWord(text, end)) return end;
   }
 }
 
-std::vector<Chunk> chunksOf(const Text& text) {
-  std::vector<Chunk> chunks;
-  const std::size_t n = text.chars.size();
-  for (std::size_t begin = 0; begin < n;) {
+// Cuts the text into chunks one at a time, front to back.
+class Chunks {
+ public:
+  explicit Chunks(const Text& text) : text_(text) {}
+
+  // The next chunk; false at the end of the text.
+  bool next(Chunk& chunk) {
+    const std::size_t begin = position_;
+    if (begin == text_.size) return false;
     std::size_t end = begin;
     bool blank = false;
-    if (text.is(begin, kSpace)) {
-      while (text.is(end, kSpace)) ++end;
+    if (text_.is(begin, kSpace)) {
+      while (text_.is(end, kSpace)) ++end;
       blank = true;
-    } else if (text.is(begin, kHyphen) && begin > 0 && text.is(begin - 1, kWordPunct) &&
-               dashBeforeWord(text, begin)) {
-      while (text.is(end, kHyphen)) ++end;
+    } else if (text_.is(begin, kHyphen) && text_.is(begin - 1, kWordPunct) && dashBeforeWord(text_, begin)) {
+      while (text_.is(end, kHyphen)) ++end;
     } else {
-      end = wordEnd(text, begin);
+      end = wordEnd(text_, begin);
     }
-    chunks.push_back({begin, end, blank});
-    begin = end;
+    chunk = {begin, end, bytePosition_, bytePosition_ + text_.bytesOf(begin, end), blank};
+    position_ = end;
+    bytePosition_ = chunk.byteEnd;
+    return true;
   }
-  return chunks;
-}
 
-void appendUtf8(std::string& out, const Text& text, std::size_t begin, std::size_t end) {
-  for (std::size_t i = begin; i < end; ++i) {
-    if (text.chars[i] < 0x80) {
-      out += static_cast<char>(text.chars[i]);
-      continue;
-    }
-    char buffer[U8_MAX_LENGTH];
-    std::int32_t length = 0;
-    U8_APPEND_UNSAFE(buffer, length, text.chars[i]);
-    out.append(buffer, static_cast<std::size_t>(length));
-  }
-}
+ private:
+  const Text& text_;
+  std::size_t position_ = 0;
+  std::size_t bytePosition_ = 0;
+};
 
 }  // namespace
 
 std::string wrapText(std::string_view utf8Text, std::size_t width) {
   if (width == 0) throw std::invalid_argument("wrap width must be positive");
   const Text text = normalized(utf8Text);
-  std::vector<Chunk> chunks = chunksOf(text);
+  Chunks chunks(text);
   std::string out;
-  out.reserve(utf8Text.size() + utf8Text.size() / width + 1);
+  out.reserve(text.bytes.size() + text.bytes.size() / width + 1);
   bool anyLine = false;
-  std::size_t next = 0;
-  while (next < chunks.size()) {
+  Chunk pending;
+  bool more = chunks.next(pending);
+  while (more) {
     // A line never starts with spaces, except the first line of the text.
-    if (anyLine && chunks[next].blank) ++next;
+    if (anyLine && pending.blank) more = chunks.next(pending);
 
-    std::size_t lineBegin = next < chunks.size() ? chunks[next].begin : 0;
+    std::size_t lineBegin = more ? pending.byteBegin : 0;
     std::size_t lineEnd = lineBegin;
     std::size_t length = 0;
     std::size_t pieces = 0;
-    const Chunk* last = nullptr;
-    while (next < chunks.size() && length + chunks[next].size() <= width) {
-      length += chunks[next].size();
-      lineEnd = chunks[next].end;
-      last = &chunks[next];
+    Chunk last;
+    while (more && length + pending.size() <= width) {
+      length += pending.size();
+      lineEnd = pending.byteEnd;
+      last = pending;
       ++pieces;
-      ++next;
+      more = chunks.next(pending);
     }
     // Lines only ever hold chunks of at most width characters: a longer one fills the
     // rest of this line and stays, shortened, for the next.
-    Chunk head{};
-    if (next < chunks.size() && chunks[next].size() > width && length < width) {
-      Chunk& chunk = chunks[next];
-      head = {chunk.begin, chunk.begin + (width - length), chunk.blank};
-      chunk.begin = head.end;
-      lineEnd = head.end;
-      last = &head;
+    if (more && pending.size() > width && length < width) {
+      const std::size_t cut = pending.begin + (width - length);
+      const std::size_t byteCut = pending.byteBegin + text.bytesOf(pending.begin, cut);
+      last = {pending.begin, cut, pending.byteBegin, byteCut, pending.blank};
+      pending.begin = cut;
+      pending.byteBegin = byteCut;
+      lineEnd = byteCut;
       ++pieces;
     }
-    if (last != nullptr && last->blank) {
-      lineEnd = last->begin;
+    if (pieces > 0 && last.blank) {
+      lineEnd = last.byteBegin;
       --pieces;
     }
     if (pieces > 0) {
       if (anyLine) out += '\n';
-      appendUtf8(out, text, lineBegin, lineEnd);
+      out.append(text.bytes, lineBegin, lineEnd - lineBegin);
       anyLine = true;
     }
   }

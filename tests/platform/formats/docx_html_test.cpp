@@ -226,7 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
             "</w:pict></mc:Fallback></mc:AlternateContent></w:r><m:oMath><m:r><m:t>x=1</m:t></m:r>"
             "</m:oMath></w:p>",
             {},
-            "<p>see<br>\nboxed<br>\nx=1</p>\n"}),
+            "<p>see<br>\nboxed<br>\nx=1</p>\n"},
+        ConstructCase{
+            "ElementsNamedByAPrefixAloneAreWalkedThrough",
+            "<w:><w:p><w:r><w:t>block</w:t></w:r></w:p></w:><w:p><w:><w:r><w:t>inline</w:t></w:r></w:>"
+            "</w:p>",
+            {},
+            "<p>block</p>\n<p>inline</p>\n"}),
     [](const ::testing::TestParamInfo<ConstructCase>& info) { return std::string(info.param.name); });
 
 TEST(DocxHtml, AnyNamespacePrefixAndTheMainPartNamedByThePackage) {
