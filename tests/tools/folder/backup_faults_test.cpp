@@ -21,14 +21,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 const std::string kCompleted = "info: Backup: Operation Completed";
 
@@ -41,7 +35,7 @@ std::uintmax_t blocksOf(const fs::path& path) {
 // running; the folders listed before it are copied whole, the file that did not fit is not
 // left half-written, and the source is untouched.
 TEST(BackupFaults, FullDiskEndsTheRunAndKeepsWhatWasCopied) {
-  test::SmallDisk disk(256);
+  SmallDisk disk(256);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   TempDir dir;
   for (const char* name : {"a", "b", "c", "d", "e"}) writeFile(dir.path() / "data" / name / "small", name);
@@ -72,7 +66,7 @@ TEST(BackupFaults, FullDiskLeavesNoHalfFileWhereNoUnnamedFileCanBeMade) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the address sanitizer in quillmore-cli needs /proc";
 #endif
-  test::SmallDisk disk(256);
+  SmallDisk disk(256);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   const std::string withoutProc =
       "unshare --mount --propagation private sh -c 'umount -l /proc && exec \"$@\"' sh";
@@ -81,8 +75,7 @@ TEST(BackupFaults, FullDiskLeavesNoHalfFileWhereNoUnnamedFileCanBeMade) {
   TempDir dir;
   writeFile(dir.path() / "data" / "big", std::string(1u << 20, 'x'));
 
-  const test::CliResult result =
-      test::runCli({"backup", "bk", disk.path().string(), dir / "data"}, {}, withoutProc);
+  const CliResult result = runCli({"backup", "bk", disk.path().string(), dir / "data"}, {}, withoutProc);
 
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
@@ -92,7 +85,7 @@ TEST(BackupFaults, FullDiskLeavesNoHalfFileWhereNoUnnamedFileCanBeMade) {
 // A file that is mostly holes is copied as it is, holes and all: its backup fits on a disk far
 // smaller than its size, with the same size and bytes, taking about the room of its data.
 TEST(BackupFaults, SparseFileStaysSparse) {
-  test::SmallDisk disk(1024);
+  SmallDisk disk(1024);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   TempDir dir;
   const fs::path sparse = dir.path() / "data" / "disk.img";
@@ -139,7 +132,7 @@ TEST(BackupFaults, LinkToAVanishedFileEndsTheRun) {
 // A sub-folder its user may not read ends the run unhandled, naming it. Root reads
 // everything, so quillmore-cli runs as nobody.
 TEST(BackupFaults, UnreadableFolderEndsTheRun) {
-  const std::string asNobody = test::asNobodyPrefix();
+  const std::string asNobody = asNobodyPrefix();
   if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
@@ -149,7 +142,7 @@ TEST(BackupFaults, UnreadableFolderEndsTheRun) {
   fs::create_directory(dir.path() / "dest");
   fs::permissions(dir.path() / "dest", fs::perms::all);
 
-  const test::CliResult result = test::runCli({"backup", "bk", dir / "dest", dir / "data"}, {}, asNobody);
+  const CliResult result = runCli({"backup", "bk", dir / "dest", dir / "data"}, {}, asNobody);
 
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.err.find(dir / "data/closed"), std::string::npos) << result.err;
@@ -159,7 +152,7 @@ TEST(BackupFaults, UnreadableFolderEndsTheRun) {
 
 // A destination its user may not write ends the run before anything is copied.
 TEST(BackupFaults, DestinationThatCannotBeWrittenEndsTheRun) {
-  const std::string asNobody = test::asNobodyPrefix();
+  const std::string asNobody = asNobodyPrefix();
   if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
@@ -168,7 +161,7 @@ TEST(BackupFaults, DestinationThatCannotBeWrittenEndsTheRun) {
   fs::permissions(dir.path() / "data" / "file", fs::perms::all);
   fs::create_directory(dir.path() / "dest");
 
-  const test::CliResult result = test::runCli({"backup", "bk", dir / "dest", dir / "data"}, {}, asNobody);
+  const CliResult result = runCli({"backup", "bk", dir / "dest", dir / "data"}, {}, asNobody);
 
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.err.find(dir / "dest/bk"), std::string::npos) << result.err;
@@ -203,7 +196,7 @@ TEST(BackupFaults, FileRemovedDuringTheRunEndsIt) {
   for (const char* name : {"a", "b", "c", "d"}) writeFile(dir.path() / "data" / name, name);
   const std::vector<std::string> listed = listNames(dir / "data");
   const std::string& vanishing = listed[2];
-  test::MeddlingHost host([&](int refresh) {
+  MeddlingHost host([&](int refresh) {
     if (refresh == 3) fs::remove(dir.path() / "data" / vanishing);
   });
 
@@ -221,4 +214,4 @@ TEST(BackupFaults, FileRemovedDuringTheRunEndsIt) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

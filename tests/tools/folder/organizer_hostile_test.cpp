@@ -13,12 +13,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::RecordingHost;
-using test::TempDir;
-using test::writeFile;
 
 TEST(OrganizerHostile, AwkwardNamesAreMovedWithTheirBytesIntact) {
   struct Row {
@@ -41,7 +37,7 @@ TEST(OrganizerHostile, AwkwardNamesAreMovedWithTheirBytesIntact) {
   directoryEdit(dir.str(), host);
 
   for (const Row& row : rows) {
-    EXPECT_EQ(test::readFile(dir.path() / row.category / row.name), row.name) << row.name;
+    EXPECT_EQ(readFile(dir.path() / row.category / row.name), row.name) << row.name;
   }
   EXPECT_EQ(host.count("trace: Moved: line\nbreak.png"), 1);
   EXPECT_TRUE(host.failures().empty());
@@ -66,7 +62,7 @@ TEST(OrganizerHostile, TenThousandEntriesAllLand) {
 }
 
 TEST(OrganizerHostile, FolderTheUserMayNotWriteEndsWithDidntWork) {
-  const std::string nobody = test::asNobodyPrefix();
+  const std::string nobody = asNobodyPrefix();
   if (nobody.empty()) GTEST_SKIP() << "needs root and setpriv to run the organizer as nobody";
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
@@ -75,7 +71,7 @@ TEST(OrganizerHostile, FolderTheUserMayNotWriteEndsWithDidntWork) {
   fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
 
-  const test::CliResult result = test::runCli({"organize", folder.string()}, {}, nobody);
+  const CliResult result = runCli({"organize", folder.string()}, {}, nobody);
 
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.out, "didn't work \n");
@@ -86,4 +82,4 @@ TEST(OrganizerHostile, FolderTheUserMayNotWriteEndsWithDidntWork) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test
