@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/hostile_documents.h"
 #include "tests/support/recording_host.h"
@@ -142,45 +143,46 @@ TEST(TextRemovalFaults, NameTooLongForTheOutputEndsTheRun) {
   EXPECT_EQ(treeOf(dir.path()), std::vector<std::string>{"notes.txt"});
 }
 
-// A source its user may not read ends the run unhandled before anything is created. Root
-// reads everything, so quillmore-cli runs as nobody.
-TEST(TextRemovalFaults, UnreadableSourceEndsTheRunWithNothingCreated) {
-  const std::string asNobody = asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
-  TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
-  writeFile(dir.path() / "secret.txt", "the cat\n");
-  fs::permissions(dir.path() / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+// Files nobody may read or places nobody may write, where root would get through: each ends
+// the run unhandled with nothing created.
+const NobodyCase kTextRemovalAsNobody[] = {
+    // A source its user may not read ends the run before anything is created.
+    {"UnreadableSourceEndsTheRunWithNothingCreated",
+     [](const TempDir& dir) {
+       fs::permissions(dir.path(), fs::perms::all);
+       writeFile(dir.path() / "secret.txt", "the cat\n");
+       fs::permissions(dir.path() / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+       return std::vector<std::string>{"remove-text", "cat", dir / "secret.txt", dir / "out"};
+     },
+     [](const TempDir& dir, const CliResult& result) {
+       EXPECT_EQ(result.status, 1) << result.err;
+       EXPECT_NE(result.err.find(dir / "secret.txt"), std::string::npos) << result.err;
+       EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
+       EXPECT_EQ(treeOf(dir.path()), std::vector<std::string>{"secret.txt"});
+     }},
+    // Where the chosen folder may not be written, chosen + ".txt" can't be created.
+    {"ChosenFolderThatCannotBeWrittenEndsTheRun",
+     [](const TempDir& dir) {
+       fs::permissions(dir.path(), fs::perms::all);
+       writeFile(dir.path() / "notes.txt", "the cat\n");
+       fs::permissions(dir.path() / "notes.txt", fs::perms::all);
+       fs::create_directory(dir.path() / "locked");
+       fs::permissions(dir.path() / "locked",
+                       fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+       return std::vector<std::string>{"remove-text", "cat", dir / "notes.txt", dir / "locked/out"};
+     },
+     [](const TempDir& dir, const CliResult& result) {
+       EXPECT_EQ(result.status, 1) << result.err;
+       EXPECT_NE(result.err.find(dir / "locked/out.txt"), std::string::npos) << result.err;
+       EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
+       EXPECT_TRUE(fs::is_empty(dir.path() / "locked"));
+     }},
+};
 
-  const CliResult result = runCli({"remove-text", "cat", dir / "secret.txt", dir / "out"}, {}, asNobody);
-
-  EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find(dir / "secret.txt"), std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
-  EXPECT_EQ(treeOf(dir.path()), std::vector<std::string>{"secret.txt"});
-}
-
-// Where the chosen folder may not be written, chosen + ".txt" can't be created: unhandled,
-// nothing created.
-TEST(TextRemovalFaults, ChosenFolderThatCannotBeWrittenEndsTheRun) {
-  const std::string asNobody = asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
-  TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
-  writeFile(dir.path() / "notes.txt", "the cat\n");
-  fs::permissions(dir.path() / "notes.txt", fs::perms::all);
-  fs::create_directory(dir.path() / "locked");
-  fs::permissions(dir.path() / "locked",
-                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-
-  const CliResult result =
-      runCli({"remove-text", "cat", dir / "notes.txt", dir / "locked/out"}, {}, asNobody);
-
-  EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find(dir / "locked/out.txt"), std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
-  EXPECT_TRUE(fs::is_empty(dir.path() / "locked"));
-}
+using TextRemovalAsNobody = AsNobodyCases;
+TEST_P(TextRemovalAsNobody, EndsTheRun) { runCase(); }
+INSTANTIATE_TEST_SUITE_P(Cases, TextRemovalAsNobody, testing::ValuesIn(kTextRemovalAsNobody),
+                         AsNobodyCases::label);
 
 }  // namespace
 }  // namespace qm::test
