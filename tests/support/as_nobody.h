@@ -38,6 +38,8 @@ struct NobodyCase {
   std::string label;
   std::function<std::vector<std::string>(const TempDir& dir)> arrange;
   std::function<void(const TempDir& dir, const CliResult& result)> check;
+  // The folder the run starts in, under dir (or absolute); empty for the test's own.
+  std::filesystem::path from = {};
 };
 
 // AsNobody for a table of NobodyCase rows, named by their labels.
@@ -47,7 +49,8 @@ class AsNobodyCases : public AsNobody, public testing::WithParamInterface<Nobody
   void runCase() const {
     const TempDir dir;
     const std::vector<std::string> arguments = GetParam().arrange(dir);
-    GetParam().check(dir, run(arguments));
+    const std::filesystem::path& from = GetParam().from;
+    GetParam().check(dir, run(arguments, from.empty() ? from : dir.path() / from));
   }
 
  public:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/hostile_documents.h"
 #include "tests/support/meddling_host.h"
@@ -140,45 +141,62 @@ TEST_F(KeywordSortFaults, AwkwardNamesAreReadAndMoved) {
   EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
 }
 
-// A file its user may not read is reported and stays; the others are sorted. Root reads
-// everything, so quillmore-cli runs as nobody.
-TEST_F(KeywordSortFaults, UnreadableFileIsReportedAndStays) {
-  const std::string asNobody = asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
-  fs::permissions(dir_.path(), fs::perms::all);
-  fs::permissions(folder_, fs::perms::all);
-  fs::permissions(work_, fs::perms::all);
-  writeFile(folder_ / "secret.txt", "a pear");
-  writeFile(folder_ / "open.txt", "a pear");
-  fs::permissions(folder_ / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
-  fs::permissions(folder_ / "open.txt", fs::perms::all);
+// Files and folders nobody may read, where root would get through. Each run starts in
+// dir/work and sorts dir/folder.
+const NobodyCase kKeywordSortAsNobody[] = {
+    // A file its user may not read is reported and stays; the others are sorted.
+    {"UnreadableFileIsReportedAndStays",
+     [](const TempDir& dir) {
+       const fs::path folder = dir.path() / "folder";
+       const fs::path work = dir.path() / "work";
+       fs::create_directories(folder);
+       fs::create_directories(work);
+       fs::permissions(dir.path(), fs::perms::all);
+       fs::permissions(folder, fs::perms::all);
+       fs::permissions(work, fs::perms::all);
+       writeFile(folder / "secret.txt", "a pear");
+       writeFile(folder / "open.txt", "a pear");
+       fs::permissions(folder / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+       fs::permissions(folder / "open.txt", fs::perms::all);
+       return std::vector<std::string>{"search-words", "pear", "found", folder.string()};
+     },
+     [](const TempDir& dir, const CliResult& result) {
+       const fs::path folder = dir.path() / "folder";
+       EXPECT_EQ(result.status, 3) << result.err;
+       EXPECT_NE(result.err.find((folder / "secret.txt").string()), std::string::npos) << result.err;
+       EXPECT_NE(result.err.find("[error] Text Scanner: Failed on secret.txt:\\n"), std::string::npos)
+           << result.err;
+       EXPECT_NE(result.out.find("didnt work"), std::string::npos) << result.out;
+       EXPECT_EQ(treeOf(folder), (std::vector<std::string>{"found/", "found/open.txt", "secret.txt"}));
+     },
+     "work"},
+    // A folder its user may not list ends the run unhandled, with no closing box.
+    {"FolderThatCannotBeListedEndsTheRun",
+     [](const TempDir& dir) {
+       const fs::path folder = dir.path() / "folder";
+       const fs::path work = dir.path() / "work";
+       fs::create_directories(folder);
+       fs::create_directories(work);
+       fs::permissions(dir.path(), fs::perms::all);
+       fs::permissions(work, fs::perms::all);
+       writeFile(folder / "a.txt", "a pear");
+       fs::permissions(folder, fs::perms::owner_all);
+       return std::vector<std::string>{"search-words", "pear", "found", folder.string()};
+     },
+     [](const TempDir& dir, const CliResult& result) {
+       const fs::path folder = dir.path() / "folder";
+       EXPECT_EQ(result.status, 1) << result.err;
+       EXPECT_NE(result.err.find(folder.string()), std::string::npos) << result.err;
+       EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
+       EXPECT_EQ(treeOf(folder), std::vector<std::string>{"a.txt"});
+     },
+     "work"},
+};
 
-  const CliResult result = runCli({"search-words", "pear", "found", folder_.string()}, work_, asNobody);
-
-  EXPECT_EQ(result.status, 3) << result.err;
-  EXPECT_NE(result.err.find((folder_ / "secret.txt").string()), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("[error] Text Scanner: Failed on secret.txt:\\n"), std::string::npos)
-      << result.err;
-  EXPECT_NE(result.out.find("didnt work"), std::string::npos) << result.out;
-  EXPECT_EQ(treeOf(folder_), (std::vector<std::string>{"found/", "found/open.txt", "secret.txt"}));
-}
-
-// A folder its user may not list ends the run unhandled, with no closing box.
-TEST_F(KeywordSortFaults, FolderThatCannotBeListedEndsTheRun) {
-  const std::string asNobody = asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
-  fs::permissions(dir_.path(), fs::perms::all);
-  fs::permissions(work_, fs::perms::all);
-  writeFile(folder_ / "a.txt", "a pear");
-  fs::permissions(folder_, fs::perms::owner_all);
-
-  const CliResult result = runCli({"search-words", "pear", "found", folder_.string()}, work_, asNobody);
-
-  EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find(folder_.string()), std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
-  EXPECT_EQ(treeOf(folder_), std::vector<std::string>{"a.txt"});
-}
+using KeywordSortAsNobody = AsNobodyCases;
+TEST_P(KeywordSortAsNobody, KeepsWhatItCannotRead) { runCase(); }
+INSTANTIATE_TEST_SUITE_P(Cases, KeywordSortAsNobody, testing::ValuesIn(kKeywordSortAsNobody),
+                         AsNobodyCases::label);
 
 // Files that change between the listing and their turn: a text file and a document each
 // replaced by a folder of the same name, and a text file removed. Each is reported with
