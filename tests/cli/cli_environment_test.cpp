@@ -16,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/small_disk.h"
@@ -77,9 +78,8 @@ TEST(CliEnvironment, TwoKeywordSortsAtOnceNeverMix) {
 }
 
 // Run from /, which nobody may not write, the keyword sort still reads and moves a document.
-TEST(CliEnvironment, KeywordSortWorksFromAFolderTheUserMayNotWrite) {
-  const std::string asNobody = asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
+using CliEnvironmentAsNobody = AsNobody;
+TEST_F(CliEnvironmentAsNobody, KeywordSortWorksFromAFolderTheUserMayNotWrite) {
   TempDir dir;
   const fs::path folder = dir.path() / "letters";
   writeDocument(folder / "report.docx", "the pear harvest");
@@ -87,8 +87,7 @@ TEST(CliEnvironment, KeywordSortWorksFromAFolderTheUserMayNotWrite) {
   fs::permissions(folder, fs::perms::all);
   fs::permissions(folder / "report.docx", fs::perms::all);
 
-  const CliResult result =
-      runCli({"search-words", "pear", "found", folder.string()}, "/", "env -u TMPDIR " + asNobody);
+  const CliResult result = run({"search-words", "pear", "found", folder.string()}, "/", "env -u TMPDIR ");
 
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(holds(result.out, "the pear harvest\nMoved: report.docx\n")) << result.out;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/recording_host.h"
@@ -35,14 +36,11 @@ struct Denied {
 
 void PrintTo(const Denied& denied, std::ostream* out) { *out << denied.what; }
 
-class ImageTextDenied : public testing::TestWithParam<Denied> {};
+class ImageTextDenied : public AsNobody, public testing::WithParamInterface<Denied> {};
 
 // The first failure ends the loop with "didn't work" naming the file; the closing box names
-// the image and the report's reason, and no output is left for the image. Root reads and writes everything,
-// so quillmore-cli runs as nobody.
+// the image and the report's reason, and no output is left for the image.
 TEST_P(ImageTextDenied, EndsWithDidntWorkAndTheBox) {
-  const std::string asNobody = asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
   const fs::path folder = dir.path() / "images";
@@ -51,7 +49,7 @@ TEST_P(ImageTextDenied, EndsWithDidntWorkAndTheBox) {
   fs::permissions(folder / "hello.png", GetParam().imageMode);
   fs::permissions(folder, GetParam().folderMode);
 
-  const CliResult result = runCli({"ocr", folder.string()}, {}, asNobody);
+  const CliResult result = run({"ocr", folder.string()});
 
   EXPECT_EQ(result.status, 3) << result.err;
   const std::string report = result.err.substr(0, result.err.find('\n'));

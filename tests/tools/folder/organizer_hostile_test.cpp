@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/small_disk.h"
@@ -61,9 +62,9 @@ TEST(OrganizerHostile, TenThousandEntriesAllLand) {
   EXPECT_EQ(static_cast<int>(host.traces().size()), kCount);
 }
 
-TEST(OrganizerHostile, FolderTheUserMayNotWriteEndsWithDidntWork) {
-  const std::string nobody = asNobodyPrefix();
-  if (nobody.empty()) GTEST_SKIP() << "needs root and setpriv to run the organizer as nobody";
+// Root writes everywhere, so the organizer runs as nobody.
+using OrganizerAsNobody = AsNobody;
+TEST_F(OrganizerAsNobody, FolderTheUserMayNotWriteEndsWithDidntWork) {
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
   const fs::path folder = dir.path() / "locked";
@@ -71,7 +72,7 @@ TEST(OrganizerHostile, FolderTheUserMayNotWriteEndsWithDidntWork) {
   fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
 
-  const CliResult result = runCli({"organize", folder.string()}, {}, nobody);
+  const CliResult result = run({"organize", folder.string()});
 
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.out, "didn't work \n");
