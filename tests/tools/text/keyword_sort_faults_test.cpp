@@ -141,19 +141,23 @@ TEST_F(KeywordSortFaults, AwkwardNamesAreReadAndMoved) {
   EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
 }
 
+// Makes dir/folder and dir/work open to everyone and returns the folder.
+fs::path openSortFolders(const TempDir& dir) {
+  const fs::path folder = dir.path() / "folder";
+  fs::create_directories(folder);
+  fs::create_directories(dir.path() / "work");
+  for (const fs::path& open : {dir.path(), folder, dir.path() / "work"})
+    fs::permissions(open, fs::perms::all);
+  return folder;
+}
+
 // Files and folders nobody may read, where root would get through. Each run starts in
 // dir/work and sorts dir/folder.
 const NobodyCase kKeywordSortAsNobody[] = {
     // A file its user may not read is reported and stays; the others are sorted.
     {"UnreadableFileIsReportedAndStays",
      [](const TempDir& dir) {
-       const fs::path folder = dir.path() / "folder";
-       const fs::path work = dir.path() / "work";
-       fs::create_directories(folder);
-       fs::create_directories(work);
-       fs::permissions(dir.path(), fs::perms::all);
-       fs::permissions(folder, fs::perms::all);
-       fs::permissions(work, fs::perms::all);
+       const fs::path folder = openSortFolders(dir);
        writeFile(folder / "secret.txt", "a pear");
        writeFile(folder / "open.txt", "a pear");
        fs::permissions(folder / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
@@ -173,12 +177,7 @@ const NobodyCase kKeywordSortAsNobody[] = {
     // A folder its user may not list ends the run unhandled, with no closing box.
     {"FolderThatCannotBeListedEndsTheRun",
      [](const TempDir& dir) {
-       const fs::path folder = dir.path() / "folder";
-       const fs::path work = dir.path() / "work";
-       fs::create_directories(folder);
-       fs::create_directories(work);
-       fs::permissions(dir.path(), fs::perms::all);
-       fs::permissions(work, fs::perms::all);
+       const fs::path folder = openSortFolders(dir);
        writeFile(folder / "a.txt", "a pear");
        fs::permissions(folder, fs::perms::owner_all);
        return std::vector<std::string>{"search-words", "pear", "found", folder.string()};
