@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+./scripts/lint.sh
 jobs=$(nproc)
 cmake --preset release
 cmake --build --preset release -j "$jobs"
