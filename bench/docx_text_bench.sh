@@ -22,6 +22,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/qm-docx-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 python3 "$(dirname "$0")/make_docx_corpus.py" "$work" "$count" "$big"
+# shellcheck disable=SC2016 # sh -c expands its own "$1", the file xargs hands it
 printf '%s\n' "$work"/*.md | xargs -P "$(nproc)" -I{} sh -c 'pandoc -o "${1%.md}.docx" "$1"' _ {}
 small=("$work"/small_*.docx)
 [ "$sample" -le "$count" ] || sample=$count

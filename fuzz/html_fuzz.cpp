@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)node.classes();
     (void)node.value();
     (void)node.parent();
-    (void)node.previousSibling();
     (void)node.nextSibling();
   }
   (void)document.root().outerHtml();

@@ -42,6 +42,7 @@ x11.XFlush(display)
 PY
 
 cd build/release
+# shellcheck disable=SC2016 # the quoted script expands its own "$1"... when it runs
 xvfb-run --auto-servernum -s "-screen 0 800x700x24" bash -c '
   set -euo pipefail
   work=$1

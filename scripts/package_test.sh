@@ -109,7 +109,7 @@ check_search_words() {
   give_to_user
   run_cli search-words Garden found "$home/letters"
   [ -f "$home/letters/found/report.docx" ] || fail "search-words did not move report.docx: $(cat "$workdir/cli.out")"
-  [ -f "$home/letters/other.docx" ] && [ -f "$home/letters/note.txt" ] || fail "search-words moved a file without the word"
+  { [ -f "$home/letters/other.docx" ] && [ -f "$home/letters/note.txt" ]; } || fail "search-words moved a file without the word"
 }
 
 # The OCR engine's English data comes from the package's dependencies, not from the build tree.
@@ -138,7 +138,7 @@ check_organize() {
   touch "$home/mess/a.txt" "$home/mess/b.jpg" "$home/mess/c.bin"
   give_to_user
   run_cli organize "$home/mess"
-  [ -f "$home/mess/Text_Files/a.txt" ] && [ -f "$home/mess/Pictures/b.jpg" ] && [ -f "$home/mess/Other/c.bin" ] ||
+  { [ -f "$home/mess/Text_Files/a.txt" ] && [ -f "$home/mess/Pictures/b.jpg" ] && [ -f "$home/mess/Other/c.bin" ]; } ||
     fail "organize left: $(cd "$home/mess" && find . | sort | tr '\n' ' ')"
 }
 
@@ -183,6 +183,7 @@ check_gui() {
   step "starting '$exec_line' as nobody in its home folder under xvfb-run for ${gui_seconds} s"
   # Inside the X server: start the GUI, give it time to load the banner and map its window, check
   # that it still runs and shows a window titled "Quillmore", then end it.
+  # shellcheck disable=SC2016 # the quoted script expands "$@" and $HOME inside the X server
   gui_check='
     "$@" 2>"$HOME/gui.log" &
     gui=$!

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Remakes docs/screenshots/page-*.png: one picture of the window per tool page, taken on an
-# 800x700 virtual screen after pressing the page's navigation button. Runs the built quillmore
-# (scripts/screenshot.sh makes the picture of the main window the same way).
+# Remakes the pictures in docs/screenshots/ with the built quillmore on an 800x700 virtual
+# screen (where it opens at 700x650+50+25): main-window.png, the whole screen after pressing
+# "Backup", and page-*.png, one picture of the window per tool page, taken after pressing the
+# page's navigation button.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -22,6 +23,7 @@ page-search-words 518 407
 '
 
 cd build/release
+# shellcheck disable=SC2016 # the quoted script expands its own "$1"... when it runs
 xvfb-run --auto-servernum -s "-screen 0 800x700x24" bash -c '
   set -euo pipefail
   output=$1 pages=$2
@@ -31,6 +33,12 @@ xvfb-run --auto-servernum -s "-screen 0 800x700x24" bash -c '
   window=$(xdotool search --sync --name "^Quillmore$" | head -1)
   sleep 1
   import -window "$window" "$output/.start.png"
+  # A point inside the window: the "Backup" navigation button, first of the bottom row.
+  xdotool mousemove --window "$window" 181 478 click 1
+  sleep 0.5
+  xdotool getwindowgeometry "$window"
+  import -window root "$output/main-window.png"
+  echo "wrote $output/main-window.png"
   while read -r name x y; do
     [ -n "$name" ] || continue
     xdotool mousemove --window "$window" "$x" "$y" click 1

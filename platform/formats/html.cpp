@@ -327,7 +327,6 @@ std::string HtmlNode::outerHtml() const {
 
 HtmlNode HtmlNode::parent() const { return HtmlNode(asGumbo(node_)->parent); }
 HtmlNode HtmlNode::nextSibling() const { return HtmlNode(siblingAt(asGumbo(node_), 1)); }
-HtmlNode HtmlNode::previousSibling() const { return HtmlNode(siblingAt(asGumbo(node_), -1)); }
 
 std::vector<HtmlNode> HtmlNode::children() const {
   std::vector<HtmlNode> out;

@@ -50,7 +50,6 @@ class HtmlNode {
   // Null when there is none. Text and comment nodes count as siblings.
   HtmlNode parent() const;
   HtmlNode nextSibling() const;
-  HtmlNode previousSibling() const;
   std::vector<HtmlNode> children() const;
   // Every node below this one in document order (this node excluded).
   std::vector<HtmlNode> descendants() const;

@@ -75,12 +75,6 @@ void toUniversalLineEnds(std::string& text) {
 
 }  // namespace
 
-std::string universalLineEnds(std::string_view text) {
-  std::string out(text);
-  toUniversalLineEnds(out);
-  return out;
-}
-
 std::string platformLineEnds(std::string_view text) {
   const std::string_view end = platformLineEnd();
   if (end == "\n") return std::string(text);

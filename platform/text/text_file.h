@@ -11,9 +11,6 @@ namespace qm {
 // The line end that text files get on this platform: "\r\n" on Windows, "\n" elsewhere.
 std::string_view platformLineEnd();
 
-// Every "\r\n" and every lone "\r" becomes "\n".
-std::string universalLineEnds(std::string_view text);
-
 // Every "\n" becomes platformLineEnd().
 std::string platformLineEnds(std::string_view text);
 

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ModuleLayout{"missing", "", false,
                                  "cannot open shared object file: No such file or directory"},
                     ModuleLayout{"notALibrary", kInstalled.c_str(), false, "file too short"}),
-    [](const testing::TestParamInfo<ModuleLayout>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<ModuleLayout>& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace qm::test

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "failed", "Text Scanner",
                 "4 entries failed, the first 3 of them:\n{bad0}: {0}\n{bad1}: {1}\n{bad2}: {2}", 3}),
-    [](const testing::TestParamInfo<Closing>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Closing>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace qm::test

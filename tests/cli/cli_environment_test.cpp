@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
               return std::vector<std::string>{"search-words", "pear", "found", (dir / "letters").string()};
             },
             true, "private folder", "TMPDIR=$PWD/tmp"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct LocaleRun {
   const char* name;
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                         << result.err;
                     EXPECT_FALSE(fs::exists(dir / "out.txt"));
                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // When the reader of the trace goes away (`quillmore-cli organize F | head -1`), the run ends
 // with a report on the error stream and exit status 1, not silently by SIGPIPE.

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                         std::vector<std::string>{"in.pdf"}},
                     Run{"MissingSource", "gone.txt", "", 1, "",
                         "cannot open: No such file or directory [gone.txt]", std::vector<std::string>{}}),
-    [](const testing::TestParamInfo<Run>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Run>& row) { return row.param.name; });
 
 TEST(CliRemoveTextDocument, LeavesOnlyTheResultDocument) {
   TempDir dir;

@@ -39,7 +39,7 @@ TEST_P(StartupTest, WithoutAReadableBannerTheProgramReportsAndEndsWithAFailureSt
 INSTANTIATE_TEST_SUITE_P(Banners, StartupTest,
                          testing::Values(BannerCase{"Missing", nullptr},
                                          BannerCase{"NotAnImage", "plain text\n"}, BannerCase{"Empty", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace qm::test

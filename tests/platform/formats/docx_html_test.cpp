@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
             "</w:p>",
             {},
             "<p>block</p>\n<p>inline</p>\n"}),
-    [](const ::testing::TestParamInfo<ConstructCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ConstructCase>& row) { return std::string(row.param.name); });
 
 TEST(DocxHtml, AnyNamespacePrefixAndTheMainPartNamedByThePackage) {
   TempDir dir;

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "a\ufffd"
                   "b \ufffd\n"},
         Paragraph{"EmptyText", "", "\n"}),
-    [](const testing::TestParamInfo<Paragraph>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Paragraph>& row) { return row.param.name; });
 
 TEST(DocxWriter, OpensInOurOwnConverter) {
   TempDir dir;
@@ -139,7 +139,7 @@ TEST_P(DocxWriterRefuses, NamingThePathAndLeavingNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(Cases, DocxWriterRefuses,
                          testing::Values(Refusal{"ExistingFileIsNeverReplaced", "old.docx", true},
                                          Refusal{"MissingFolder", "missing/new.docx", false}),
-                         [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Refusal>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace qm::test

@@ -88,9 +88,9 @@ TEST_P(HtmlNesting, PageIsReadOrRefusedAsTooTangled) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, HtmlNesting, testing::ValuesIn(nestings()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Pages, HtmlNesting, testing::ValuesIn(nestings()), [](const auto& row) {
   std::string name;
-  for (const char c : std::string(info.param.what)) {
+  for (const char c : std::string(row.param.what)) {
     if (std::isalnum(static_cast<unsigned char>(c))) name += c;
   }
   return name;

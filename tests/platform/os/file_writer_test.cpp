@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"LinkAtAReplacedFile", makeLink, ExistingEntry::kReplaceFile, "a link"},
         OutputCase{"DanglingLinkAtAReplacedFile", makeDanglingLink, ExistingEntry::kReplaceFile, "a link"},
         OutputCase{"FolderAtAReplacedFile", makeFolder, ExistingEntry::kReplaceFile, "directory"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A named pipe with a reader waiting on it opens at once; it is refused all the same.
 TEST(FileWriterPipes, APipeWithAReaderIsRefusedToo) {

@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TreeCopyLoops,
                          testing::Values(Loop{"ToItsOwnFolder", "a/b/here", "."},
                                          Loop{"ToTheCopiedRoot", "a/b/up", "../.."},
                                          Loop{"ToAFolderAboveTheRoot", "a/out", "../.."}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 // A link in the source to the folder that receives the copy: the copy goes into it once but
 // never into the folder being filled.
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "sub/broken"},
         Refusal{"Device", [](const fs::path& s) { fs::create_symlink("/dev/null", s / "sub/null"); },
                 "sub/null"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(TreeCopy, AFifoAsTheWholeEntryIsRefusedUnopened) {
   TempDir dir;

@@ -68,7 +68,7 @@ std::vector<WrapCase> wrapExamples() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrapExamples, testing::ValuesIn(wrapExamples()),
-                         [](const testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<WrapCase>& row) { return row.param.name; });
 
 TEST(WrapText, NarrowWidthIsHonoured) {
   EXPECT_EQ(wrapText("one two three", 4), "one\ntwo\nthre\ne");

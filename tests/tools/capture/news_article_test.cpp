@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\u201cQuoted\u201d caf\uFFFD", "",
                   "[<div class=\"content-list-component yr-content-list-text text\">\u201cQuoted\u201d "
                   "caf\uFFFD</div>]"}}),
-    [](const testing::TestParamInfo<PageCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PageCase>& row) { return row.param.name; });
 
 TEST_F(NewsSite, ExistingOutputIsReplacedAndTheChosenNameKeepsItsEnding) {
   output_ = dir_ / "article.txt";

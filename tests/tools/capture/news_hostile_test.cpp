@@ -87,7 +87,7 @@ TEST_P(NewsHostile, PageIsReadOrRefusedClearly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, NewsHostile, testing::ValuesIn(hostilePages()),
-                         [](const auto& info) { return info.param.label; });
+                         [](const auto& row) { return row.param.label; });
 
 // An answer that never ends, sent as fast as the loopback allows, stops at the 64 MB cap.
 TEST(NewsHostileAnswer, NeverEndingChunkedAnswerStopsAtTheSizeCap) {

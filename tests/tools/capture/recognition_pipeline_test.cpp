@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecognitionBudget,
                          testing::Values(Budget{"roomForOne", kHelloMemory + kHelloMemory / 2, kHelloMemory},
                                          Budget{"smallerThanOneImage", kHelloMemory / 2, kHelloMemory},
                                          Budget{"roomForTwo", 2 * kHelloMemory, 2 * kHelloMemory}),
-                         [](const testing::TestParamInfo<Budget>& info) {
-                           return std::string(info.param.label);
+                         [](const testing::TestParamInfo<Budget>& row) {
+                           return std::string(row.param.label);
                          });
 
 struct Workers {
@@ -74,9 +74,9 @@ TEST_P(RecognitionWorkers, StartsNoMoreThanTheRoundsNeed) {
 INSTANTIATE_TEST_SUITE_P(Cases, RecognitionWorkers,
                          testing::Values(Workers{16, 15, 8}, Workers{15, 15, 15}, Workers{31, 15, 11},
                                          Workers{3, 8, 3}, Workers{4, 0, 1}, Workers{0, 4, 0}),
-                         [](const testing::TestParamInfo<Workers>& info) {
-                           return std::to_string(info.param.images) + "imagesOn" +
-                                  std::to_string(info.param.processors);
+                         [](const testing::TestParamInfo<Workers>& row) {
+                           return std::to_string(row.param.images) + "imagesOn" +
+                                  std::to_string(row.param.processors);
                          });
 
 std::string trimmed(std::string_view text) {
@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, EngineCommandText,
                          testing::Values("ocr_noisy_300dpi.png", "ocr_noisy_72dpi.jpg",
                                          "ocr_noisy_no_dpi.png", "ocr_noisy_no_dpi.jpg",
                                          "ocr_blurred_16bit.png", "ocr_hello_world.png"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
+                         [](const testing::TestParamInfo<const char*>& row) {
+                           std::string name = row.param;
                            for (char& c : name) {
                              if (c == '.') c = '_';
                            }

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"DestinationThroughALinkIntoTheSource", "bk", "{root}/into-data", "{root}/data",
               "Destination cannot be a trailing folder of Source", ""},
         Check{"SourceThroughALink", "bk", "{root}/other", "{root}/into-data/..", "", "{root}/other/bk"}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& row) { return row.param.label; });
 
 TEST(Backup, TellsTheWholeStoryOfARun) {
   TempDir root;

@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, KeywordSortTemporaries,
                                          LeavingRun{"ByAFailure",
                                                     [] { throw std::runtime_error("the disk went away"); }},
                                          LeavingRun{"ByTheClosingWindow", [] { throw 1; }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace qm::test

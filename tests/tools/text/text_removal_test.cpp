@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         Deletion{"EmptySource", "cat", "", "", {}},
         Deletion{
             "NonAsciiString", "\u00e9t\u00e9", "\u00e9t\u00e9 d'\u00e9t\u00e9s\n", " d's\n", {" d's\n"}}),
-    [](const testing::TestParamInfo<Deletion>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Deletion>& row) { return row.param.name; });
 
 // Bytes that don't decode stay in the result where they were; only the string goes. The
 // trace stays valid text: those bytes are left out of it.
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextRemovalRefusesToReplace,
                                          Clash{"DocumentResultWithoutTheTxt", "in.docx", "out.txt",
                                                "outfixed.docx"},
                                          Clash{"OtherKindChosenTxt", "report.pdf", "out", "out.txt"}),
-                         [](const testing::TestParamInfo<Clash>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Clash>& row) { return row.param.name; });
 
 // Neither .txt nor .docx: one error box, no file created, no closing box.
 TEST(TextRemoval, OtherKindsOfSourceGetOneErrorAndNoFile) {
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextRemovalEndsUnhandled,
                                          Unhandled{"DocumentCannotBeOpened", "gone.docx", "out", "gone.docx"},
                                          Unhandled{"ChosenTxtCannotBeCreated", "in.txt", "missing/out",
                                                    "missing/out.txt"}),
-                         [](const testing::TestParamInfo<Unhandled>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Unhandled>& row) { return row.param.name; });
 
 // A read that fails halfway is handled: a failure report, "didn't work", and the failure box.
 TEST(TextRemoval, ReadFailureInsideTheLoopIsReportedAndTheRunFails) {
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"notes.txt.d"},
                                    {"notes.txt.d/", "notes.txt.d/out.txt", "notes.txt.d/outfixed.txt"},
                                    "didn work"}),
-    [](const testing::TestParamInfo<DocumentNaming>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<DocumentNaming>& row) { return row.param.name; });
 
 TEST(TextRemoval, DocumentThatCannotBeConvertedFailsInTheOuterGuard) {
   TempDir dir;
