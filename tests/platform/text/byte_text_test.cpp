@@ -6,7 +6,7 @@
 
 #include "platform/text/utf8.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 struct Layout {
@@ -52,4 +52,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ByteChecks,
                                          Bytes{"\xed\xa0\x80 surrogate", false, false}));
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

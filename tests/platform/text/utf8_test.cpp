@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 struct Repair {
@@ -76,4 +76,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, WholeUtf8Length,
                                          Cut{"\x80\x80\x80\x80", 4}));
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test
