@@ -15,6 +15,7 @@
 #include "platform/formats/docx_package.h"
 #include "platform/formats/docx_sinks.h"
 #include "platform/formats/symbol_font.h"
+#include "platform/text/utf8.h"
 
 namespace qm {
 namespace {
@@ -79,24 +80,6 @@ bool isOn(pugi::xml_node toggle) {
   if (!toggle) return false;
   const std::string_view value = attribute(toggle, "val");
   return value != "0" && value != "false" && value != "off";
-}
-
-void appendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // One XML part parsed in place: the bytes live as long as the tree that points into them.

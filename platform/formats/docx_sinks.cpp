@@ -3,36 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/formats/html_escape.h"
+
 namespace qm {
 namespace {
-
-void appendEscaped(std::string& out, std::string_view text, bool inAttribute) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char* replacement = nullptr;
-    switch (text[i]) {
-      case '&':
-        replacement = "&amp;";
-        break;
-      case '<':
-        replacement = "&lt;";
-        break;
-      case '>':
-        replacement = "&gt;";
-        break;
-      case '"':
-        replacement = inAttribute ? "&quot;" : nullptr;
-        break;
-      default:
-        break;
-    }
-    if (replacement == nullptr) continue;
-    out.append(text.substr(start, i - start));
-    out += replacement;
-    start = i + 1;
-  }
-  out.append(text.substr(start));
-}
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
@@ -147,9 +121,9 @@ void appendDecoded(std::string& out, std::string_view stretch) {
 
 }  // namespace
 
-void HtmlSink::attributeValue(std::string_view value) { appendEscaped(out_, value, true); }
+void HtmlSink::attributeValue(std::string_view value) { appendHtmlEscaped(out_, value, true); }
 
-void HtmlSink::text(std::string_view text) { appendEscaped(out_, text, false); }
+void HtmlSink::text(std::string_view text) { appendHtmlEscaped(out_, text, false); }
 
 void TextSink::text(std::string_view text) {
   if (text.empty()) return;

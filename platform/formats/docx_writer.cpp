@@ -13,6 +13,7 @@
 
 #include "platform/os/files.h"
 #include "platform/text/text_codec.h"
+#include "platform/text/utf8.h"
 
 namespace qm {
 
@@ -84,13 +85,6 @@ bool allowedInXml(std::uint32_t c) {
          (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void appendCodePoint(std::string& out, std::uint32_t c) {
-  std::array<std::uint8_t, U8_MAX_LENGTH> bytes{};
-  std::int32_t length = 0;
-  U8_APPEND_UNSAFE(bytes.data(), length, c);
-  out.append(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(length));
-}
-
 // Fills run with the text: w:t pieces, w:br for each line end and w:tab for each tab.
 void fillRun(pugi::xml_node run, std::string_view text) {
   std::string piece;
@@ -116,7 +110,7 @@ void fillRun(pugi::xml_node run, std::string_view text) {
       flushPiece();
       run.append_child("w:tab");
     } else if (c < 0) {
-      appendCodePoint(piece, 0xFFFD);
+      appendUtf8(piece, 0xFFFD);
     } else if (!allowedInXml(static_cast<std::uint32_t>(c))) {
       piece += escapeOf(static_cast<char32_t>(c));
     } else {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/formats/html_cpu_limit.h"
+#include "platform/formats/html_escape.h"
 
 namespace qm {
 
@@ -152,30 +153,6 @@ bool among(const std::array<std::string_view, N>& names, std::string_view name) 
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-void appendEscaped(std::string& out, std::string_view text, bool attribute) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        if (attribute) {
-          out += "&quot;";
-          break;
-        }
-        [[fallthrough]];
-      default:
-        out += c;
-    }
-  }
-}
-
 void appendStartTag(std::string& out, const GumboNode* node, const std::string& name) {
   out += '<';
   out += name;
@@ -185,7 +162,7 @@ void appendStartTag(std::string& out, const GumboNode* node, const std::string& 
     out += ' ';
     out += attribute->name;
     out += "=\"";
-    appendEscaped(out, attribute->value, true);
+    appendHtmlEscaped(out, attribute->value, true);
     out += '"';
   }
   out += among(kVoidElements, name) ? "/>" : ">";
@@ -218,7 +195,7 @@ void appendLeaf(std::string& out, const GumboNode* node) {
       if (raw)
         out += text;
       else
-        appendEscaped(out, text, false);
+        appendHtmlEscaped(out, text, false);
     }
   }
 }

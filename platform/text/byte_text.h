@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace qm {
 
@@ -15,15 +13,5 @@ enum class ByteLayout {
 };
 
 ByteLayout byteLayoutOf(const std::string& encoding);
-
-// True when bytes are well-formed UTF-8.
-bool isValidUtf8(std::string_view bytes);
-
-// The length of bytes without the UTF-8 character cut at their end, if any: where the last
-// lead byte begins when fewer bytes follow it than it announces, else bytes' size.
-std::size_t wholeUtf8Length(std::string_view bytes);
-
-// True when every byte is below 0x80.
-bool isAscii(std::string_view bytes);
 
 }  // namespace qm

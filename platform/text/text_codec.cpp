@@ -19,28 +19,19 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/text/byte_text.h"
+#include "platform/text/icu_converter.h"
+#include "platform/text/utf8.h"
 
 namespace qm {
 
 namespace {
 
-using Converter = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
-
-Converter openConverter(const std::string& encoding) {
-  UErrorCode status = U_ZERO_ERROR;
+// The converter for encoding; throws for an unknown encoding.
+IcuConverter openConverter(const std::string& encoding) {
   // An empty name would open ICU's own default converter.
-  UConverter* converter = encoding.empty() ? nullptr : ucnv_open(encoding.c_str(), &status);
-  if (converter == nullptr || U_FAILURE(status)) {
-    if (converter != nullptr) ucnv_close(converter);
-    throw std::runtime_error("unknown encoding \"" + encoding + "\"");
-  }
-  return Converter(converter, &ucnv_close);
-}
-
-bool isUtf8(const UConverter* converter) {
-  UErrorCode status = U_ZERO_ERROR;
-  return std::string_view(ucnv_getName(converter, &status)) == "UTF-8";
+  IcuConverter converter = encoding.empty() ? nullptr : openIcuConverter(encoding);
+  if (converter == nullptr) throw std::runtime_error("unknown encoding \"" + encoding + "\"");
+  return converter;
 }
 
 std::int32_t checkedLength(std::size_t size) {
@@ -50,26 +41,10 @@ std::int32_t checkedLength(std::size_t size) {
   return static_cast<std::int32_t>(size);
 }
 
-// True when bytes are well-formed UTF-8 (no surrogates, no overlong forms). Runs of ASCII
-// are skipped eight bytes at a time.
+// isValidUtf8, refusing text too long to convert as the conversions do.
 bool validUtf8(std::string_view bytes) {
-  const auto length = checkedLength(bytes.size());
-  const char* data = bytes.data();
-  std::int32_t i = 0;
-  while (i < length) {
-    if (length - i >= 8) {
-      std::uint64_t block;
-      std::memcpy(&block, data + i, sizeof block);
-      if ((block & 0x8080808080808080ULL) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    UChar32 c;
-    U8_NEXT(data, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
+  checkedLength(bytes.size());
+  return isValidUtf8(bytes);
 }
 
 std::u16string utf16Of(std::string_view utf8) {
@@ -194,11 +169,21 @@ std::string fromUtf16(UConverter* converter, const std::u16string& text, const s
 }
 
 std::string decodeWith(std::string_view bytes, const std::string& encoding, UConverterToUCallback callback) {
-  Converter converter = openConverter(encoding);
-  if (isUtf8(converter.get()) && validUtf8(bytes)) return std::string(bytes);
+  IcuConverter converter = openConverter(encoding);
+  if (isUtf8Converter(converter.get()) && validUtf8(bytes)) return std::string(bytes);
   UErrorCode status = U_ZERO_ERROR;
   ucnv_setToUCallBack(converter.get(), callback, nullptr, nullptr, nullptr, &status);
   return utf8Of(toUtf16(converter.get(), bytes, encoding));
+}
+
+// UTF-8 to bytes in encoding, as encodeEscaping when escaping, else as encodeStrict.
+std::string encodeWith(std::string_view utf8, const std::string& encoding, bool escaping) {
+  IcuConverter converter = openConverter(encoding);
+  if (isUtf8Converter(converter.get())) {
+    if (!validUtf8(utf8)) throw std::runtime_error("text is not valid UTF-8");
+    return std::string(utf8);
+  }
+  return fromUtf16(converter.get(), utf16Of(utf8), encoding, escaping);
 }
 
 }  // namespace
@@ -226,12 +211,12 @@ std::string decodeStrict(std::string_view bytes, const std::string& encoding) {
 // piece; from the first piece that isn't, ICU decodes the rest, as decodeStrict does.
 struct StrictDecoder::Impl {
   explicit Impl(const std::string& name) : encoding(name), converter(openConverter(name)) {
-    utf8 = isUtf8(converter.get());
+    utf8 = isUtf8Converter(converter.get());
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
   }
   std::string encoding;
-  Converter converter;
+  IcuConverter converter;
   bool utf8 = false;
   std::string held;         // the start of a UTF-8 character cut at the end of the last piece
   std::uint64_t start = 0;  // the offset of held, or of the next bytes, in the whole text
@@ -275,21 +260,11 @@ std::string decodeDropping(std::string_view bytes, const std::string& encoding) 
 }
 
 std::string encodeStrict(std::string_view utf8, const std::string& encoding) {
-  Converter converter = openConverter(encoding);
-  if (isUtf8(converter.get())) {
-    if (!validUtf8(utf8)) throw std::runtime_error("text is not valid UTF-8");
-    return std::string(utf8);
-  }
-  return fromUtf16(converter.get(), utf16Of(utf8), encoding, false);
+  return encodeWith(utf8, encoding, false);
 }
 
 std::string encodeEscaping(std::string_view utf8, const std::string& encoding) {
-  Converter converter = openConverter(encoding);
-  if (isUtf8(converter.get())) {
-    if (!validUtf8(utf8)) throw std::runtime_error("text is not valid UTF-8");
-    return std::string(utf8);
-  }
-  return fromUtf16(converter.get(), utf16Of(utf8), encoding, true);
+  return encodeWith(utf8, encoding, true);
 }
 
 std::string escapeOf(char32_t character) {

@@ -6,6 +6,7 @@
 
 #include "platform/os/file_reader.h"
 #include "platform/text/byte_text.h"
+#include "platform/text/utf8.h"
 
 namespace qm {
 

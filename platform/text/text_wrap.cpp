@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/text/utf8.h"
+
 namespace qm {
 
 namespace {
@@ -136,11 +138,9 @@ Text normalized(std::string_view utf8) {
     UChar32 c;
     U8_NEXT(utf8.data(), i, length, c);
     if (c < 0) c = kReplacement;
-    char buffer[U8_MAX_LENGTH];
-    std::int32_t size = 0;
-    U8_APPEND_UNSAFE(buffer, size, c);
-    text.bytes.append(buffer, static_cast<std::size_t>(size));
-    addChar(text, classifyAny(c), static_cast<std::size_t>(size));
+    const std::size_t before = text.bytes.size();
+    appendUtf8(text.bytes, static_cast<char32_t>(c));
+    addChar(text, classifyAny(c), text.bytes.size() - before);
   }
   text.size = text.padded.size() - kPadding;
   text.padded.insert(text.padded.end(), kPadding, kEnd);

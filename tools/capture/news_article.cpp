@@ -10,7 +10,7 @@
 #include "platform/os/file_writer.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
-#include "platform/text/utf8_repair.h"
+#include "platform/text/utf8.h"
 
 namespace qm {
 

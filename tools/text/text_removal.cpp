@@ -15,6 +15,7 @@
 #include "platform/text/line_reader.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
+#include "platform/text/utf8.h"
 #include "tools/run_failures.h"
 #include "tools/text/docx_text.h"
 #include "tools/text/string_eraser.h"

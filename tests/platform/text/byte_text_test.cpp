@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/text/utf8.h"
+
 namespace qm::test {
 namespace {
 

@@ -1,0 +1,93 @@
+#include "platform/text/utf8.h"
+
+#include <unicode/utf8.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace qm {
+
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The length of the run of ASCII bytes at the start of bytes, looked at 32, then eight at a time.
+std::size_t asciiPrefixLength(std::string_view bytes) {
+  std::size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32) {
+    std::uint64_t any = 0;
+    for (std::size_t word = 0; word < 32; word += 8) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, bytes.data() + i + word, 8);
+      any |= bits;
+    }
+    if ((any & kHighBits) != 0) break;
+  }
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
+bool isAscii(std::string_view bytes) { return asciiPrefixLength(bytes) == bytes.size(); }
+
+// Each run of ASCII is skipped many bytes at a time, so text with a few other characters here
+// and there is checked almost as fast as plain ASCII.
+bool isValidUtf8(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto length = static_cast<std::int64_t>(bytes.size());
+  std::int64_t i = 0;
+  for (;;) {
+    i += static_cast<std::int64_t>(asciiPrefixLength(bytes.substr(static_cast<std::size_t>(i))));
+    if (i == length) return true;
+    UChar32 c = 0;
+    U8_NEXT(data, i, length, c);
+    if (c < 0) return false;
+  }
+}
+
+std::size_t wholeUtf8Length(std::string_view bytes) {
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? bytes.size() - back : bytes.size();
+  }
+  return bytes.size();
+}
+
+std::string repairUtf8(std::string_view bytes) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::size_t length = bytes.size();
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t index = 0;
+  std::size_t validFrom = 0;
+  while (index < length) {
+    const std::size_t start = index;
+    UChar32 c = 0;
+    U8_NEXT(data, index, length, c);
+    if (c < 0) {
+      out.append(bytes.substr(validFrom, start - validFrom));
+      out.append(kReplacement);
+      validFrom = index;
+    }
+  }
+  out.append(bytes.substr(validFrom));
+  return out;
+}
+
+void appendUtf8(std::string& out, char32_t code) {
+  std::uint8_t bytes[U8_MAX_LENGTH];
+  std::int32_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, code);
+  out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+}
+
+}  // namespace qm

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// True when bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF).
+bool isValidUtf8(std::string_view bytes);
+
+// The length of bytes without the UTF-8 character cut at their end, if any: where the last
+// lead byte begins when fewer bytes follow it than it announces, else bytes' size.
+std::size_t wholeUtf8Length(std::string_view bytes);
+
+// True when every byte is below 0x80.
+bool isAscii(std::string_view bytes);
+
+// bytes read as UTF-8, each invalid sequence (a maximal ill-formed subpart, as browsers and
+// the WHATWG decoder count them: overlong forms, surrogates, code points past U+10FFFF, stray
+// or truncated bytes) replaced by U+FFFD. Valid text comes back unchanged.
+std::string repairUtf8(std::string_view bytes);
+
+// Appends code's UTF-8 form to out. code must be below 0x110000; surrogates are written as
+// their three-byte form.
+void appendUtf8(std::string& out, char32_t code);
+
+}  // namespace qm

@@ -1,0 +1,79 @@
+#include "platform/text/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qm::test {
+namespace {
+
+struct Repair {
+  std::string bytes;
+  std::string expected;
+};
+
+class Utf8Repair : public testing::TestWithParam<Repair> {};
+
+// Expected values are what the WHATWG decoder (and Python's "replace" handler) give.
+TEST_P(Utf8Repair, ReplacesEachMaximalInvalidSubpart) {
+  EXPECT_EQ(repairUtf8(GetParam().bytes), GetParam().expected);
+}
+
+const std::string R = "\xEF\xBF\xBD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8Repair,
+    testing::Values(Repair{"plain", "plain"},
+                    Repair{"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+                    Repair{std::string("a\0b", 3), std::string("a\0b", 3)}, Repair{"\xFF", R},
+                    Repair{"a\xC3", "a" + R}, Repair{"\xE2\x82", R},
+                    Repair{"\xE2\x82"
+                           "A",
+                           R + "A"},
+                    Repair{"\xC0\xAF", R + R}, Repair{"\xED\xA0\x80", R + R + R},
+                    Repair{"\xF4\x90\x80\x80", R + R + R + R}, Repair{"\xF0\x9F\x98!", R + "!"},
+                    Repair{"\x80\x80", R + R}, Repair{"\xE0\x80\x80", R + R + R},
+                    Repair{"\xF8\x88\x80\x80\x80", R + R + R + R + R}, Repair{"", ""}));
+
+struct Encoded {
+  char32_t code;
+  std::string utf8;
+};
+
+class AppendUtf8 : public testing::TestWithParam<Encoded> {};
+
+TEST_P(AppendUtf8, WritesTheShortestFormAfterWhatOutHeld) {
+  std::string out = "x";
+  appendUtf8(out, GetParam().code);
+  EXPECT_EQ(out, "x" + GetParam().utf8);
+}
+
+// The last code point of each length and the first of the next.
+INSTANTIATE_TEST_SUITE_P(Boundaries, AppendUtf8,
+                         testing::Values(Encoded{0x00, std::string(1, '\0')}, Encoded{0x7F, "\x7F"},
+                                         Encoded{0x80, "\xC2\x80"}, Encoded{0x7FF, "\xDF\xBF"},
+                                         Encoded{0x800, "\xE0\xA0\x80"}, Encoded{0xFFFD, "\xEF\xBF\xBD"},
+                                         Encoded{0xFFFF, "\xEF\xBF\xBF"},
+                                         Encoded{0x10000, "\xF0\x90\x80\x80"},
+                                         Encoded{0x10FFFF, "\xF4\x8F\xBF\xBF"}));
+
+struct Cut {
+  std::string bytes;
+  std::size_t whole;
+};
+
+class WholeUtf8Length : public testing::TestWithParam<Cut> {};
+
+TEST_P(WholeUtf8Length, LeavesOutOnlyACharacterCutAtTheEnd) {
+  EXPECT_EQ(wholeUtf8Length(GetParam().bytes), GetParam().whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeUtf8Length,
+                         testing::Values(Cut{"", 0}, Cut{"abc", 3}, Cut{"a\xC3", 1}, Cut{"a\xC3\xA9", 3},
+                                         Cut{"a\xE2\x82", 1}, Cut{"a\xE2\x82\xAC", 4},
+                                         Cut{"a\xF0\x9F\x98", 1}, Cut{"a\xF0\x9F\x98\x80", 5},
+                                         // Stray continuation bytes are no cut character: they stay.
+                                         Cut{"\x80\x80\x80\x80", 4}));
+
+}  // namespace
+}  // namespace qm::test
