@@ -7,6 +7,7 @@
 
 #include "platform/os/file_copy.h"
 #include "platform/os/file_descriptor.h"
+#include "platform/os/file_error.h"
 #include "platform/os/windows_path.h"
 
 namespace fs = std::filesystem;

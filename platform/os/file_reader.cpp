@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/os/file_error.h"
+
 namespace qm {
 
 namespace {

@@ -144,7 +144,7 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     host.inform(kKeywordSortTitle, "Folder already exists");
     return;
   }
-  std::filesystem::create_directories(std::filesystem::path(target));
+  createFolders(target);
   RunFailures failures;
   const Terms termList = splitAtWhiteSpace(terms);
   const std::string encoding = defaultEncoding();
