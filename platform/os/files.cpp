@@ -63,6 +63,14 @@ void createFolders(const std::string& path) {
   }
 }
 
+void removeFile(const std::string& path) {
+  try {
+    fs::remove(fs::path(path));
+  } catch (const fs::filesystem_error& failure) {
+    throw reworded("cannot remove", failure);
+  }
+}
+
 bool somethingAt(const std::string& path) {
   std::error_code ignored;
   return fs::exists(fs::symlink_status(fs::path(path), ignored));

@@ -13,6 +13,10 @@ std::vector<std::string> listNames(const std::string& folder);
 // Throws qm::FileError naming path.
 void createFolders(const std::string& path);
 
+// Removes the file (or empty folder) at path; nothing there is no failure. Throws qm::FileError
+// naming path.
+void removeFile(const std::string& path);
+
 // True when anything, a dangling link included, is at path.
 bool somethingAt(const std::string& path);
 

@@ -120,7 +120,7 @@ void sortDocument(Search& search, const std::string& path, const std::string& na
   try {
     const std::string written = readTextFile(temporary, search.encoding);
     sortByText(search, written, path, name);
-    std::filesystem::remove(std::filesystem::path(temporary));
+    removeFile(temporary);
   } catch (const std::exception& failure) {
     search.host.trace("didnt work");
     search.failures.add(name, failure.what());
