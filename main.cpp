@@ -13,6 +13,9 @@
 #include "shell/qt_dialogs.h"
 
 int main(int argc, char** argv) {
+  // A closed console (stdout piped to a program that has ended) fails a write, which a run
+  // reports, instead of killing the program in the middle of a move.
+  qm::ignoreBrokenPipes();
   QApplication app(argc, argv);
   QImage banner;
   try {

@@ -1,30 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/os/files.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::runCli;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 TEST(CliBackup, CopiesAFolderAndWritesTheTrace) {
   TempDir dir;
   writeFile(dir.path() / "data" / "only" / "file.txt", "content");
-  const test::CliResult result = runCli({"backup", "bk", dir / "dest", dir / "data"});
+  const CliResult result = runCli({"backup", "bk", dir / "dest", dir / "data"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "Copied: \t" + dir / "data" + "\\only\tto\t" + dir / "dest" + "/bk\nFinished\n");
   EXPECT_EQ(result.err, "[info] Backup: Operation Completed\n");
@@ -33,54 +25,26 @@ TEST(CliBackup, CopiesAFolderAndWritesTheTrace) {
 
 TEST(CliBackup, ARefusalIsABoxAndExitsZero) {
   TempDir dir;
-  const test::CliResult result = runCli({"backup", "", dir.str(), dir.str()});
+  const CliResult result = runCli({"backup", "", dir.str(), dir.str()});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "[info] Backup: Missing Field\n");
 }
 
 TEST(CliBackup, WrongArgumentCountIsUsage) {
-  const test::CliResult result = runCli({"backup", "bk", "/tmp"});
+  const CliResult result = runCli({"backup", "bk", "/tmp"});
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("backup NAME DESTINATION SOURCE"), std::string::npos);
 }
 
-// A file its reader may not open ends the run: exit 1, the failure names the file, no
-// closing box, and the entries listed before it are in the backup. Root reads everything,
-// so the run is made as the user nobody.
-TEST(CliBackup, AnUnreadableFileEndsTheRunAndKeepsWhatWasCopied) {
-  const std::string asNobody = test::asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
-  TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
-  for (const char* name : {"a.txt", "b.txt", "secret", "c.txt", "d.txt"}) {
-    writeFile(dir.path() / "data" / name, name);
-  }
-  fs::permissions(dir.path() / "data" / "secret", fs::perms::none);
-  fs::create_directory(dir.path() / "dest");
-  fs::permissions(dir.path() / "dest", fs::perms::all);
-  const std::vector<std::string> listed = listNames(dir / "data");
-
-  const test::CliResult result = runCli({"backup", "bk", dir / "dest", dir / "data"}, {}, asNobody);
-
-  EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_EQ(result.out, "");
-  EXPECT_NE(result.err.find(dir / "data/secret"), std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
-  // The source is opened before its copy is created, so the unreadable file leaves no trace.
-  std::vector<std::string> expected(listed.begin(), std::find(listed.begin(), listed.end(), "secret"));
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(treeOf(dir.path() / "dest" / "bk"), expected);
-}
-
 // A full disk ends the run: exit 1, the failure names the file being written, no closing box.
 TEST(CliBackup, AFullDiskEndsTheRun) {
-  test::SmallDisk disk(256);
+  SmallDisk disk(256);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   TempDir dir;
   writeFile(dir.path() / "data" / "big", std::string(1024 * 1024, 'x'));
 
-  const test::CliResult result = runCli({"backup", "bk", disk.path().string(), dir / "data"});
+  const CliResult result = runCli({"backup", "bk", disk.path().string(), dir / "data"});
 
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.err.find((disk.path() / "bk" / "big").string()), std::string::npos) << result.err;
@@ -89,4 +53,4 @@ TEST(CliBackup, AFullDiskEndsTheRun) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

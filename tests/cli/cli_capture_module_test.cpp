@@ -13,12 +13,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::runCli;
-using test::shellQuote;
-using test::TempDir;
 
 // Whether the dynamic loader's LD_DEBUG=files trace shows it opening a file whose name starts
 // with library ("file=/path/libvips.so.42 [0]; needed by ...").
@@ -35,8 +31,8 @@ bool loaderOpened(const std::string& trace, const std::string& library) {
 
 TEST(CliCaptureModule, OnlyTheCaptureCommandsLoadTheImageOcrAndHttpLibraries) {
   TempDir empty;
-  const test::CliResult version = runCli({"--version"}, {}, "LD_DEBUG=files");
-  const test::CliResult ocr = runCli({"ocr", empty.str()}, {}, "LD_DEBUG=files");
+  const CliResult version = runCli({"--version"}, {}, "LD_DEBUG=files");
+  const CliResult ocr = runCli({"ocr", empty.str()}, {}, "LD_DEBUG=files");
 
   ASSERT_EQ(version.status, 0);
   ASSERT_EQ(ocr.status, 0);
@@ -74,16 +70,16 @@ TEST_P(CliCaptureModuleLayout, FindsTheModuleOrFailsWithAClearMessage) {
     if (row.real)
       fs::copy_file(QM_CAPTURE_MODULE, module);
     else
-      test::writeFile(module, "");
+      writeFile(module, "");
   }
   TempDir images;
-  test::copyFixture(test::kHelloWorldPng, images.path() / "a.png");
+  copyFixture(kHelloWorldPng, images.path() / "a.png");
   TempDir output;
   const std::string command = shellQuote((bin / "quillmore-cli").string()) + " ocr " +
                               shellQuote(images.str()) + " </dev/null >" + shellQuote(output / "out") +
                               " 2>" + shellQuote(output / "err");
   const int status = std::system(command.c_str());
-  const std::string err = test::readFile(output.path() / "err");
+  const std::string err = readFile(output.path() / "err");
 
   if (row.expectedError == nullptr) {
     EXPECT_EQ(status, 0) << err;
@@ -111,4 +107,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ModuleLayout>& info) { return std::string(info.param.label); });
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

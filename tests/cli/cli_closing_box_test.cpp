@@ -17,13 +17,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
-using test::writeFile;
 
 struct Closing {
   const char* name;
@@ -99,7 +94,7 @@ TEST_P(ClosingBox, NamesWhatFailedAndTheCliExitStatusTellsIt) {
   Arguments command{row.command};
   command.insert(command.end(), arguments.begin(), arguments.end());
   fs::create_directories(dir.path() / "work");
-  const test::CliResult result = test::runCli(command, dir.path() / "work");
+  const CliResult result = runCli(command, dir.path() / "work");
   EXPECT_EQ(result.status, row.status) << result.err;
   std::vector<std::string> lines = linesOf(result.err);
   ASSERT_FALSE(lines.empty());
@@ -138,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Failed on {dir}/data/inner/loop:\nskipped: a link to a folder above itself", 3},
         Closing{"ImageText100BytePng", "ocr",
                 [](const fs::path& dir) {
-                  const std::string png = readFile(test::fixturePath(test::kHelloWorldPng.file));
+                  const std::string png = readFile(fixturePath(kHelloWorldPng.file));
                   writeFile(dir / "f" / "broken.png", png.substr(0, 100));
                   return Arguments{(dir / "f").string()};
                 },
@@ -154,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         Closing{
             "RemoveTextInnerGuard", "remove-text",
             [](const fs::path& dir) {
-              test::writeDocx(dir / "source.docx", paragraph("the cat sat"));
+              writeDocx(dir / "source.docx", paragraph("the cat sat"));
               fs::create_directories(dir / "notes.txt.d");
               return Arguments{"cat", (dir / "source.docx").string(), (dir / "notes.txt.d" / "out").string()};
             },
@@ -182,4 +177,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Closing>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

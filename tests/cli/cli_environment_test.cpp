@@ -16,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/small_disk.h"
@@ -24,15 +25,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::CliResult;
-using test::readFile;
-using test::runCli;
-using test::shellQuote;
-using test::TempDir;
-using test::writeFile;
 
 // A hanging run fails the test instead of hanging it.
 const std::string kTimeLimit = "timeout 120";
@@ -42,7 +36,7 @@ bool holds(const std::string& text, const std::string& part) { return text.find(
 
 void writeDocument(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
-  test::writeDocx(path, "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>");
+  writeDocx(path, "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>");
 }
 
 // Two keyword sorts started together from one working directory, each on a folder of
@@ -76,17 +70,16 @@ TEST(CliEnvironment, TwoKeywordSortsAtOnceNeverMix) {
 
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(test::treeOf(holding / "found").size(), kDocuments) << first.out;
+    EXPECT_EQ(treeOf(holding / "found").size(), kDocuments) << first.out;
     EXPECT_TRUE(fs::is_empty(lacking / "found")) << second.out;
   }
-  EXPECT_TRUE(fs::is_empty(work)) << testing::PrintToString(test::treeOf(work));
-  EXPECT_TRUE(fs::is_empty(temporaries)) << testing::PrintToString(test::treeOf(temporaries));
+  EXPECT_TRUE(fs::is_empty(work)) << testing::PrintToString(treeOf(work));
+  EXPECT_TRUE(fs::is_empty(temporaries)) << testing::PrintToString(treeOf(temporaries));
 }
 
 // Run from /, which nobody may not write, the keyword sort still reads and moves a document.
-TEST(CliEnvironment, KeywordSortWorksFromAFolderTheUserMayNotWrite) {
-  const std::string asNobody = test::asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
+using CliEnvironmentAsNobody = AsNobody;
+TEST_F(CliEnvironmentAsNobody, KeywordSortWorksFromAFolderTheUserMayNotWrite) {
   TempDir dir;
   const fs::path folder = dir.path() / "letters";
   writeDocument(folder / "report.docx", "the pear harvest");
@@ -94,8 +87,7 @@ TEST(CliEnvironment, KeywordSortWorksFromAFolderTheUserMayNotWrite) {
   fs::permissions(folder, fs::perms::all);
   fs::permissions(folder / "report.docx", fs::perms::all);
 
-  const CliResult result =
-      runCli({"search-words", "pear", "found", folder.string()}, "/", "env -u TMPDIR " + asNobody);
+  const CliResult result = run({"search-words", "pear", "found", folder.string()}, "/", "env -u TMPDIR ");
 
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(holds(result.out, "the pear harvest\nMoved: report.docx\n")) << result.out;
@@ -150,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlockedOutput{"OcrParsedText",
                       [](const fs::path& dir) {
                         fs::create_directories(dir / "images");
-                        test::copyFixture(test::kHelloWorldPng, dir / "images" / "sign.png");
+                        copyFixture(kHelloWorldPng, dir / "images" / "sign.png");
                         return (dir / "images" / "parsed_sign.txt").string();
                       },
                       [](const fs::path& dir) {
@@ -160,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlockedOutput{"OcrNoTextFound",
                       [](const fs::path& dir) {
                         fs::create_directories(dir / "images");
-                        test::copyFixture(test::kBlankPng, dir / "images" / "blank.png");
+                        copyFixture(kBlankPng, dir / "images" / "blank.png");
                         return (dir / "images" / "noTextFound_blank.txt").string();
                       },
                       [](const fs::path& dir) {
@@ -206,7 +198,7 @@ TEST_P(CliLocales, ArgumentsAreTheTextTheyStandFor) {
   std::string environment = "LC_ALL=C.UTF-8";
   TempDir locales;
   if (GetParam().charmap != nullptr) {
-    const std::optional<std::string> built = test::singleByteLocale(locales, GetParam().charmap);
+    const std::optional<std::string> built = singleByteLocale(locales, GetParam().charmap);
     if (!built) GTEST_SKIP() << "localedef cannot build the locale (Debian package locales)";
     environment = *built;
   }
@@ -275,4 +267,4 @@ TEST(CliEnvironment, AReaderThatGoesAwayEndsTheRunWithAReport) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -6,15 +6,11 @@
 #include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
-using test::readFile;
-using test::runCli;
-using test::TempDir;
-
 TEST(CliNews, SavesTheArticleAndWritesTheTrace) {
-  test::LoopbackServer server;
+  LoopbackServer server;
   server.http().Get("/story", [](const httplib::Request&, httplib::Response& response) {
     response.set_content(
         "<h1 class=\"headline__title\">Title</h1>\n<h2>Sub</h2>"
@@ -24,7 +20,7 @@ TEST(CliNews, SavesTheArticleAndWritesTheTrace) {
   server.start();
   TempDir dir;
 
-  const test::CliResult result = runCli({"news", "saved", server.url("/story")}, dir.path());
+  const CliResult result = runCli({"news", "saved", server.url("/story")}, dir.path());
 
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(readFile(dir.path() / "saved.txt"), "TitleSub\n\nBody\n\n");
@@ -36,7 +32,7 @@ TEST(CliNews, SavesTheArticleAndWritesTheTrace) {
 
 TEST(CliNews, AnAddressWithoutSchemeEndsWithAFailure) {
   TempDir dir;
-  const test::CliResult result = runCli({"news", "saved", "example"}, dir.path());
+  const CliResult result = runCli({"news", "saved", "example"}, dir.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(readFile(dir.path() / "saved.txt"), "");
   EXPECT_NE(result.err.find("\"example\""), std::string::npos) << result.err;
@@ -44,4 +40,4 @@ TEST(CliNews, AnAddressWithoutSchemeEndsWithAFailure) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

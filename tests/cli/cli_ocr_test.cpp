@@ -7,28 +7,24 @@
 #include "tests/support/ocr_images.h"
 #include "tests/support/temp_dir.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::copyFixture;
-using test::runCli;
-using test::TempDir;
 
 const std::string kCompleted = "[info] Image Text Extractor: Operation Completed\n";
 
 // The engine's own diagnostics stay off the error stream: it carries only the box line.
 TEST(CliOcr, ReadsAFolderAndWritesTheTrace) {
   TempDir dir;
-  copyFixture(test::kHelloWorldPng, dir.path() / "a.jpg");
-  test::writeFile(dir.path() / "d.txt", "d");
+  copyFixture(kHelloWorldPng, dir.path() / "a.jpg");
+  writeFile(dir.path() / "d.txt", "d");
   const std::string parsed = dir / "parsed_a.txt";
 
-  const test::CliResult result = runCli({"ocr", dir.str()});
+  const CliResult result = runCli({"ocr", dir.str()});
 
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, kCompleted);
-  const std::string text = test::readFile(parsed);
-  EXPECT_EQ(test::missingWords(test::kHelloWorldPng, text), std::vector<std::string>{}) << text;
+  const std::string text = readFile(parsed);
+  EXPECT_EQ(missingWords(kHelloWorldPng, text), std::vector<std::string>{}) << text;
   EXPECT_NE(result.out.find(parsed + "\n" + text + "\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("d.txt this is a txt file\n"), std::string::npos) << result.out;
 }
@@ -37,9 +33,9 @@ TEST(CliOcr, MissingEngineIsReportedOnceAndTheRunFails) {
   TempDir workingDirectory;
   std::filesystem::create_directories(workingDirectory.path() / "Tesseract-OCR" / "tessdata");
   TempDir dir;
-  copyFixture(test::kHelloWorldPng, dir.path() / "a.jpg");
+  copyFixture(kHelloWorldPng, dir.path() / "a.jpg");
 
-  const test::CliResult result = runCli({"ocr", dir.str()}, workingDirectory.path());
+  const CliResult result = runCli({"ocr", dir.str()}, workingDirectory.path());
 
   const std::string report =
       "cannot start the OCR engine: no readable data for language \"eng\" in Tesseract-OCR/tessdata";
@@ -51,9 +47,9 @@ TEST(CliOcr, MissingEngineIsReportedOnceAndTheRunFails) {
 TEST(CliOcr, OneProcessorStillReadsEveryImage) {
   if (std::system("taskset -c 0 true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no taskset";
   TempDir dir;
-  for (const char* name : {"a.png", "b.png", "c.png"}) copyFixture(test::kHelloWorldPng, dir.path() / name);
+  for (const char* name : {"a.png", "b.png", "c.png"}) copyFixture(kHelloWorldPng, dir.path() / name);
 
-  const test::CliResult result = runCli({"ocr", dir.str()}, {}, "taskset -c 0");
+  const CliResult result = runCli({"ocr", dir.str()}, {}, "taskset -c 0");
 
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, kCompleted);
@@ -63,4 +59,4 @@ TEST(CliOcr, OneProcessorStillReadsEveryImage) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -8,18 +8,14 @@
 #include "tests/support/cli_run.h"
 #include "tests/support/temp_dir.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::runCli;
-using test::TempDir;
-using test::writeFile;
 
 TEST(CliOrganize, SortsARealFolderAndReportsTheBox) {
   TempDir dir;
   writeFile(dir.path() / "notes.txt", "n");
   writeFile(dir.path() / "clip.mp4", "c");
-  const test::CliResult result = runCli({"organize", dir.str()});
+  const CliResult result = runCli({"organize", dir.str()});
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "Text_Files" / "notes.txt"));
   EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "Videos" / "clip.mp4"));
@@ -32,13 +28,12 @@ TEST(CliOrganize, ATraceThatCannotBeWrittenEndsWithAReportAndStatus1) {
   TempDir dir;
   TempDir capture;
   writeFile(dir.path() / "notes.txt", "n");
-  const std::string command = test::shellQuote(QM_CLI_PATH) + " organize " + test::shellQuote(dir.str()) +
-                              " </dev/null >/dev/full 2>" +
-                              test::shellQuote((capture.path() / "err").string());
+  const std::string command = shellQuote(QM_CLI_PATH) + " organize " + shellQuote(dir.str()) +
+                              " </dev/null >/dev/full 2>" + shellQuote((capture.path() / "err").string());
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
   EXPECT_EQ(WEXITSTATUS(raw), 1);
-  EXPECT_NE(test::readFile(capture.path() / "err").find("cannot write to the console"), std::string::npos);
+  EXPECT_NE(readFile(capture.path() / "err").find("cannot write to the console"), std::string::npos);
 }
 
 struct Usage {
@@ -50,7 +45,7 @@ struct Usage {
 class CliUsage : public testing::TestWithParam<Usage> {};
 
 TEST_P(CliUsage, AnswersWithTheRightStatus) {
-  const test::CliResult result = runCli(GetParam().arguments);
+  const CliResult result = runCli(GetParam().arguments);
   EXPECT_EQ(result.status, GetParam().status);
   EXPECT_TRUE((result.out + result.err).starts_with(GetParam().outStart)) << result.out << result.err;
 }
@@ -64,4 +59,4 @@ INSTANTIATE_TEST_SUITE_P(
                     Usage{{"organize", ""}, 0, "[info] Organize Folder: You must choose a directory"}));
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

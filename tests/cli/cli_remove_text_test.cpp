@@ -10,14 +10,8 @@
 #include "tests/support/temp_dir.h"
 #include "tools/text/docx_text.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::runCli;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 struct Run {
   std::string name;
@@ -34,7 +28,7 @@ class CliRemoveText : public testing::TestWithParam<Run> {};
 TEST_P(CliRemoveText, WritesTheTraceTheBoxesAndTheFiles) {
   TempDir dir;
   if (!GetParam().bytes.empty()) writeFile(dir.path() / GetParam().source, GetParam().bytes);
-  const test::CliResult result = runCli({"remove-text", "cat", GetParam().source, "out"}, dir.path());
+  const CliResult result = runCli({"remove-text", "cat", GetParam().source, "out"}, dir.path());
   EXPECT_EQ(result.status, GetParam().status);
   EXPECT_EQ(result.out, GetParam().out);
   if (GetParam().status == 1) {
@@ -60,7 +54,7 @@ TEST(CliRemoveTextDocument, LeavesOnlyTheResultDocument) {
   TempDir dir;
   std::filesystem::copy_file(std::filesystem::path(QM_FIXTURES_DIR) / "docx" / "two_paragraphs_pandoc.docx",
                              dir.path() / "source.docx");
-  const test::CliResult result = runCli({"remove-text", "line", "source.docx", "out"}, dir.path());
+  const CliResult result = runCli({"remove-text", "line", "source.docx", "out"}, dir.path());
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "[info] Remove Text: Operation Completed\n");
   // The extracted text, then its one line (no line end after it) without the string.
@@ -82,11 +76,11 @@ class CliRemoveTextSingleByte : public testing::TestWithParam<SingleByteRun> {};
 // encoding's bytes, every other byte stays as it was, and the trace is the decoded text.
 TEST_P(CliRemoveTextSingleByte, CutsTheEncodedText) {
   TempDir locales;
-  const std::optional<std::string> environment = test::singleByteLocale(locales, GetParam().charmap);
+  const std::optional<std::string> environment = singleByteLocale(locales, GetParam().charmap);
   if (!environment) GTEST_SKIP() << "localedef cannot build the locale (Debian package locales)";
   TempDir dir;
   writeFile(dir.path() / "in.txt", GetParam().source);
-  const test::CliResult result =
+  const CliResult result =
       runCli({"remove-text", GetParam().text, "in.txt", "out"}, dir.path(), *environment);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(readFile(dir.path() / "out.txt"), GetParam().result);
@@ -107,12 +101,12 @@ INSTANTIATE_TEST_SUITE_P(Charmaps, CliRemoveTextSingleByte,
 // A character the locale's encoding can't hold reaches the result document as its escape.
 TEST(CliRemoveTextDocumentInLatin1, WritesEscapesForWhatTheEncodingCannotHold) {
   TempDir locales;
-  const std::optional<std::string> environment = test::singleByteLocale(locales, "ISO-8859-1");
+  const std::optional<std::string> environment = singleByteLocale(locales, "ISO-8859-1");
   if (!environment) GTEST_SKIP() << "localedef cannot build the locale (Debian package locales)";
   TempDir dir;
   std::filesystem::copy_file(std::filesystem::path(QM_FIXTURES_DIR) / "docx" / "features_libreoffice.docx",
                              dir.path() / "source.docx");
-  const test::CliResult result =
+  const CliResult result =
       runCli({"remove-text", "paragraph", "source.docx", "out"}, dir.path(), *environment);
   ASSERT_EQ(result.status, 0) << result.err;
   ASSERT_EQ(treeOf(dir.path()), (std::vector<std::string>{"outfixed.docx", "source.docx"})) << result.err;
@@ -125,4 +119,4 @@ TEST(CliRemoveTextDocumentInLatin1, WritesEscapesForWhatTheEncodingCannotHold) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

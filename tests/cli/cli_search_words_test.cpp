@@ -10,12 +10,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::runCli;
-using test::TempDir;
-using test::writeFile;
 
 std::string paragraph(const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
 
@@ -40,8 +36,8 @@ TEST_F(CliSearchWords, SortsTextFilesAndDocumentsInTheWorkingDirectory) {
   writeFile(folder_ / "a.txt", "I like pears.");
   writeFile(folder_ / "b.txt", "Apple pie");
   writeFile(folder_ / "latin.txt", "caf\xe9 pear");
-  test::writeDocx(folder_ / "doc.docx", paragraph("a pear tree"));
-  const test::CliResult result = runCli({"search-words", "apple pear", "found", folder_.string()}, work_);
+  writeDocx(folder_ / "doc.docx", paragraph("a pear tree"));
+  const CliResult result = runCli({"search-words", "apple pear", "found", folder_.string()}, work_);
   EXPECT_EQ(result.status, 3);
   EXPECT_TRUE(holds(result.out, "Moved: a.txt\n"));
   EXPECT_TRUE(holds(result.out, "b.txt\t>> \tWord not found\n"));
@@ -61,7 +57,7 @@ TEST_F(CliSearchWords, SortsTextFilesAndDocumentsInTheWorkingDirectory) {
 }
 
 TEST_F(CliSearchWords, EmptyArgumentIsAMissingField) {
-  const test::CliResult result = runCli({"search-words", "pear", "", folder_.string()}, work_);
+  const CliResult result = runCli({"search-words", "pear", "", folder_.string()}, work_);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "[info] Text Scanner: Missing field\n");
@@ -70,8 +66,7 @@ TEST_F(CliSearchWords, EmptyArgumentIsAMissingField) {
 
 TEST_F(CliSearchWords, TargetThatCannotBeCreatedFailsTheRun) {
   writeFile(folder_ / "plain", "a file");
-  const test::CliResult result =
-      runCli({"search-words", "pear", "found", (folder_ / "plain").string()}, work_);
+  const CliResult result = runCli({"search-words", "pear", "found", (folder_ / "plain").string()}, work_);
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(holds(result.err, (folder_ / "plain").string())) << result.err;
 }
@@ -86,12 +81,11 @@ TEST_F(CliSearchWords, DocumentsAreSearchedAsWrittenInTheDefaultEncoding) {
       "localedef -c -i en_US -f ISO-8859-1 " + (locales / "en_US.ISO-8859-1").string() + " >/dev/null 2>&1";
   std::system(make.c_str());
   if (!fs::exists(locales / "en_US.ISO-8859-1")) GTEST_SKIP() << "cannot make an ISO-8859-1 locale";
-  test::writeDocx(folder_ / "tea.docx", paragraph("tea \u2615"));
-  test::writeDocx(folder_ / "snow.docx", paragraph("cold \u2603"));
-  test::writeDocx(folder_ / "cafe.docx", paragraph("caf\u00e9 noir"));
-  const std::string environment =
-      "LOCPATH=" + test::shellQuote(locales.string()) + " LC_ALL=en_US.ISO-8859-1";
-  const test::CliResult result =
+  writeDocx(folder_ / "tea.docx", paragraph("tea \u2615"));
+  writeDocx(folder_ / "snow.docx", paragraph("cold \u2603"));
+  writeDocx(folder_ / "cafe.docx", paragraph("caf\u00e9 noir"));
+  const std::string environment = "LOCPATH=" + shellQuote(locales.string()) + " LC_ALL=en_US.ISO-8859-1";
+  const CliResult result =
       runCli({"search-words", "SNOWMAN caf\xe9", "found", folder_.string()}, work_, environment);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(holds(result.out, "tea.docx\t>> \tWord not found\n")) << result.out;
@@ -101,4 +95,4 @@ TEST_F(CliSearchWords, DocumentsAreSearchedAsWrittenInTheDefaultEncoding) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

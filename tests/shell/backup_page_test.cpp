@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/stream_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
@@ -10,7 +11,7 @@ namespace {
 
 class BackupPageTest : public ShellFixture {
  protected:
-  Page2* page() { return qobject_cast<Page2*>(window_.mainView().pages()[0]); }
+  Page2* page() { return ShellFixture::page<Page2>(); }
 };
 
 TEST_F(BackupPageTest, RunBacksUpTheChosenFolderUnderTheTypedName) {
@@ -24,9 +25,9 @@ TEST_F(BackupPageTest, RunBacksUpTheChosenFolderUnderTheTypedName) {
   page()->getFolder();
   page()->findChild<EntryRow*>()->entry()->setText("bk");
 
-  testing::internal::CaptureStdout();
+  StreamCapture capturedOut = captureStdout();
   page()->runButton()->click();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = capturedOut.text();
 
   EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / "inner" / "file.txt"), "content");
   EXPECT_EQ(out, "Copied: \t" + dir / "data" + "\\inner\tto\t" + dir / "dest" + "/bk\nFinished\n");

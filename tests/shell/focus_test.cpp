@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, FocusStaysOnTheRaisedPage,
 // button it does nothing.
 TEST_F(FocusTest, EnterInAnEntryOrOnRunPressesThePagesRun) {
   navigation("Backup")->click();
-  auto* backup = qobject_cast<Page2*>(window_.mainView().pages()[0]);
+  auto* backup = page<Page2>();
   ASSERT_NE(backup, nullptr);
   QLineEdit* name = backup->findChild<EntryRow*>()->entry();
   name->setText("weekly");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 struct GeometryCase {
@@ -26,4 +26,4 @@ INSTANTIATE_TEST_SUITE_P(Screens, GeometryTest,
                                          GeometryCase{1920, 1080, "700x650+610+215"}));
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

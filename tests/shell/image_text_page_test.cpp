@@ -6,6 +6,7 @@
 
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/ocr_images.h"
+#include "tests/support/stream_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
@@ -20,14 +21,14 @@ TEST_F(ImageTextPageTest, RunReadsTheChosenFolderAndStartsAHeartbeat) {
   copyFixture(kHelloWorldPng, dir.path() / "a.png");
   window_.show();
   navigation("Grab Text from Image")->click();
-  auto* page = qobject_cast<Page5*>(window_.mainView().pages()[3]);
+  auto* page = this->page<Page5>();
   ASSERT_NE(page, nullptr);
   dialogs_.answer(QString::fromStdString(dir.str()));
   page->getPath();
 
-  testing::internal::CaptureStdout();
+  StreamCapture capturedOut = captureStdout();
   page->runButton()->click();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = capturedOut.text();
 
   const std::string text = readFile(dir.path() / "parsed_a.txt");
   EXPECT_EQ(missingWords(kHelloWorldPng, text), std::vector<std::string>{}) << text;
@@ -38,13 +39,13 @@ TEST_F(ImageTextPageTest, RunReadsTheChosenFolderAndStartsAHeartbeat) {
 
 // A cancelled dialog gives an empty path, which can't be listed.
 TEST_F(ImageTextPageTest, RunAfterACancelledDialogEndsWithDidntWork) {
-  auto* page = qobject_cast<Page5*>(window_.mainView().pages()[3]);
+  auto* page = this->page<Page5>();
   ASSERT_NE(page, nullptr);
   page->getPath();
 
-  testing::internal::CaptureStdout();
+  StreamCapture capturedOut = captureStdout();
   page->runButton()->click();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = capturedOut.text();
 
   EXPECT_NE(out.find("didn't work\n"), std::string::npos) << out;
   EXPECT_EQ(dialogs_.boxes,

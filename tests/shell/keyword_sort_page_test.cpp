@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/stream_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
@@ -18,7 +19,7 @@ TEST_F(KeywordSortPageTest, RunMovesTheFilesHoldingTheTypedWords) {
   writeFile(dir.path() / "b.txt", "Apple pie");
   window_.show();
   navigation("Search Text File")->click();
-  auto* page = qobject_cast<Page6*>(window_.mainView().pages()[4]);
+  auto* page = this->page<Page6>();
   ASSERT_NE(page, nullptr);
   dialogs_.answer(QString::fromStdString(dir.str()));
   page->getPath();
@@ -28,9 +29,9 @@ TEST_F(KeywordSortPageTest, RunMovesTheFilesHoldingTheTypedWords) {
   entries[1]->setText("found");
   entries[2]->setText("apple pear");
 
-  testing::internal::CaptureStdout();
+  StreamCapture capturedOut = captureStdout();
   page->runButton()->click();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = capturedOut.text();
 
   EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"b.txt", "found/", "found/a.txt"}));
   EXPECT_NE(out.find("Moved: a.txt\n"), std::string::npos);

@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, EachNavigationButtonRaisesItsPage) {
 
 TEST_F(MainWindowTest, TypedTextAndChosenPathsSurviveSwitchingPages) {
   window_.show();
-  auto* backup = qobject_cast<Page2*>(window_.mainView().pages()[0]);
+  auto* backup = page<Page2>();
   navigation("Backup")->click();
   dialogs_.answer("/data/out");
   backup->getPath();

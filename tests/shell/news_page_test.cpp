@@ -5,6 +5,7 @@
 #include "shell/rows.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/stream_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
@@ -22,13 +23,13 @@ class NewsPageTest : public ShellFixture {
   // Chooses dir/saved as the destination, types address and presses Run; returns stdout.
   std::string runWith(const std::string& address) {
     navigation("News Article Text Extract")->click();
-    auto* page = qobject_cast<htmlExtract*>(window_.mainView().pages()[5]);
+    auto* page = this->page<htmlExtract>();
     dialogs_.answer(QString::fromStdString(dir_ / "saved"));
     page->getDest();
     page->findChild<EntryRow*>()->entry()->setText(QString::fromStdString(address));
-    testing::internal::CaptureStdout();
+    StreamCapture capturedOut = captureStdout();
     page->runButton()->click();
-    return testing::internal::GetCapturedStdout();
+    return capturedOut.text();
   }
 
   LoopbackServer server_;
@@ -45,9 +46,9 @@ TEST_F(NewsPageTest, RunSavesTheArticleAndStartsAHeartbeat) {
 }
 
 TEST_F(NewsPageTest, FailedRequestShowsTheReportInAnErrorBoxAndNoHeartbeat) {
-  testing::internal::CaptureStderr();
+  StreamCapture capturedErr = captureStderr();
   runWith("example");
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = capturedErr.text();
   EXPECT_NE(err.find("\"example\""), std::string::npos) << err;
   EXPECT_EQ(readFile(dir_.path() / "saved.txt"), "");
   ASSERT_FALSE(err.empty());

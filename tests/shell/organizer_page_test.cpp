@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/stream_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
@@ -16,14 +17,14 @@ TEST_F(OrganizerPageTest, RunOrganizesTheChosenFolderAndStartsAHeartbeat) {
   writeFile(dir.path() / "b.JPG", "b");
   window_.show();
   navigation("Organize Folder")->click();
-  auto* page = qobject_cast<Page3*>(window_.mainView().pages()[1]);
+  auto* page = this->page<Page3>();
   dialogs_.answer(QString::fromStdString(dir.str()));
   page->getPath();
   ASSERT_EQ(dialogs_.opened, std::vector<DialogKind>{DialogKind::ChooseFolder});
 
-  testing::internal::CaptureStdout();
+  StreamCapture capturedOut = captureStdout();
   page->runButton()->click();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = capturedOut.text();
 
   EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"Other/", "Pictures/", "Pictures/b.JPG",
                                                           "Text_Files/", "Text_Files/a.txt", "Videos/"}));
@@ -34,7 +35,7 @@ TEST_F(OrganizerPageTest, RunOrganizesTheChosenFolderAndStartsAHeartbeat) {
 }
 
 TEST_F(OrganizerPageTest, RunAfterACancelledDialogAsksForAFolder) {
-  auto* page = qobject_cast<Page3*>(window_.mainView().pages()[1]);
+  auto* page = this->page<Page3>();
   page->getPath();
   page->runButton()->click();
   EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info: Organize Folder: You must choose a directory"});

@@ -8,18 +8,15 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "shell/processing_bar.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/stream_capture.h"
 
 namespace qm::test {
 namespace {
-
-using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
 
 // A page with two choosers and an entry whose operation the test decides.
 class TestPage : public Page {
@@ -153,9 +150,9 @@ TEST_F(PageTest, RunWithAChooserNeverUsedReportsAndDoesNothingElse) {
   page_->folder->choose();
   bool ran = false;
   page_->operation = [&](const Arguments&, ToolHost&) { ran = true; };
-  CaptureStderr();
+  StreamCapture capturedErr = captureStderr();
   page_->runButton()->click();
-  const std::string err = GetCapturedStderr();
+  const std::string err = capturedErr.text();
   EXPECT_FALSE(ran);
   EXPECT_NE(err.find("Name a file"), std::string::npos) << err;
   EXPECT_TRUE(dialogs_.boxes.empty());
@@ -171,11 +168,11 @@ TEST_F(PageTest, UnhandledFailureIsReportedShownInAnErrorBoxAndStopsTheBar) {
     host.trace("before the failure");
     throw std::runtime_error("cannot copy /in/x: Permission denied");
   };
-  CaptureStdout();
-  CaptureStderr();
+  StreamCapture capturedOut = captureStdout();
+  StreamCapture capturedErr = captureStderr();
   page_->runButton()->click();
-  const std::string err = GetCapturedStderr();
-  const std::string out = GetCapturedStdout();
+  const std::string err = capturedErr.text();
+  const std::string out = capturedOut.text();
   EXPECT_EQ(out, "before the failure\n");
   EXPECT_EQ(err, "cannot copy /in/x: Permission denied\n");
   EXPECT_EQ(dialogs_.boxes,
@@ -209,12 +206,12 @@ TEST_F(PageTest, AConsoleThatCannotBeWrittenStillGetsTheFailureReported) {
     host.trace("lost on a full disk");
     throw std::runtime_error("cannot copy /in/x: Permission denied");
   };
-  CaptureStderr();
+  StreamCapture capturedErr = captureStderr();
   {
     const FullStdout full;
     EXPECT_NO_THROW(page_->runButton()->click());
   }
-  EXPECT_EQ(GetCapturedStderr(), "cannot copy /in/x: Permission denied\n");
+  EXPECT_EQ(capturedErr.text(), "cannot copy /in/x: Permission denied\n");
   EXPECT_EQ(heartbeats_, 0);
 }
 
@@ -228,14 +225,15 @@ TEST_F(PageTest, GatheredTraceGoesOutBeforeEachBox) {
     host.inform("Test", "Operation Completed");
   };
   std::vector<std::string> outAtBox;
+  std::optional<StreamCapture> capturedOut;
   dialogs_.onBox = [&] {
     std::fflush(stdout);
-    outAtBox.push_back(GetCapturedStdout());
-    CaptureStdout();
+    outAtBox.push_back(capturedOut->text());
+    capturedOut.emplace(StreamCapture::Stream::Output);
   };
-  CaptureStdout();
+  capturedOut.emplace(StreamCapture::Stream::Output);
   page_->runButton()->click();
-  EXPECT_EQ(GetCapturedStdout(), "");
+  EXPECT_EQ(capturedOut->text(), "");
   EXPECT_EQ(outAtBox, (std::vector<std::string>{"one\ntwo\n", "three\n"}));
   EXPECT_EQ(dialogs_.boxes,
             (std::vector<std::string>{"error: Test: Stopped", "info: Test: Operation Completed"}));
@@ -277,9 +275,9 @@ TEST_F(PageTest, ClosingTheWindowDuringARunEndsTheToolWithoutBoxOrHeartbeat) {
     touchedAfterRefresh = true;
     host.inform("Test", "Operation Completed");
   };
-  CaptureStdout();
+  StreamCapture capturedOut = captureStdout();
   page_->runButton()->click();
-  EXPECT_EQ(GetCapturedStdout(), "handled before the close\n");
+  EXPECT_EQ(capturedOut.text(), "handled before the close\n");
   EXPECT_FALSE(window_.isVisible());
   EXPECT_FALSE(touchedAfterRefresh);
   EXPECT_TRUE(dialogs_.boxes.empty());

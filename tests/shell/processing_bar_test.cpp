@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 TEST(ProcessingBarTest, IsA444PixelBarFrom0To100StartingEmpty) {
@@ -63,4 +63,4 @@ TEST(ProcessingBarTest, TicksAdvanceOnlyWhenEventsAreProcessed) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <memory>
 
+namespace qm::test {
 namespace {
 
 class QtEnvironment : public testing::Environment {
@@ -25,3 +26,4 @@ class QtEnvironment : public testing::Environment {
 const testing::Environment* const kQtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 }  // namespace
+}  // namespace qm::test

@@ -4,6 +4,7 @@
 
 #include "shell/rows.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/stream_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
@@ -15,7 +16,7 @@ TEST_F(RemovalPageTest, RunDeletesTheTypedTextFromTheChosenFile) {
   TempDir dir;
   writeFile(dir.path() / "notes.txt", "the cat sat\nno match\n");
   navigation("Quick Edit Text File")->click();
-  auto* page = qobject_cast<Page4*>(window_.mainView().pages()[2]);
+  auto* page = this->page<Page4>();
   ASSERT_NE(page, nullptr);
   dialogs_.answer(QString::fromStdString(dir / "notes.txt"));
   page->getPath();
@@ -27,9 +28,9 @@ TEST_F(RemovalPageTest, RunDeletesTheTypedTextFromTheChosenFile) {
   ASSERT_EQ(entries.size(), 1);
   entries[0]->entry()->setText(" cat");
 
-  testing::internal::CaptureStdout();
+  StreamCapture capturedOut = captureStdout();
   page->runButton()->click();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = capturedOut.text();
 
   EXPECT_EQ(readFile(dir.path() / "clean.txt"), "the sat\nno match\n");
   EXPECT_NE(out.find("the sat\n\nno match\n\n"), std::string::npos) << out;

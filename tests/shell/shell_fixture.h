@@ -37,6 +37,16 @@ class ShellFixture : public testing::Test {
     return nullptr;
   }
 
+  // The one page of type T; a failure when the window has none.
+  template <typename T>
+  T* page() {
+    for (Page* candidate : window_.mainView().pages()) {
+      if (auto* typed = qobject_cast<T*>(candidate)) return typed;
+    }
+    ADD_FAILURE() << "no page of the asked type";
+    return nullptr;
+  }
+
   // The page or the page container, whichever is uppermost in the stack.
   QWidget* uppermost() {
     const MainView& view = window_.mainView();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -70,4 +70,4 @@ TEST(ThreaderTest, AConsoleThatCannotBeWrittenDoesNotEndTheProgram) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

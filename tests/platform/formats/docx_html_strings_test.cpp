@@ -12,7 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 std::string throughHtml(const std::string& path) {
@@ -46,11 +46,11 @@ TEST(DocxHtmlStrings, EqualTheParsedHtmlOnTheFixturesAndTheFuzzCorpus) {
   for (const auto& file : filesIn(std::string(QM_FIXTURES_DIR) + "/docx")) expectSameStrings(file.string());
   for (const auto& file : filesIn(std::string(QM_FUZZ_CORPUS_DIR) + "/docx_text"))
     expectSameStrings(file.string());
-  test::TempDir dir;
+  TempDir dir;
   const std::string path = dir / "corpus.docx";
   for (const auto& file : filesIn(std::string(QM_FUZZ_CORPUS_DIR) + "/docx_xml")) {
     SCOPED_TRACE(file.string());
-    test::writeZip(path, {{"word/document.xml", test::readFile(file.string())}});
+    writeZip(path, {{"word/document.xml", readFile(file.string())}});
     expectSameStrings(path);
   }
 }
@@ -90,7 +90,7 @@ const std::vector<std::string> kPieces = {
     "<w:p/>",
 };
 
-const std::vector<test::ZipEntry> kNoteParts = {
+const std::vector<ZipEntry> kNoteParts = {
     {"word/footnotes.xml",
      "<w:footnotes xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:footnote "
      "w:id=\"1\"><w:p><w:r><w:footnoteRef/><w:t>note&#13;</w:t></w:r></w:p></w:footnote></w:footnotes>"},
@@ -106,10 +106,10 @@ const std::vector<test::ZipEntry> kNoteParts = {
 };
 
 TEST(DocxHtmlStrings, EqualTheParsedHtmlOnGeneratedDocuments) {
-  test::TempDir dir;
+  TempDir dir;
   const std::string path = dir / "generated.docx";
   for (const std::string& piece : kPieces) {
-    test::writeDocx(path, piece, kNoteParts);
+    writeDocx(path, piece, kNoteParts);
     expectSameStrings(path);
   }
   std::mt19937 random(17);
@@ -117,10 +117,10 @@ TEST(DocxHtmlStrings, EqualTheParsedHtmlOnGeneratedDocuments) {
     std::string body;
     const int count = 1 + static_cast<int>(random() % 12);
     for (int i = 0; i < count; ++i) body += kPieces[random() % kPieces.size()];
-    test::writeDocx(path, body, kNoteParts);
+    writeDocx(path, body, kNoteParts);
     expectSameStrings(path);
   }
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -12,7 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 const std::string kFixtures = std::string(QM_FIXTURES_DIR) + "/docx/";
@@ -80,7 +80,7 @@ TEST(DocxHtml, StylingSitsInTheHeadAndNoTextLiesOutsideTheBody) {
 struct ConstructCase {
   const char* name;
   std::string body;
-  std::vector<test::ZipEntry> parts;
+  std::vector<ZipEntry> parts;
   std::string expected;
 };
 
@@ -89,9 +89,9 @@ void PrintTo(const ConstructCase& row, std::ostream* out) { *out << row.name; }
 class DocxHtmlConstruct : public ::testing::TestWithParam<ConstructCase> {};
 
 TEST_P(DocxHtmlConstruct, BecomesTheExpectedHtml) {
-  test::TempDir dir;
+  TempDir dir;
   const std::string path = dir / "made.docx";
-  test::writeDocx(path, GetParam().body, GetParam().parts);
+  writeDocx(path, GetParam().body, GetParam().parts);
   EXPECT_EQ(bodyOf(docxToHtml(path)), GetParam().expected);
 }
 
@@ -236,13 +236,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ConstructCase>& info) { return std::string(info.param.name); });
 
 TEST(DocxHtml, AnyNamespacePrefixAndTheMainPartNamedByThePackage) {
-  test::TempDir dir;
+  TempDir dir;
   const std::string path = dir / "prefixed.docx";
-  test::writeZip(
-      path, {{"_rels/.rels", relationships(relationship("r1", "officeDocument", "/main/doc.xml"))},
-             {"main/doc.xml",
-              "<ns0:document xmlns:ns0=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-              "<ns0:body><ns0:p><ns0:r><ns0:t>hello</ns0:t></ns0:r></ns0:p></ns0:body></ns0:document>"}});
+  writeZip(path,
+           {{"_rels/.rels", relationships(relationship("r1", "officeDocument", "/main/doc.xml"))},
+            {"main/doc.xml",
+             "<ns0:document xmlns:ns0=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+             "<ns0:body><ns0:p><ns0:r><ns0:t>hello</ns0:t></ns0:r></ns0:p></ns0:body></ns0:document>"}});
   EXPECT_EQ(bodyOf(docxToHtml(path)), "<p>hello</p>\n");
 }
 
@@ -293,47 +293,46 @@ std::string billionLaughs() {
 }
 
 TEST(DocxHtml, HostileOrBrokenFilesFailClearlyNamingThePath) {
-  const std::string pandoc = test::readFile(kFixtures + "features_pandoc.docx");
+  const std::string pandoc = readFile(kFixtures + "features_pandoc.docx");
   const std::vector<HostileCase> cases = {
       {"missing", [](const std::string&) {}, "no such file"},
       {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "it is a folder"},
-      {"empty", [](const std::string& path) { test::writeFile(path, ""); }, "the file is empty"},
-      {"text", [](const std::string& path) { test::writeFile(path, "just some words\n"); },
-       "not a zip archive"},
-      {"truncated",
-       [&](const std::string& path) { test::writeFile(path, pandoc.substr(0, pandoc.size() / 2)); }, ""},
+      {"empty", [](const std::string& path) { writeFile(path, ""); }, "the file is empty"},
+      {"text", [](const std::string& path) { writeFile(path, "just some words\n"); }, "not a zip archive"},
+      {"truncated", [&](const std::string& path) { writeFile(path, pandoc.substr(0, pandoc.size() / 2)); },
+       ""},
       {"no document part",
        [](const std::string& path) {
-         test::writeZip(path, {{"word/styles.xml", "<w:styles/>"}});
+         writeZip(path, {{"word/styles.xml", "<w:styles/>"}});
        },
        "it holds no word/document.xml"},
       {"malformed XML",
        [](const std::string& path) {
-         test::writeZip(path, {{"word/document.xml", "<w:document><w:body>"}});
+         writeZip(path, {{"word/document.xml", "<w:document><w:body>"}});
        },
        "word/document.xml is not well-formed XML"},
       {"not WordprocessingML",
        [](const std::string& path) {
-         test::writeZip(path, {{"word/document.xml", "<html/>"}});
+         writeZip(path, {{"word/document.xml", "<html/>"}});
        },
        "not a WordprocessingML document"},
       {"billion laughs",
        [](const std::string& path) {
-         test::writeZip(path, {{"word/document.xml", billionLaughs()}});
+         writeZip(path, {{"word/document.xml", billionLaughs()}});
        },
        "declares a DTD"},
       {"a tree too big for memory: one-letter paragraphs (the limit scaled down 1000 times)",
-       [](const std::string& path) { test::writeDocx(path, oneLetterParagraphs(7'300)); },
+       [](const std::string& path) { writeDocx(path, oneLetterParagraphs(7'300)); },
        "word/document.xml holds more than 16000 XML tags", kScaledLimits},
-      {"nested too deep", [](const std::string& path) { test::writeDocx(path, nested(100000)); },
+      {"nested too deep", [](const std::string& path) { writeDocx(path, nested(100000)); },
        "nest more than 512 deep"},
       {"malformed relationships",
        [](const std::string& path) {
-         test::writeDocx(path, "", {{kDocumentRels, "<Relationships"}});
+         writeDocx(path, "", {{kDocumentRels, "<Relationships"}});
        },
        "document.xml.rels is not well-formed XML"},
   };
-  test::TempDir dir;
+  TempDir dir;
   for (const HostileCase& hostile : cases) {
     SCOPED_TRACE(hostile.name);
     const std::string path = dir / (std::string(hostile.name) + ".docx");
@@ -352,9 +351,9 @@ TEST(DocxHtml, HostileOrBrokenFilesFailClearlyNamingThePath) {
 }
 
 TEST(DocxHtml, TheTagLimitRefusesAPartBeforeItsTreeIsBuilt) {
-  test::TempDir dir;
+  TempDir dir;
   const std::string path = dir / "letters.docx";
-  test::writeDocx(path, oneLetterParagraphs(1000));
+  writeDocx(path, oneLetterParagraphs(1000));
   DocxLimits limits;
   limits.maxXmlTags = 6000;  // the paragraphs' tags; the declaration, document and body add 5
   EXPECT_THROW(docxToHtml(path, limits), std::runtime_error);
@@ -366,11 +365,10 @@ TEST(DocxHtml, TheTagLimitRefusesAPartBeforeItsTreeIsBuilt) {
 }
 
 TEST(DocxHtml, ZipBombPartIsRefusedEarly) {
-  if (!test::canCompress(test::Compression::Bzip2)) GTEST_SKIP() << "no bzip2 in this zip library";
-  test::TempDir dir;
+  if (!canCompress(Compression::Bzip2)) GTEST_SKIP() << "no bzip2 in this zip library";
+  TempDir dir;
   const std::string path = dir / "bomb.docx";
-  test::writeZip(path, {{"word/document.xml", test::documentXml(std::string(32u << 20, ' ')),
-                         test::Compression::Bzip2}});
+  writeZip(path, {{"word/document.xml", documentXml(std::string(32u << 20, ' ')), Compression::Bzip2}});
   EXPECT_LT(std::filesystem::file_size(path), 32u << 10);
   try {
     docxToHtml(path);
@@ -382,11 +380,11 @@ TEST(DocxHtml, ZipBombPartIsRefusedEarly) {
 }
 
 TEST(DocxPackage, ReadsAreCappedPerPartAndInTotal) {
-  test::TempDir dir;
+  TempDir dir;
   const std::string path = dir / "big.docx";
-  test::writeZip(path, {{"a.xml", std::string(600u << 10, 'a'), test::Compression::Store},
-                        {"b.xml", std::string(600u << 10, 'b'), test::Compression::Store},
-                        {"c.xml", std::string(3u << 20, 'c'), test::Compression::Store}});
+  writeZip(path, {{"a.xml", std::string(600u << 10, 'a'), Compression::Store},
+                  {"b.xml", std::string(600u << 10, 'b'), Compression::Store},
+                  {"c.xml", std::string(3u << 20, 'c'), Compression::Store}});
   DocxLimits limits;
   limits.maxPartBytes = 2u << 20;
   limits.maxTotalBytes = 1u << 20;
@@ -407,4 +405,4 @@ TEST(DocxPackage, ReadsAreCappedPerPartAndInTotal) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -13,16 +13,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::commandAvailable;
-using test::outputOf;
-using test::readFile;
-using test::shellQuote;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 struct Paragraph {
   std::string name;
@@ -37,7 +29,7 @@ TEST_P(DocxWriterReadsBack, InPandoc) {
   TempDir dir;
   const fs::path docx = dir.path() / "out.docx";
   writeDocxWithParagraph(docx.string(), GetParam().text);
-  EXPECT_EQ(test::pandocText(docx), GetParam().pandocReads);
+  EXPECT_EQ(pandocText(docx), GetParam().pandocReads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,4 +142,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, DocxWriterRefuses,
                          [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -9,7 +9,7 @@
 
 #include "platform/formats/html.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 // Gumbo's tree points into the parsed text for the names of unknown elements and the
@@ -125,4 +125,4 @@ TEST(HtmlHostile, ParsesOnSeveralThreadsAtOnceAreEachBoundByTheirOwnTime) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

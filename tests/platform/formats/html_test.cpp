@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 // The first element with this tag name; fails the test when there is none.
@@ -161,4 +161,4 @@ TEST(Html, EmptyInputStillHasTheSkeleton) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

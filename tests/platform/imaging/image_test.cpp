@@ -10,7 +10,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 TEST(Image, BannerIsScaledToExactlyTheAskedSize) {
@@ -24,8 +24,8 @@ TEST(Image, BannerIsScaledToExactlyTheAskedSize) {
 }
 
 TEST(Image, MissingOrBrokenFilesThrowNamingThePath) {
-  test::TempDir dir;
-  test::writeFile(dir.path() / "broken.jpg", "not a picture at all");
+  TempDir dir;
+  writeFile(dir.path() / "broken.jpg", "not a picture at all");
   for (const std::string& path : {dir / "missing.jpg", dir / "broken.jpg"}) {
     try {
       readScaledRgb(path, 700, 111);
@@ -39,10 +39,10 @@ TEST(Image, MissingOrBrokenFilesThrowNamingThePath) {
 
 // The image library gathers its error messages in one buffer; a report tells only its own file.
 TEST(Image, EachFailureReportsOnlyItsOwnFile) {
-  test::TempDir dir;
-  test::writeFile(dir.path() / "first.png", "not a picture at all");
-  const std::string jpeg = test::readFile(std::string(QM_FIXTURES_DIR) + "/ocr_quiet_river.jpg");
-  test::writeFile(dir.path() / "second.jpg", jpeg.substr(0, jpeg.size() - 200));
+  TempDir dir;
+  writeFile(dir.path() / "first.png", "not a picture at all");
+  const std::string jpeg = readFile(std::string(QM_FIXTURES_DIR) + "/ocr_quiet_river.jpg");
+  writeFile(dir.path() / "second.jpg", jpeg.substr(0, jpeg.size() - 200));
   EXPECT_THROW(readImagePixels(dir / "first.png", 1000000), std::runtime_error);
   try {
     readImagePixels(dir / "second.jpg", 1000000);
@@ -55,12 +55,12 @@ TEST(Image, EachFailureReportsOnlyItsOwnFile) {
 // Damaged images read side by side on two threads: each report gives its own image's reason,
 // never the other's and never none; a 100-byte PNG gets the reason the library warned of.
 TEST(Image, ImagesReadSideBySideEachGetTheirOwnReason) {
-  test::TempDir dir;
-  const std::string png = test::readFile(std::string(QM_FIXTURES_DIR) + "/ocr_hello_world.png");
-  const std::string jpeg = test::readFile(std::string(QM_FIXTURES_DIR) + "/ocr_quiet_river.jpg");
-  test::writeFile(dir.path() / "half.png", png.substr(0, png.size() / 2));
-  test::writeFile(dir.path() / "tiny.png", png.substr(0, 100));
-  test::writeFile(dir.path() / "cut.jpg", jpeg.substr(0, 3000));
+  TempDir dir;
+  const std::string png = readFile(std::string(QM_FIXTURES_DIR) + "/ocr_hello_world.png");
+  const std::string jpeg = readFile(std::string(QM_FIXTURES_DIR) + "/ocr_quiet_river.jpg");
+  writeFile(dir.path() / "half.png", png.substr(0, png.size() / 2));
+  writeFile(dir.path() / "tiny.png", png.substr(0, 100));
+  writeFile(dir.path() / "cut.jpg", jpeg.substr(0, 3000));
   struct Reader {
     std::string path;
     std::string reason;  // a piece of the library's reason for this image
@@ -93,10 +93,10 @@ TEST(Image, ImagesReadSideBySideEachGetTheirOwnReason) {
 // A damaged image fails every time it is read: the decoder's error at the end of the file is
 // never lost to a race between the image library's threads.
 TEST(Image, DamagedImageFailsEveryTime) {
-  test::TempDir dir;
-  const std::string jpeg = test::readFile(std::string(QM_FIXTURES_DIR) + "/ocr_quiet_river.jpg");
+  TempDir dir;
+  const std::string jpeg = readFile(std::string(QM_FIXTURES_DIR) + "/ocr_quiet_river.jpg");
   const std::string path = dir / "cut.jpg";
-  test::writeFile(path, jpeg.substr(0, jpeg.size() - 200));
+  writeFile(path, jpeg.substr(0, jpeg.size() - 200));
   int read = 0;
   for (int attempt = 0; attempt < 300; ++attempt) {
     try {
@@ -110,7 +110,7 @@ TEST(Image, DamagedImageFailsEveryTime) {
 
 // A pipe named like an image fails at once instead of waiting for a writer forever.
 TEST(Image, PipeIsRefusedWithoutWaiting) {
-  test::TempDir dir;
+  TempDir dir;
   const std::string pipe = dir / "pipe.jpg";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_THROW(readImagePixels(pipe, 1000000), std::runtime_error);
@@ -127,4 +127,4 @@ TEST(Image, TooManyPixelsAreRefused) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

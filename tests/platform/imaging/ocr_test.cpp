@@ -15,13 +15,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::copyFixture;
-using test::fixturePath;
-using test::missingWords;
-using test::OcrFixture;
 
 Pixels pixelsOf(const OcrFixture& fixture) {
   return readImagePixels(fixturePath(fixture.file).string(), 100'000'000);
@@ -43,17 +38,17 @@ std::size_t settledThreadsOfThisProcess(std::size_t expected) {
 
 TEST(Ocr, OneEngineReadsTheWordsOfSeveralImages) {
   OcrEngine engine;
-  for (const OcrFixture& fixture : {test::kHelloWorldPng, test::kQuietRiverJpg, test::kHelloWorldPng}) {
+  for (const OcrFixture& fixture : {kHelloWorldPng, kQuietRiverJpg, kHelloWorldPng}) {
     const std::string text = engine.read(pixelsOf(fixture));
     EXPECT_EQ(missingWords(fixture, text), std::vector<std::string>{}) << fixture.file << ": " << text;
   }
-  EXPECT_EQ(engine.read(pixelsOf(test::kBlankPng)).find_first_not_of(" \n\f"), std::string::npos);
+  EXPECT_EQ(engine.read(pixelsOf(kBlankPng)).find_first_not_of(" \n\f"), std::string::npos);
 }
 
 // The engine's own OpenMP teams would oversubscribe the processors when one engine runs per worker.
 TEST(Ocr, ReadingStartsNoThreads) {
   OcrEngine engine;
-  const Pixels pixels = pixelsOf(test::kHelloWorldPng);
+  const Pixels pixels = pixelsOf(kHelloWorldPng);
   const std::size_t before = threadsOfThisProcess();
   engine.read(pixels);
   std::thread([&] {
@@ -79,7 +74,7 @@ TEST_P(OcrRefuses, PixelsTheEngineCannotTakeWithAnException) {
   const Pixels pixels{bad.width, bad.height, bad.bands, std::vector<unsigned char>(bad.bytes, 255)};
   EXPECT_THROW(engine.read(pixels), std::runtime_error) << bad.what;
   // The engine is still usable afterwards.
-  EXPECT_NE(engine.read(pixelsOf(test::kHelloWorldPng)).find("HELLO"), std::string::npos);
+  EXPECT_NE(engine.read(pixelsOf(kHelloWorldPng)).find("HELLO"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OcrRefuses,
@@ -100,9 +95,9 @@ TEST(Ocr, TinyImageReadsAsNoText) {
 }
 
 TEST(Ocr, EmptyPortableDataFolderMeansTheEngineIsMissing) {
-  test::TempDir dir;
+  TempDir dir;
   fs::create_directories(dir.path() / "Tesseract-OCR" / "tessdata");
-  test::ScopedWorkingDirectory inside(dir.path());
+  ScopedWorkingDirectory inside(dir.path());
   try {
     OcrEngine engine;
     ADD_FAILURE() << "the engine started without its data";
@@ -115,29 +110,29 @@ TEST(Ocr, EmptyPortableDataFolderMeansTheEngineIsMissing) {
 TEST(Ocr, PortableDataFolderIsUsedWhenPresent) {
   const fs::path installed = "/usr/share/tesseract-ocr/5/tessdata/eng.traineddata";
   if (!fs::exists(installed)) GTEST_SKIP() << "no " << installed << " to copy into the portable layout";
-  test::TempDir dir;
+  TempDir dir;
   fs::create_directories(dir.path() / "Tesseract-OCR" / "tessdata");
   fs::copy_file(installed, dir.path() / "Tesseract-OCR" / "tessdata" / "eng.traineddata");
-  test::ScopedWorkingDirectory inside(dir.path());
+  ScopedWorkingDirectory inside(dir.path());
   OcrEngine engine;
-  EXPECT_NE(engine.read(pixelsOf(test::kQuietRiverJpg)).find("RIVER"), std::string::npos);
+  EXPECT_NE(engine.read(pixelsOf(kQuietRiverJpg)).find("RIVER"), std::string::npos);
 }
 
 TEST(Ocr, ReadsUnderADecimalCommaLocaleAndLeavesItInPlace) {
-  test::DecimalCommaLocale german;
+  DecimalCommaLocale german;
   if (!german.active()) GTEST_SKIP() << german.why();
   for (int round = 0; round < 2; ++round) {
     std::string text;
     // Once on this thread, once on a worker thread, as the image text extraction does.
-    auto readHello = [&] { text = OcrEngine().read(pixelsOf(test::kHelloWorldPng)); };
+    auto readHello = [&] { text = OcrEngine().read(pixelsOf(kHelloWorldPng)); };
     if (round == 0)
       readHello();
     else
       std::thread(readHello).join();
-    EXPECT_EQ(missingWords(test::kHelloWorldPng, text), std::vector<std::string>{}) << text;
+    EXPECT_EQ(missingWords(kHelloWorldPng, text), std::vector<std::string>{}) << text;
   }
   EXPECT_STREQ(localeconv()->decimal_point, ",");
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

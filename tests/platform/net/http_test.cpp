@@ -10,7 +10,7 @@
 
 #include "tests/support/loopback_server.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 // Runs httpGet and returns the exception's message ("" when it returned).
@@ -24,7 +24,7 @@ std::string failureOf(const std::string& address, const HttpGetOptions& options)
 }
 
 TEST(Http, AnswerLargerThanTheLimitIsRefused) {
-  test::LoopbackServer server;
+  LoopbackServer server;
   const std::string big(5000, 'x');
   server.http().Get("/sized", [&](const httplib::Request&, httplib::Response& response) {
     response.set_content(big, "application/octet-stream");
@@ -50,7 +50,7 @@ TEST(Http, AnswerLargerThanTheLimitIsRefused) {
 
 // Bytes that keep coming, each well within the stall time-out, still end at the overall limit.
 TEST(Http, SteadyAnswerEndsAtTheOverallLimit) {
-  test::LoopbackServer server;
+  LoopbackServer server;
   std::atomic<bool> done{false};
   server.http().Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
     // A type the server does not compress, so that each byte goes out as written.
@@ -83,7 +83,7 @@ TEST(Http, AddressMustNameHttpOrHttps) {
 }
 
 TEST(Http, ClosedPortIsUnreachable) {
-  test::LoopbackServer server;
+  LoopbackServer server;
   server.start();
   const std::string address = server.url("/");
   server.http().stop();
@@ -93,4 +93,4 @@ TEST(Http, ClosedPortIsUnreachable) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 // A socket pair that keeps each write as one record, read on a thread of its own as it comes,
@@ -86,4 +86,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineGathererWrites,
                                          Gathered{4, 3 * PIPE_BUF}, Gathered{3, 20, 50000}));
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -12,12 +12,8 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::TempDir;
-using test::writeFile;
 
 TEST(FileWriter, WritesSmallAndLargePiecesInOrder) {
   TempDir dir;
@@ -129,4 +125,4 @@ TEST(FileWriterPipes, APipeWithAReaderIsRefusedToo) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

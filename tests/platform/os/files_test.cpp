@@ -16,12 +16,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::TempDir;
-using test::writeFile;
 
 // A fresh folder in /dev/shm, which is another file system than the temporary folder on most
 // machines, removed with everything in it.
@@ -138,4 +134,4 @@ TEST(MoveByCopying, AnOriginalThatCannotBeDeletedIsToldAsSuch) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

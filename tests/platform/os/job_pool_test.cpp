@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 TEST(JobPool, RunsEveryJobAndCanBeWaitedOnAgain) {
@@ -41,4 +41,4 @@ TEST(JobPool, TheFirstFailureIsThrownOnceAndStopsTheRest) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -15,13 +15,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 struct Skip {
   std::string path;
@@ -292,4 +287,4 @@ TEST(TreeCopy, AFileWithoutAReportedSizeIsReadToItsEnd) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 struct Layout {
@@ -50,4 +50,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ByteChecks,
                                          Bytes{"\xed\xa0\x80 surrogate", false, false}));
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

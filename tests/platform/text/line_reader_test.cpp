@@ -12,11 +12,8 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::TempDir;
-using test::writeFile;
 
 // A line as "text|" when a line end followed it, "text" otherwise.
 std::vector<std::string> linesOf(const std::string& path, std::size_t bufferSize) {
@@ -103,4 +100,4 @@ TEST(LineReader, RefusesWhatCannotBeReadNamingThePath) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -11,12 +11,8 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::TempDir;
-using test::writeFile;
 
 struct EscapeCase {
   char32_t character;
@@ -231,4 +227,4 @@ INSTANTIATE_TEST_SUITE_P(Encodings, EscapingMatchesPython,
                          testing::Values("US-ASCII", "ISO-8859-1", "windows-1252"));
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

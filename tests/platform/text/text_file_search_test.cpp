@@ -12,11 +12,8 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::TempDir;
-using test::writeFile;
 
 struct Needles {
   const char* label;
@@ -136,4 +133,4 @@ TEST(TextFileSearch, ASearchOfManyFilesSeesEachAlone) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -10,12 +10,8 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::TempDir;
-using test::writeFile;
 
 std::string failureOf(const std::function<void()>& action) {
   try {
@@ -135,4 +131,4 @@ TEST(TextFileInPieces, FailuresAreTheWholeReadingsNamingTheFile) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -9,12 +9,8 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::TempDir;
-using test::writeFile;
 
 std::string repeat(const std::string& piece, int times) {
   std::string out;
@@ -253,4 +249,4 @@ TEST(WrapMatchesReference, OnEveryKnownCharacterInHyphenAndDashContexts) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

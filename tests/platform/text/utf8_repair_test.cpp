@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 struct Repair {
@@ -36,4 +36,4 @@ INSTANTIATE_TEST_SUITE_P(
                     Repair{"\xF8\x88\x80\x80\x80", R + R + R + R + R}, Repair{"", ""}));
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

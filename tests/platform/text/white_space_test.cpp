@@ -8,7 +8,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 using Pieces = std::vector<std::string>;
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitsAtWhiteSpace,
 // Every character Python's str.split() splits at, and no other, splits here too.
 TEST(SplitsAtWhiteSpace, TheSameCharactersAsPython) {
   if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
-  test::TempDir dir;
+  TempDir dir;
   const std::string out = dir / "spaces.txt";
   const std::string command =
       "python3 -c \"import sys; open(sys.argv[1], 'w').write(' '.join(str(c) for c in range(0x110000) "
@@ -45,7 +45,7 @@ TEST(SplitsAtWhiteSpace, TheSameCharactersAsPython) {
       out;
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::vector<char32_t> pythonSpaces;
-  for (const std::string& number : splitAtWhiteSpace(test::readFile(out)))
+  for (const std::string& number : splitAtWhiteSpace(readFile(out)))
     pythonSpaces.push_back(std::stoul(number));
   std::vector<char32_t> ours;
   for (char32_t c = 1; c < 0x110000; ++c) {
@@ -69,4 +69,4 @@ TEST(SplitsAtWhiteSpace, TheSameCharactersAsPython) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/recording_host.h"
@@ -17,14 +18,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::copyFixture;
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
-using test::treeOf;
 
 // The closing line of a run that failed on the entry named name, for reason.
 std::string failedBox(const std::string& name, const std::string& reason) {
@@ -41,23 +36,20 @@ struct Denied {
 
 void PrintTo(const Denied& denied, std::ostream* out) { *out << denied.what; }
 
-class ImageTextDenied : public testing::TestWithParam<Denied> {};
+class ImageTextDenied : public AsNobody, public testing::WithParamInterface<Denied> {};
 
 // The first failure ends the loop with "didn't work" naming the file; the closing box names
-// the image and the report's reason, and no output is left for the image. Root reads and writes everything,
-// so quillmore-cli runs as nobody.
+// the image and the report's reason, and no output is left for the image.
 TEST_P(ImageTextDenied, EndsWithDidntWorkAndTheBox) {
-  const std::string asNobody = test::asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
   const fs::path folder = dir.path() / "images";
   fs::create_directory(folder);
-  copyFixture(test::kHelloWorldPng, folder / "hello.png");
+  copyFixture(kHelloWorldPng, folder / "hello.png");
   fs::permissions(folder / "hello.png", GetParam().imageMode);
   fs::permissions(folder, GetParam().folderMode);
 
-  const test::CliResult result = test::runCli({"ocr", folder.string()}, {}, asNobody);
+  const CliResult result = run({"ocr", folder.string()});
 
   EXPECT_EQ(result.status, 3) << result.err;
   const std::string report = result.err.substr(0, result.err.find('\n'));
@@ -84,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
 // which holds only the report and the closing box.
 TEST(ImageTextFaults, TruncatedImageLeavesOnlyTheReportOnStderr) {
   TempDir dir;
-  const std::string whole = readFile(test::fixturePath(test::kQuietRiverJpg.file));
-  test::writeFile(dir.path() / "cut.jpg", whole.substr(0, whole.size() - 200));
+  const std::string whole = readFile(fixturePath(kQuietRiverJpg.file));
+  writeFile(dir.path() / "cut.jpg", whole.substr(0, whole.size() - 200));
 
-  const test::CliResult result = test::runCli({"ocr", dir.str()});
+  const CliResult result = runCli({"ocr", dir.str()});
 
   EXPECT_EQ(result.status, 3) << result.err;
   EXPECT_EQ(result.out, "didn't work\n");
@@ -101,7 +93,7 @@ TEST(ImageTextFaults, TruncatedImageLeavesOnlyTheReportOnStderr) {
 TEST(ImageTextFaults, AwkwardNamesGetTheirOutputs) {
   TempDir dir;
   const std::vector<std::string> names{"with space\nand break", "latin1-\xE9t\xE9"};
-  for (const std::string& name : names) copyFixture(test::kHelloWorldPng, dir.path() / (name + ".png"));
+  for (const std::string& name : names) copyFixture(kHelloWorldPng, dir.path() / (name + ".png"));
   RecordingHost host;
 
   tesseract(dir.str(), host);
@@ -110,7 +102,7 @@ TEST(ImageTextFaults, AwkwardNamesGetTheirOutputs) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::string text = readFile(dir.path() / ("parsed_" + name + ".txt"));
-    EXPECT_EQ(test::missingWords(test::kHelloWorldPng, text), std::vector<std::string>{}) << text;
+    EXPECT_EQ(missingWords(kHelloWorldPng, text), std::vector<std::string>{}) << text;
   }
 }
 
@@ -119,8 +111,8 @@ TEST(ImageTextFaults, AwkwardNamesGetTheirOutputs) {
 TEST(ImageTextFaults, ImagesBeyondTheMemoryBudgetTogetherAreAllRead) {
   TempDir dir;
   const std::vector<std::string> names{"a.png", "b.png", "c.png"};
-  for (const std::string& name : names) copyFixture(test::kBlankNearLimitPng, dir.path() / name);
-  copyFixture(test::kHelloWorldPng, dir.path() / "d.png");
+  for (const std::string& name : names) copyFixture(kBlankNearLimitPng, dir.path() / name);
+  copyFixture(kHelloWorldPng, dir.path() / "d.png");
   const std::vector<std::string> listed = listNames(dir.str());
   RecordingHost host;
 
@@ -143,4 +135,4 @@ TEST(ImageTextFaults, ImagesBeyondTheMemoryBudgetTogetherAreAllRead) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

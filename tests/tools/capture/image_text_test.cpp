@@ -16,17 +16,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::copyFixture;
-using test::missingWords;
-using test::OcrFixture;
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 const std::string kCompleted = "info: Image Text Extractor: Operation Completed";
 
@@ -99,10 +90,10 @@ std::vector<std::string> treeWithOutputs(const std::vector<std::string>& before,
 
 TEST(ImageText, ReadsTheImagesAndPassesOverEverythingElse) {
   TempDir dir;
-  const Images images{{"a.jpg", {test::kQuietRiverJpg, "a.txt"}}, {"b.PNG", {test::kHelloWorldPng, "b.txt"}}};
+  const Images images{{"a.jpg", {kQuietRiverJpg, "a.txt"}}, {"b.PNG", {kHelloWorldPng, "b.txt"}}};
   putImages(dir, images);
-  copyFixture(test::kHelloWorldPng, dir.path() / "c.jpeg");
-  copyFixture(test::kHelloWorldPng, dir.path() / "e.Jpg");
+  copyFixture(kHelloWorldPng, dir.path() / "c.jpeg");
+  copyFixture(kHelloWorldPng, dir.path() / "e.Jpg");
   writeFile(dir.path() / "d.txt", "text");
   fs::create_directories(dir.path() / "x.jpg");  // a folder is not an image, whatever its name
   fs::create_directories(dir.path() / "photos");
@@ -118,10 +109,10 @@ TEST(ImageText, ReadsTheImagesAndPassesOverEverythingElse) {
 
 TEST(ImageText, OutputNamesReplaceEveryOccurrenceOfTheMatchedExtension) {
   TempDir dir;
-  const Images images{{"a.jpg.jpg", {test::kHelloWorldPng, "a.txt.txt"}},
-                      {"b.png.PNG", {test::kHelloWorldPng, "b.png.txt"}},
-                      {"c.JPG.jpg", {test::kBlankPng, "c.JPG.txt"}},
-                      {"d.jpgx.jpg", {test::kQuietRiverJpg, "d.txtx.txt"}}};
+  const Images images{{"a.jpg.jpg", {kHelloWorldPng, "a.txt.txt"}},
+                      {"b.png.PNG", {kHelloWorldPng, "b.png.txt"}},
+                      {"c.JPG.jpg", {kBlankPng, "c.JPG.txt"}},
+                      {"d.jpgx.jpg", {kQuietRiverJpg, "d.txtx.txt"}}};
   putImages(dir, images);
   const std::vector<std::string> listed = listNames(dir.str());
   RecordingHost host;
@@ -134,7 +125,7 @@ TEST(ImageText, OutputNamesReplaceEveryOccurrenceOfTheMatchedExtension) {
 
 TEST(ImageText, BlankImageEmptiesAnOlderNoTextFoundFile) {
   TempDir dir;
-  copyFixture(test::kBlankPng, dir.path() / "blank.png");
+  copyFixture(kBlankPng, dir.path() / "blank.png");
   writeFile(dir.path() / "noTextFound_blank.txt", "older contents");
   const std::vector<std::string> listed = listNames(dir.str());
   RecordingHost host;
@@ -143,7 +134,7 @@ TEST(ImageText, BlankImageEmptiesAnOlderNoTextFoundFile) {
 
   EXPECT_EQ(readFile(dir.path() / "noTextFound_blank.txt"), "");
   EXPECT_FALSE(fs::exists(dir.path() / "parsed_blank.txt"));
-  EXPECT_EQ(host.events(), finished(storyOf(dir, listed, {{"blank.png", {test::kBlankPng, "blank.txt"}}})));
+  EXPECT_EQ(host.events(), finished(storyOf(dir, listed, {{"blank.png", {kBlankPng, "blank.txt"}}})));
 }
 
 struct Clash {
@@ -175,8 +166,8 @@ TEST_P(ImageTextClash, ImagesThatShareAnOutputName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImageTextClash,
-                         testing::Values(Clash{test::kQuietRiverJpg, test::kHelloWorldPng},
-                                         Clash{test::kHelloWorldPng, test::kBlankPng}));
+                         testing::Values(Clash{kQuietRiverJpg, kHelloWorldPng},
+                                         Clash{kHelloWorldPng, kBlankPng}));
 
 // Many images read by parallel workers still give the story of a one-by-one run; a second
 // run reads them again and takes the outputs for text files.
@@ -185,9 +176,7 @@ TEST(ImageText, ReadsInListingOrderAndAgainOnASecondRun) {
   Images images;
   for (int i = 0; i < 12; ++i) {
     const std::string stem = "img" + std::to_string(i);
-    const OcrFixture& fixture = i % 3 == 0   ? test::kQuietRiverJpg
-                                : i % 3 == 1 ? test::kHelloWorldPng
-                                             : test::kBlankPng;
+    const OcrFixture& fixture = i % 3 == 0 ? kQuietRiverJpg : i % 3 == 1 ? kHelloWorldPng : kBlankPng;
     images[stem + (i % 2 == 0 ? ".jpg" : ".PNG")] = {fixture, stem + ".txt"};
     if (i % 2 == 0) writeFile(dir.path() / ("note" + std::to_string(i) + ".txt"), "note");
   }
@@ -205,13 +194,13 @@ TEST(ImageText, ReadsInListingOrderAndAgainOnASecondRun) {
 
 TEST(ImageText, ImageChangedBetweenRunsIsReadAnew) {
   TempDir dir;
-  copyFixture(test::kHelloWorldPng, dir.path() / "a.png");
+  copyFixture(kHelloWorldPng, dir.path() / "a.png");
   RecordingHost first;
   tesseract(dir.str(), first);
   ASSERT_EQ(first.traces().size(), 2u);
 
   fs::remove(dir.path() / "parsed_a.txt");
-  copyFixture(test::kBlankPng, dir.path() / "a.png");
+  copyFixture(kBlankPng, dir.path() / "a.png");
   RecordingHost second;
   tesseract(dir.str(), second);
 
@@ -266,13 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
                             "broken.jpg", "broken.jpg"},
                     Failure{"image of more than 100 megapixels",
                             [](const TempDir& dir) {
-                              copyFixture(test::kHundredMegapixelsPng, dir.path() / "huge.png");
+                              copyFixture(kHundredMegapixelsPng, dir.path() / "huge.png");
                               return dir.str();
                             },
                             "huge.png", "huge.png"},
                     Failure{"output that cannot be written",
                             [](const TempDir& dir) {
-                              copyFixture(test::kHelloWorldPng, dir.path() / "hello.png");
+                              copyFixture(kHelloWorldPng, dir.path() / "hello.png");
                               fs::create_directories(dir.path() / "parsed_hello.txt");
                               return dir.str();
                             },
@@ -288,7 +277,7 @@ TEST(ImageText, FailureStopsTheRunThereWhateverTheWorkersReadAhead) {
   TempDir dir;
   Images images;
   for (int i = 0; i < 10; ++i)
-    images["img" + std::to_string(i) + ".png"] = {test::kHelloWorldPng, "img" + std::to_string(i) + ".txt"};
+    images["img" + std::to_string(i) + ".png"] = {kHelloWorldPng, "img" + std::to_string(i) + ".txt"};
   putImages(dir, images);
   writeFile(dir.path() / "broken.png", "not a PNG");
   const std::vector<std::string> listed = listNames(dir.str());
@@ -309,7 +298,7 @@ TEST(ImageText, MissingEngineEndsTheRunAtTheFirstImage) {
   TempDir workingDirectory;
   fs::create_directories(workingDirectory.path() / "Tesseract-OCR" / "tessdata");
   TempDir dir;
-  const Images images{{"a.jpg", {test::kQuietRiverJpg, "a.txt"}}, {"b.png", {test::kHelloWorldPng, "b.txt"}}};
+  const Images images{{"a.jpg", {kQuietRiverJpg, "a.txt"}}, {"b.png", {kHelloWorldPng, "b.txt"}}};
   putImages(dir, images);
   for (const char* name : {"n1.txt", "n2.txt", "n3.docx", "n4"}) writeFile(dir.path() / name, name);
   const std::vector<std::string> before = treeOf(dir.path());
@@ -318,7 +307,7 @@ TEST(ImageText, MissingEngineEndsTheRunAtTheFirstImage) {
       std::find_if(listed.begin(), listed.end(),
                    [&](const std::string& name) { return images.count(name) > 0; }) -
       listed.begin();
-  test::ScopedWorkingDirectory inside(workingDirectory.path());
+  ScopedWorkingDirectory inside(workingDirectory.path());
   RecordingHost host;
 
   tesseract(dir.str(), host);
@@ -335,14 +324,14 @@ TEST(ImageText, MissingEngineEndsTheRunAtTheFirstImage) {
 // nothing of it is traced, and the run ends there.
 TEST(ImageText, TextTheDefaultEncodingCannotHoldEndsTheRun) {
   TempDir dir;
-  const Images images{{"a.png", {test::kPriceEuroPng, "a.txt"}}};
+  const Images images{{"a.png", {kPriceEuroPng, "a.txt"}}};
   putImages(dir, images);
   {
     RecordingHost host;
     tesseract(dir.str(), host);
     EXPECT_EQ(host.events(), finished(storyOf(dir, {"a.png"}, images)));
   }
-  test::BuiltLocale latin1("en_US", "ISO-8859-1", LC_CTYPE);
+  BuiltLocale latin1("en_US", "ISO-8859-1", LC_CTYPE);
   if (!latin1.active()) GTEST_SKIP() << latin1.why();
   RecordingHost host;
 
@@ -361,10 +350,10 @@ TEST(ImageText, TextTheDefaultEncodingCannotHoldEndsTheRun) {
 }
 
 TEST(ImageText, ReadsUnderADecimalCommaLocale) {
-  test::DecimalCommaLocale german;
+  DecimalCommaLocale german;
   if (!german.active()) GTEST_SKIP() << german.why();
   TempDir dir;
-  const Images images{{"a.jpg", {test::kQuietRiverJpg, "a.txt"}}, {"b.PNG", {test::kHelloWorldPng, "b.txt"}}};
+  const Images images{{"a.jpg", {kQuietRiverJpg, "a.txt"}}, {"b.PNG", {kHelloWorldPng, "b.txt"}}};
   putImages(dir, images);
   const std::vector<std::string> listed = listNames(dir.str());
   RecordingHost host;
@@ -375,4 +364,4 @@ TEST(ImageText, ReadsUnderADecimalCommaLocale) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -15,13 +15,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
-using test::writeFile;
 
 const std::string kCompleted = "info: Website Text Extract: Operation Completed";
 const std::string kBlock = "<div class=\"content-list-component yr-content-list-text text\">";
@@ -55,7 +50,7 @@ class NewsSite : public testing::Test {
 
   TempDir dir_;
   std::string output_ = dir_ / "out";
-  test::LoopbackServer server_;
+  LoopbackServer server_;
   std::string page_;
   std::atomic<int> requests_ = 0;
   RecordingHost host_;
@@ -222,4 +217,4 @@ TEST(NewsExtraction, FileIsWrittenInTheGivenEncodingUntilACharacterItCannotHold)
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -15,12 +15,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
 
 const std::string kBlock = "<div class=\"content-list-component yr-content-list-text text\">";
 const std::string kCompleted = "info: Website Text Extract: Operation Completed";
@@ -61,7 +57,7 @@ class NewsHostile : public testing::TestWithParam<HostilePage> {
  protected:
   TempDir dir_;
   std::string output_ = dir_ / "out";
-  test::LoopbackServer server_;
+  LoopbackServer server_;
   RecordingHost host_;
 };
 
@@ -99,7 +95,7 @@ TEST(NewsHostileAnswer, NeverEndingChunkedAnswerStopsAtTheSizeCap) {
   // Declared before the server: its thread may still be sending until the server stops.
   std::atomic<std::size_t> sent{0};
   const std::string chunk = times(kBlock + "again</div>", 15000);  // about 1 MB
-  test::LoopbackServer server;
+  LoopbackServer server;
   server.http().Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
     response.set_chunked_content_provider("text/html", [&](size_t, httplib::DataSink& sink) {
       if (!sink.write(chunk.data(), chunk.size())) return false;
@@ -124,4 +120,4 @@ TEST(NewsHostileAnswer, NeverEndingChunkedAnswerStopsAtTheSizeCap) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

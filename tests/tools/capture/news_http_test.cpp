@@ -20,12 +20,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
 
 const std::string kArticle =
     "<span class=\"timestamp__date--published\">June 5</span>"
@@ -145,7 +141,7 @@ class NewsHttp : public testing::Test {
 
   TempDir dir_;
   std::string output_ = dir_ / "out";
-  test::LoopbackServer server_;
+  LoopbackServer server_;
   RecordingHost host_;
   std::mutex mutex_;
   std::condition_variable released_;
@@ -212,7 +208,7 @@ TEST_F(NewsHttp, SlowButSteadyAnswerIsReadToTheEnd) {
 
 // What comes back is not HTTP: said so, not taken for a refused scheme.
 TEST_F(NewsHttp, AnswerWithoutAStatusLineIsRefusedAsNotHttp) {
-  const test::RawAnswerServer raw("hello there\r\n\r\n<p>body</p>");
+  const RawAnswerServer raw("hello there\r\n\r\n<p>body</p>");
   const std::string message = failureOf(raw.url("/news"));
   EXPECT_NE(message.find("\"" + raw.url("/news") + "\": the answer has no status line (it is not HTTP)"),
             std::string::npos)
@@ -254,8 +250,8 @@ class SelfSignedCertificate {
 
 TEST(NewsHttps, UntrustedCertificateIsRefused) {
   SelfSignedCertificate certificate;
-  test::LoopbackServer server(
-      std::make_unique<httplib::SSLServer>(certificate.certificate(), certificate.key()), "https");
+  LoopbackServer server(std::make_unique<httplib::SSLServer>(certificate.certificate(), certificate.key()),
+                        "https");
   bool served = false;
   server.http().Get("/article", [&](const httplib::Request&, httplib::Response& response) {
     served = true;
@@ -277,4 +273,4 @@ TEST(NewsHttps, UntrustedCertificateIsRefused) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

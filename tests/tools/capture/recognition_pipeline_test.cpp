@@ -11,12 +11,8 @@
 #include "tests/support/ocr_images.h"
 #include "tests/support/temp_dir.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::copyFixture;
-using test::missingWords;
-using test::TempDir;
 
 // hello.png decoded (600 x 150, grey) takes about this much while it is read.
 constexpr std::uint64_t kHelloMemory = 600 * 150 * 4;
@@ -25,7 +21,7 @@ std::vector<std::string> helloImages(const TempDir& dir, int count) {
   std::vector<std::string> paths;
   for (int i = 0; i < count; ++i) {
     paths.push_back(dir / ("hello" + std::to_string(i) + ".png"));
-    copyFixture(test::kHelloWorldPng, paths.back());
+    copyFixture(kHelloWorldPng, paths.back());
   }
   return paths;
 }
@@ -46,7 +42,7 @@ TEST_P(RecognitionBudget, KeepsTheImagesInFlightWithinIt) {
   RecognitionPipeline pipeline(helloImages(dir, 6), 3, GetParam().budget);
   for (int i = 0; i < 6; ++i) {
     const std::string text = pipeline.next();
-    EXPECT_EQ(missingWords(test::kHelloWorldPng, text), std::vector<std::string>{}) << i << ": " << text;
+    EXPECT_EQ(missingWords(kHelloWorldPng, text), std::vector<std::string>{}) << i << ": " << text;
   }
   EXPECT_GE(pipeline.largestLoad(), kHelloMemory);
   EXPECT_LE(pipeline.largestLoad(), GetParam().mostInUse);
@@ -93,10 +89,10 @@ std::string trimmed(std::string_view text) {
 // What `tesseract IMAGE -` prints for the image, trimmed.
 std::string commandText(const std::string& image) {
   TempDir out;
-  const std::string command = "OMP_THREAD_LIMIT=1 tesseract " + test::shellQuote(image) + " - >" +
-                              test::shellQuote(out / "text") + " 2>/dev/null";
+  const std::string command = "OMP_THREAD_LIMIT=1 tesseract " + shellQuote(image) + " - >" +
+                              shellQuote(out / "text") + " 2>/dev/null";
   if (std::system(command.c_str()) != 0) return "(the tesseract command failed)";
-  return trimmed(test::readFile(out.path() / "text"));
+  return trimmed(readFile(out.path() / "text"));
 }
 
 class EngineCommandText : public testing::TestWithParam<const char*> {};
@@ -107,7 +103,7 @@ class EngineCommandText : public testing::TestWithParam<const char*> {};
 // its samples are rounded to 8 bits otherwise than the command's image reader does.
 TEST_P(EngineCommandText, IsTheCommandsText) {
   if (std::system("tesseract --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tesseract command";
-  const std::string image = test::fixturePath(GetParam()).string();
+  const std::string image = fixturePath(GetParam()).string();
   RecognitionPipeline pipeline({image}, 1);
   const std::string text = trimmed(pipeline.next());
   EXPECT_FALSE(text.empty());
@@ -127,4 +123,4 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, EngineCommandText,
                          });
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

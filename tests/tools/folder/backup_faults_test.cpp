@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/meddling_host.h"
 #include "tests/support/recording_host.h"
@@ -21,14 +22,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 const std::string kCompleted = "info: Backup: Operation Completed";
 
@@ -41,7 +36,7 @@ std::uintmax_t blocksOf(const fs::path& path) {
 // running; the folders listed before it are copied whole, the file that did not fit is not
 // left half-written, and the source is untouched.
 TEST(BackupFaults, FullDiskEndsTheRunAndKeepsWhatWasCopied) {
-  test::SmallDisk disk(256);
+  SmallDisk disk(256);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   TempDir dir;
   for (const char* name : {"a", "b", "c", "d", "e"}) writeFile(dir.path() / "data" / name / "small", name);
@@ -72,7 +67,7 @@ TEST(BackupFaults, FullDiskLeavesNoHalfFileWhereNoUnnamedFileCanBeMade) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the address sanitizer in quillmore-cli needs /proc";
 #endif
-  test::SmallDisk disk(256);
+  SmallDisk disk(256);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   const std::string withoutProc =
       "unshare --mount --propagation private sh -c 'umount -l /proc && exec \"$@\"' sh";
@@ -81,8 +76,7 @@ TEST(BackupFaults, FullDiskLeavesNoHalfFileWhereNoUnnamedFileCanBeMade) {
   TempDir dir;
   writeFile(dir.path() / "data" / "big", std::string(1u << 20, 'x'));
 
-  const test::CliResult result =
-      test::runCli({"backup", "bk", disk.path().string(), dir / "data"}, {}, withoutProc);
+  const CliResult result = runCli({"backup", "bk", disk.path().string(), dir / "data"}, {}, withoutProc);
 
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
@@ -92,7 +86,7 @@ TEST(BackupFaults, FullDiskLeavesNoHalfFileWhereNoUnnamedFileCanBeMade) {
 // A file that is mostly holes is copied as it is, holes and all: its backup fits on a disk far
 // smaller than its size, with the same size and bytes, taking about the room of its data.
 TEST(BackupFaults, SparseFileStaysSparse) {
-  test::SmallDisk disk(1024);
+  SmallDisk disk(1024);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   TempDir dir;
   const fs::path sparse = dir.path() / "data" / "disk.img";
@@ -136,44 +130,69 @@ TEST(BackupFaults, LinkToAVanishedFileEndsTheRun) {
   EXPECT_EQ(host.boxes(), std::vector<std::string>{});
 }
 
-// A sub-folder its user may not read ends the run unhandled, naming it. Root reads
-// everything, so quillmore-cli runs as nobody.
-TEST(BackupFaults, UnreadableFolderEndsTheRun) {
-  const std::string asNobody = test::asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
-  TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
-  writeFile(dir.path() / "data" / "closed" / "inside", "i");
-  fs::permissions(dir.path() / "data", fs::perms::all);
-  fs::permissions(dir.path() / "data" / "closed", fs::perms::owner_all);
-  fs::create_directory(dir.path() / "dest");
-  fs::permissions(dir.path() / "dest", fs::perms::all);
+// Entries nobody may read or write, where root would get through: each ends the run.
+const NobodyCase kBackupAsNobody[] = {
+    // A file its reader may not open ends the run: exit 1, the failure names the file, no
+    // closing box, and the entries listed before it are in the backup.
+    {"UnreadableFileEndsTheRunAndKeepsWhatWasCopied",
+     [](const TempDir& dir) {
+       fs::permissions(dir.path(), fs::perms::all);
+       for (const char* name : {"a.txt", "b.txt", "secret", "c.txt", "d.txt"}) {
+         writeFile(dir.path() / "data" / name, name);
+       }
+       fs::permissions(dir.path() / "data" / "secret", fs::perms::none);
+       fs::create_directory(dir.path() / "dest");
+       fs::permissions(dir.path() / "dest", fs::perms::all);
+       return std::vector<std::string>{"backup", "bk", dir / "dest", dir / "data"};
+     },
+     [](const TempDir& dir, const CliResult& result) {
+       const std::vector<std::string> listed = listNames(dir / "data");
+       EXPECT_EQ(result.status, 1) << result.err;
+       EXPECT_EQ(result.out, "");
+       EXPECT_NE(result.err.find(dir / "data/secret"), std::string::npos) << result.err;
+       EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
+       // The source is opened before its copy is created, so the unreadable file leaves no trace.
+       std::vector<std::string> expected(listed.begin(), std::find(listed.begin(), listed.end(), "secret"));
+       std::sort(expected.begin(), expected.end());
+       EXPECT_EQ(treeOf(dir.path() / "dest" / "bk"), expected);
+     }},
+    // A sub-folder its user may not read ends the run unhandled, naming it.
+    {"UnreadableFolderEndsTheRun",
+     [](const TempDir& dir) {
+       fs::permissions(dir.path(), fs::perms::all);
+       writeFile(dir.path() / "data" / "closed" / "inside", "i");
+       fs::permissions(dir.path() / "data", fs::perms::all);
+       fs::permissions(dir.path() / "data" / "closed", fs::perms::owner_all);
+       fs::create_directory(dir.path() / "dest");
+       fs::permissions(dir.path() / "dest", fs::perms::all);
+       return std::vector<std::string>{"backup", "bk", dir / "dest", dir / "data"};
+     },
+     [](const TempDir& dir, const CliResult& result) {
+       EXPECT_EQ(result.status, 1) << result.err;
+       EXPECT_NE(result.err.find(dir / "data/closed"), std::string::npos) << result.err;
+       EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
+       EXPECT_EQ(treeOf(dir.path() / "data"), (std::vector<std::string>{"closed/", "closed/inside"}));
+     }},
+    // A destination its user may not write ends the run before anything is copied.
+    {"DestinationThatCannotBeWrittenEndsTheRun",
+     [](const TempDir& dir) {
+       fs::permissions(dir.path(), fs::perms::all);
+       writeFile(dir.path() / "data" / "file", "f");
+       fs::permissions(dir.path() / "data", fs::perms::all);
+       fs::permissions(dir.path() / "data" / "file", fs::perms::all);
+       fs::create_directory(dir.path() / "dest");
+       return std::vector<std::string>{"backup", "bk", dir / "dest", dir / "data"};
+     },
+     [](const TempDir& dir, const CliResult& result) {
+       EXPECT_EQ(result.status, 1) << result.err;
+       EXPECT_NE(result.err.find(dir / "dest/bk"), std::string::npos) << result.err;
+       EXPECT_TRUE(fs::is_empty(dir.path() / "dest"));
+     }},
+};
 
-  const test::CliResult result = test::runCli({"backup", "bk", dir / "dest", dir / "data"}, {}, asNobody);
-
-  EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find(dir / "data/closed"), std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
-  EXPECT_EQ(treeOf(dir.path() / "data"), (std::vector<std::string>{"closed/", "closed/inside"}));
-}
-
-// A destination its user may not write ends the run before anything is copied.
-TEST(BackupFaults, DestinationThatCannotBeWrittenEndsTheRun) {
-  const std::string asNobody = test::asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
-  TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
-  writeFile(dir.path() / "data" / "file", "f");
-  fs::permissions(dir.path() / "data", fs::perms::all);
-  fs::permissions(dir.path() / "data" / "file", fs::perms::all);
-  fs::create_directory(dir.path() / "dest");
-
-  const test::CliResult result = test::runCli({"backup", "bk", dir / "dest", dir / "data"}, {}, asNobody);
-
-  EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find(dir / "dest/bk"), std::string::npos) << result.err;
-  EXPECT_TRUE(fs::is_empty(dir.path() / "dest"));
-}
+using BackupAsNobody = AsNobodyCases;
+TEST_P(BackupAsNobody, EndsTheRun) { runCase(); }
+INSTANTIATE_TEST_SUITE_P(Cases, BackupAsNobody, testing::ValuesIn(kBackupAsNobody), AsNobodyCases::label);
 
 // Names with spaces, line breaks, bytes that are not UTF-8 and 255 bytes, and a folder of
 // 10,000 entries, are copied with their names and bytes intact.
@@ -203,7 +222,7 @@ TEST(BackupFaults, FileRemovedDuringTheRunEndsIt) {
   for (const char* name : {"a", "b", "c", "d"}) writeFile(dir.path() / "data" / name, name);
   const std::vector<std::string> listed = listNames(dir / "data");
   const std::string& vanishing = listed[2];
-  test::MeddlingHost host([&](int refresh) {
+  MeddlingHost host([&](int refresh) {
     if (refresh == 3) fs::remove(dir.path() / "data" / vanishing);
   });
 
@@ -221,4 +240,4 @@ TEST(BackupFaults, FileRemovedDuringTheRunEndsIt) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -13,14 +13,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 const std::string kCompleted = "info: Backup: Operation Completed";
 const std::string kDots = "The name you chose cannot contain \".\" or \"..\" as a folder name";
@@ -215,4 +209,4 @@ TEST(Backup, AMissingSourceEndsTheRunWithNothingCreated) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

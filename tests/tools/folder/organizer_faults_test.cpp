@@ -20,14 +20,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 constexpr const char* kNoMount = "needs root and the right to mount a small tmpfs";
 
@@ -53,7 +47,7 @@ bool copyHasReached(const fs::path& folder, const std::string& file) {
 // found once, whole, on one side; everything else copied is moved.
 TEST(OrganizerFaults, CrossDeviceMoveDeletesOnlyWhatItCopied) {
   TempDir dir;
-  test::SmallDisk other(256 * 1024, dir.path() / "Other");
+  SmallDisk other(256 * 1024, dir.path() / "Other");
   if (!other.mounted()) GTEST_SKIP() << kNoMount;
   // A copied file appears only once complete, so the first of two big files to appear tells
   // that the folder was listed and that the other is still being copied.
@@ -121,7 +115,7 @@ TEST(OrganizerFaults, FailedMoveLeavesNothingHalfWritten) {
   for (const HalfWritten& row : rows) {
     SCOPED_TRACE(row.label);
     TempDir dir;
-    test::SmallDisk other(1024, dir.path() / "Other");
+    SmallDisk other(1024, dir.path() / "Other");
     if (!other.mounted()) GTEST_SKIP() << kNoMount;
     row.make(dir.path());
     const fs::path entry = dir.path() / row.entry;
@@ -147,7 +141,7 @@ TEST(OrganizerFaults, FailedMoveLeavesNothingHalfWritten) {
 // file system; a link named like a category that leads to a file is moved like any entry.
 TEST(OrganizerFaults, LinksToFoldersNamedLikeCategoriesAreTheCategoryFolders) {
   TempDir dir;
-  test::SmallDisk archive(1024, dir.path() / "archive");
+  SmallDisk archive(1024, dir.path() / "archive");
   if (!archive.mounted()) GTEST_SKIP() << kNoMount;
   const fs::path folder = dir.path() / "folder";
   writeFile(dir.path() / "photos" / "old.png", "old");
@@ -174,4 +168,4 @@ TEST(OrganizerFaults, LinksToFoldersNamedLikeCategoriesAreTheCategoryFolders) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/small_disk.h"
@@ -13,12 +14,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::RecordingHost;
-using test::TempDir;
-using test::writeFile;
 
 TEST(OrganizerHostile, AwkwardNamesAreMovedWithTheirBytesIntact) {
   struct Row {
@@ -41,7 +38,7 @@ TEST(OrganizerHostile, AwkwardNamesAreMovedWithTheirBytesIntact) {
   directoryEdit(dir.str(), host);
 
   for (const Row& row : rows) {
-    EXPECT_EQ(test::readFile(dir.path() / row.category / row.name), row.name) << row.name;
+    EXPECT_EQ(readFile(dir.path() / row.category / row.name), row.name) << row.name;
   }
   EXPECT_EQ(host.count("trace: Moved: line\nbreak.png"), 1);
   EXPECT_TRUE(host.failures().empty());
@@ -65,9 +62,9 @@ TEST(OrganizerHostile, TenThousandEntriesAllLand) {
   EXPECT_EQ(static_cast<int>(host.traces().size()), kCount);
 }
 
-TEST(OrganizerHostile, FolderTheUserMayNotWriteEndsWithDidntWork) {
-  const std::string nobody = test::asNobodyPrefix();
-  if (nobody.empty()) GTEST_SKIP() << "needs root and setpriv to run the organizer as nobody";
+// Root writes everywhere, so the organizer runs as nobody.
+using OrganizerAsNobody = AsNobody;
+TEST_F(OrganizerAsNobody, FolderTheUserMayNotWriteEndsWithDidntWork) {
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
   const fs::path folder = dir.path() / "locked";
@@ -75,7 +72,7 @@ TEST(OrganizerHostile, FolderTheUserMayNotWriteEndsWithDidntWork) {
   fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
 
-  const test::CliResult result = test::runCli({"organize", folder.string()}, {}, nobody);
+  const CliResult result = run({"organize", folder.string()});
 
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.out, "didn't work \n");
@@ -86,4 +83,4 @@ TEST(OrganizerHostile, FolderTheUserMayNotWriteEndsWithDidntWork) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

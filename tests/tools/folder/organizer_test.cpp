@@ -12,14 +12,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 const std::string kCompleted = "info: Organize Folder: Operation Completed";
 
@@ -167,4 +161,4 @@ TEST(Organizer, NameClashInACategoryNeverReplaces) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

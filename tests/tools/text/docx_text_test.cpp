@@ -9,7 +9,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 const std::string kFixtures = std::string(QM_FIXTURES_DIR) + "/docx/";
@@ -56,10 +56,10 @@ TEST(DocxToText, MadeDocumentsGiveTheirWrappedText) {
        "well-known e-mail x"},
       {"<w:p/><w:p><w:r><w:t xml:space=\"preserve\">   </w:t></w:r></w:p>", ""},
   };
-  test::TempDir dir;
+  TempDir dir;
   for (const Row& row : rows) {
     const std::string path = dir / "made.docx";
-    test::writeDocx(path, row.input);
+    writeDocx(path, row.input);
     EXPECT_EQ(docxToText(path), row.expected) << row.input;
   }
 }
@@ -136,13 +136,13 @@ TEST(DocxToText, ConstructsOfRealDocuments) {
        "non</w:t><w:noBreakHyphen/><w:t>stop</w:t></w:r></w:p>",
        "cooperate non-stop"},
   };
-  test::TempDir dir;
+  TempDir dir;
   for (const ConstructRow& row : rows) {
     SCOPED_TRACE(row.construct);
     std::string path = kFixtures + row.input;
     if (row.input.rfind("<", 0) == 0) {
       path = dir / "made.docx";
-      std::vector<test::ZipEntry> parts;
+      std::vector<ZipEntry> parts;
       if (row.withNotes) {
         const std::string notes = noteParts("foot", "end");
         const std::size_t split = notes.find('\n');
@@ -155,16 +155,16 @@ TEST(DocxToText, ConstructsOfRealDocuments) {
                   "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes\" "
                   "Target=\"endnotes.xml\"/></Relationships>"}};
       }
-      test::writeDocx(path, row.input, parts);
+      writeDocx(path, row.input, parts);
     }
     EXPECT_EQ(docxToText(path), row.expected);
   }
 }
 
 TEST(DocxToText, WhatIsNotADocumentFailsNamingThePath) {
-  test::TempDir dir;
+  TempDir dir;
   const std::string path = dir / "notes.docx";
-  test::writeFile(path, "plain words");
+  writeFile(path, "plain words");
   try {
     docxToText(path);
     ADD_FAILURE() << "no failure";
@@ -174,4 +174,4 @@ TEST(DocxToText, WhatIsNotADocumentFailsNamingThePath) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/hostile_documents.h"
 #include "tests/support/meddling_host.h"
@@ -23,15 +24,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::RecordingHost;
-using test::ScopedWorkingDirectory;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 const std::string kCompleted = "info: Text Scanner: Operation Completed";
 
@@ -63,10 +57,10 @@ class KeywordSortFaults : public testing::Test {
 // Every hostile document is reported and stays (a folder named like one is passed over);
 // the run goes on to the end and moves the file that holds the term.
 TEST_F(KeywordSortFaults, HostileDocumentsStayAndTheRunGoesOn) {
-  const std::vector<test::HostileDocument> documents = test::hostileDocuments();
+  const std::vector<HostileDocument> documents = hostileDocuments();
   std::vector<std::string> expected{"found/", "found/good.txt"};
   std::size_t files = 0;
-  for (const test::HostileDocument& document : documents) {
+  for (const HostileDocument& document : documents) {
     document.make(folder_ / document.name);
     expected.push_back(document.name + (fs::is_directory(folder_ / document.name) ? "/" : ""));
     files += fs::is_regular_file(folder_ / document.name) ? 1 : 0;
@@ -125,7 +119,7 @@ TEST_F(KeywordSortFaults, AwkwardNamesAreReadAndMoved) {
                                        "-dash.docx"};
   for (const std::string& name : names) {
     if (name.ends_with(".docx"))
-      test::writeDocx(folder_ / name, "<w:p><w:r><w:t>a pear</w:t></w:r></w:p>");
+      writeDocx(folder_ / name, "<w:p><w:r><w:t>a pear</w:t></w:r></w:p>");
     else
       writeFile(folder_ / name, "a pear");
   }
@@ -147,54 +141,68 @@ TEST_F(KeywordSortFaults, AwkwardNamesAreReadAndMoved) {
   EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
 }
 
-// A file its user may not read is reported and stays; the others are sorted. Root reads
-// everything, so quillmore-cli runs as nobody.
-TEST_F(KeywordSortFaults, UnreadableFileIsReportedAndStays) {
-  const std::string asNobody = test::asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
-  fs::permissions(dir_.path(), fs::perms::all);
-  fs::permissions(folder_, fs::perms::all);
-  fs::permissions(work_, fs::perms::all);
-  writeFile(folder_ / "secret.txt", "a pear");
-  writeFile(folder_ / "open.txt", "a pear");
-  fs::permissions(folder_ / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
-  fs::permissions(folder_ / "open.txt", fs::perms::all);
-
-  const test::CliResult result =
-      test::runCli({"search-words", "pear", "found", folder_.string()}, work_, asNobody);
-
-  EXPECT_EQ(result.status, 3) << result.err;
-  EXPECT_NE(result.err.find((folder_ / "secret.txt").string()), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("[error] Text Scanner: Failed on secret.txt:\\n"), std::string::npos)
-      << result.err;
-  EXPECT_NE(result.out.find("didnt work"), std::string::npos) << result.out;
-  EXPECT_EQ(treeOf(folder_), (std::vector<std::string>{"found/", "found/open.txt", "secret.txt"}));
+// Makes dir/folder and dir/work open to everyone and returns the folder.
+fs::path openSortFolders(const TempDir& dir) {
+  const fs::path folder = dir.path() / "folder";
+  fs::create_directories(folder);
+  fs::create_directories(dir.path() / "work");
+  for (const fs::path& open : {dir.path(), folder, dir.path() / "work"})
+    fs::permissions(open, fs::perms::all);
+  return folder;
 }
 
-// A folder its user may not list ends the run unhandled, with no closing box.
-TEST_F(KeywordSortFaults, FolderThatCannotBeListedEndsTheRun) {
-  const std::string asNobody = test::asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
-  fs::permissions(dir_.path(), fs::perms::all);
-  fs::permissions(work_, fs::perms::all);
-  writeFile(folder_ / "a.txt", "a pear");
-  fs::permissions(folder_, fs::perms::owner_all);
+// Files and folders nobody may read, where root would get through. Each run starts in
+// dir/work and sorts dir/folder.
+const NobodyCase kKeywordSortAsNobody[] = {
+    // A file its user may not read is reported and stays; the others are sorted.
+    {"UnreadableFileIsReportedAndStays",
+     [](const TempDir& dir) {
+       const fs::path folder = openSortFolders(dir);
+       writeFile(folder / "secret.txt", "a pear");
+       writeFile(folder / "open.txt", "a pear");
+       fs::permissions(folder / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+       fs::permissions(folder / "open.txt", fs::perms::all);
+       return std::vector<std::string>{"search-words", "pear", "found", folder.string()};
+     },
+     [](const TempDir& dir, const CliResult& result) {
+       const fs::path folder = dir.path() / "folder";
+       EXPECT_EQ(result.status, 3) << result.err;
+       EXPECT_NE(result.err.find((folder / "secret.txt").string()), std::string::npos) << result.err;
+       EXPECT_NE(result.err.find("[error] Text Scanner: Failed on secret.txt:\\n"), std::string::npos)
+           << result.err;
+       EXPECT_NE(result.out.find("didnt work"), std::string::npos) << result.out;
+       EXPECT_EQ(treeOf(folder), (std::vector<std::string>{"found/", "found/open.txt", "secret.txt"}));
+     },
+     "work"},
+    // A folder its user may not list ends the run unhandled, with no closing box.
+    {"FolderThatCannotBeListedEndsTheRun",
+     [](const TempDir& dir) {
+       const fs::path folder = openSortFolders(dir);
+       writeFile(folder / "a.txt", "a pear");
+       fs::permissions(folder, fs::perms::owner_all);
+       return std::vector<std::string>{"search-words", "pear", "found", folder.string()};
+     },
+     [](const TempDir& dir, const CliResult& result) {
+       const fs::path folder = dir.path() / "folder";
+       EXPECT_EQ(result.status, 1) << result.err;
+       EXPECT_NE(result.err.find(folder.string()), std::string::npos) << result.err;
+       EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
+       EXPECT_EQ(treeOf(folder), std::vector<std::string>{"a.txt"});
+     },
+     "work"},
+};
 
-  const test::CliResult result =
-      test::runCli({"search-words", "pear", "found", folder_.string()}, work_, asNobody);
-
-  EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find(folder_.string()), std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
-  EXPECT_EQ(treeOf(folder_), std::vector<std::string>{"a.txt"});
-}
+using KeywordSortAsNobody = AsNobodyCases;
+TEST_P(KeywordSortAsNobody, KeepsWhatItCannotRead) { runCase(); }
+INSTANTIATE_TEST_SUITE_P(Cases, KeywordSortAsNobody, testing::ValuesIn(kKeywordSortAsNobody),
+                         AsNobodyCases::label);
 
 // Files that change between the listing and their turn: a text file and a document each
 // replaced by a folder of the same name, and a text file removed. Each is reported with
 // "didnt work" and left as it now is; the others are sorted and the closing box names the three.
 TEST_F(KeywordSortFaults, EntriesThatChangeDuringTheRunAreReportedAndTheRunGoesOn) {
   for (const char* name : {"a.txt", "b.txt", "d.txt", "e.txt"}) writeFile(folder_ / name, "a pear");
-  test::writeDocx(folder_ / "c.docx", "<w:p><w:r><w:t>a pear</w:t></w:r></w:p>");
+  writeDocx(folder_ / "c.docx", "<w:p><w:r><w:t>a pear</w:t></w:r></w:p>");
   const std::map<std::string, std::function<void(const fs::path&)>> changes{
       {"b.txt",
        [](const fs::path& path) {
@@ -208,7 +216,7 @@ TEST_F(KeywordSortFaults, EntriesThatChangeDuringTheRunAreReportedAndTheRunGoesO
        }},
       {"d.txt", [](const fs::path& path) { fs::remove(path); }}};
   const std::vector<std::string> listed = listNames(folder_.string());
-  test::MeddlingHost host([&](int refresh) {
+  MeddlingHost host([&](int refresh) {
     const std::string& entry = listed[static_cast<std::size_t>(refresh - 1)];
     if (changes.count(entry)) changes.at(entry)(folder_ / entry);
   });
@@ -284,7 +292,7 @@ TEST_P(KeywordSortTemporaries, LieInAPrivateFolderThatGoesWithTheRun) {
   fs::create_directories(temporaries);
   ScopedTmpdir tmpdir(temporaries);
   ScopedWorkingDirectory inWork(work_);
-  test::writeDocx(folder_ / "a.docx", "<w:p><w:r><w:t>a pear</w:t></w:r></w:p>");
+  writeDocx(folder_ / "a.docx", "<w:p><w:r><w:t>a pear</w:t></w:r></w:p>");
   TemporaryWatchingHost host(temporaries, GetParam().leave);
 
   try {
@@ -308,4 +316,4 @@ INSTANTIATE_TEST_SUITE_P(Ends, KeywordSortTemporaries,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -18,15 +18,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::RecordingHost;
-using test::ScopedWorkingDirectory;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 using Events = std::vector<std::string>;
 
@@ -212,10 +205,9 @@ TEST_F(KeywordSort, DocumentsAreSortedByTheirWrappedText) {
   fs::copy_file(kFixtures / "features_pandoc.docx", folder() / "features.docx");
   fs::copy_file(kFixtures / "two_paragraphs_pandoc.docx", folder() / "two.docx");
   // Each term below stands in its document, but the wrap splits it over two lines.
-  test::writeDocx(folder() / "hyphen.docx", paragraph(std::string(64, 'x') + " well-known"));
-  test::writeDocx(folder() / "dash.docx", paragraph(std::string(62, 'x') + " word--word"));
-  test::writeDocx(folder() / "long.docx",
-                  paragraph(std::string(65, 'x') + "splitterm" + std::string(76, 'y')));
+  writeDocx(folder() / "hyphen.docx", paragraph(std::string(64, 'x') + " well-known"));
+  writeDocx(folder() / "dash.docx", paragraph(std::string(62, 'x') + " word--word"));
+  writeDocx(folder() / "long.docx", paragraph(std::string(65, 'x') + "splitterm" + std::string(76, 'y')));
   std::map<std::string, std::string> text;
   for (const std::string name : {"features.docx", "two.docx", "hyphen.docx", "dash.docx", "long.docx"}) {
     text[name] = docxToText((folder() / name).string());
@@ -236,7 +228,7 @@ TEST_F(KeywordSort, DocumentsAreSortedByTheirWrappedText) {
 
 TEST_F(KeywordSort, DocumentsThatCannotBeConvertedStayAndTheRunGoesOn) {
   make({{"broken.docx", "not a zip archive"}, {"~$good.docx", "locked"}, {"empty.docx", ""}});
-  test::writeDocx(folder() / "good.docx", paragraph("a pear"));
+  writeDocx(folder() / "good.docx", paragraph("a pear"));
   runAndExpect("pear", "found",
                {{"broken.docx", failed()},
                 {"empty.docx", failed()},
@@ -275,7 +267,7 @@ TEST(KeywordSortRace, AFailureOnceTheTextIsWrittenGivesDidntWorkAlone) {
   fs::create_directories(dir.path() / "folder");
   fs::create_directories(dir.path() / "work");
   ScopedWorkingDirectory inWork(dir.path() / "work");
-  test::writeDocx(dir.path() / "folder" / "a.docx", paragraph("pear"));
+  writeDocx(dir.path() / "folder" / "a.docx", paragraph("pear"));
   MeddlingHost host;
   // The target becomes a file, so the document can't be moved into it.
   host.onRefresh = [&] {
@@ -337,4 +329,4 @@ TEST(KeywordSortFailures, ATargetThatCannotBeCreatedEndsTheRun) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

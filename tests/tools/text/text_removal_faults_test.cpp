@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/hostile_documents.h"
 #include "tests/support/recording_host.h"
@@ -16,14 +17,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 // The closing box of a run that failed on the source named name, with the one report's reason.
 std::string failedBox(const RecordingHost& host, const std::string& name) {
@@ -45,7 +40,7 @@ std::vector<std::string> lastEvents(const RecordingHost& host, std::size_t count
 // The result can't be written in full: the guard reports it, the run still closes, the
 // source and everything beside it stay as they were, and the disk holds only the output.
 TEST(TextRemovalFaults, FullDiskIsCaughtByTheGuardAndTheRunCompletes) {
-  test::SmallDisk disk(64);
+  SmallDisk disk(64);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   TempDir dir;
   std::string lines;
@@ -70,13 +65,13 @@ TEST(TextRemovalFaults, FullDiskIsCaughtByTheGuardAndTheRunCompletes) {
 // A document whose text does not fit: the extracted text can't be written, the outer guard
 // reports it, no result document is made, and the closing box names it.
 TEST(TextRemovalFaults, FullDiskDuringADocumentEndsInTheOuterGuard) {
-  test::SmallDisk disk(64);
+  SmallDisk disk(64);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   TempDir dir;
   std::string body;
   for (int i = 0; i < 4000; ++i)
     body += "<w:p><w:r><w:t>paragraph " + std::to_string(i) + " of the cat</w:t></w:r></w:p>";
-  test::writeDocx(dir.path() / "long.docx", body);
+  writeDocx(dir.path() / "long.docx", body);
   RecordingHost host;
 
   removeFromText("cat", dir / "long.docx", (disk.path() / "out").string(), host);
@@ -92,7 +87,7 @@ TEST(TextRemovalFaults, FullDiskDuringADocumentEndsInTheOuterGuard) {
 // leaves only the empty chosen + ".txt". A folder named like a document can't be opened at
 // all: the run ends there, before anything is created.
 TEST(TextRemovalFaults, HostileDocumentsFailInTheOuterGuard) {
-  for (const test::HostileDocument& document : test::hostileDocuments()) {
+  for (const HostileDocument& document : hostileDocuments()) {
     SCOPED_TRACE(document.name);
     TempDir dir;
     document.make(dir.path() / document.name);
@@ -122,7 +117,7 @@ TEST(TextRemovalFaults, HostileDocumentsFailInTheOuterGuard) {
 // text stays in chosen + ".txt", and the closing box names the document.
 TEST(TextRemovalFaults, NameTooLongForTheIntermediateFileFailsInTheInnerGuard) {
   TempDir dir;
-  test::writeDocx(dir.path() / "notes.docx", "<w:p><w:r><w:t>the cat sat</w:t></w:r></w:p>");
+  writeDocx(dir.path() / "notes.docx", "<w:p><w:r><w:t>the cat sat</w:t></w:r></w:p>");
   const std::string chosen = dir / std::string(250, 'n');
   RecordingHost host;
 
@@ -148,46 +143,46 @@ TEST(TextRemovalFaults, NameTooLongForTheOutputEndsTheRun) {
   EXPECT_EQ(treeOf(dir.path()), std::vector<std::string>{"notes.txt"});
 }
 
-// A source its user may not read ends the run unhandled before anything is created. Root
-// reads everything, so quillmore-cli runs as nobody.
-TEST(TextRemovalFaults, UnreadableSourceEndsTheRunWithNothingCreated) {
-  const std::string asNobody = test::asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
-  TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
-  writeFile(dir.path() / "secret.txt", "the cat\n");
-  fs::permissions(dir.path() / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+// Files nobody may read or places nobody may write, where root would get through: each ends
+// the run unhandled with nothing created.
+const NobodyCase kTextRemovalAsNobody[] = {
+    // A source its user may not read ends the run before anything is created.
+    {"UnreadableSourceEndsTheRunWithNothingCreated",
+     [](const TempDir& dir) {
+       fs::permissions(dir.path(), fs::perms::all);
+       writeFile(dir.path() / "secret.txt", "the cat\n");
+       fs::permissions(dir.path() / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+       return std::vector<std::string>{"remove-text", "cat", dir / "secret.txt", dir / "out"};
+     },
+     [](const TempDir& dir, const CliResult& result) {
+       EXPECT_EQ(result.status, 1) << result.err;
+       EXPECT_NE(result.err.find(dir / "secret.txt"), std::string::npos) << result.err;
+       EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
+       EXPECT_EQ(treeOf(dir.path()), std::vector<std::string>{"secret.txt"});
+     }},
+    // Where the chosen folder may not be written, chosen + ".txt" can't be created.
+    {"ChosenFolderThatCannotBeWrittenEndsTheRun",
+     [](const TempDir& dir) {
+       fs::permissions(dir.path(), fs::perms::all);
+       writeFile(dir.path() / "notes.txt", "the cat\n");
+       fs::permissions(dir.path() / "notes.txt", fs::perms::all);
+       fs::create_directory(dir.path() / "locked");
+       fs::permissions(dir.path() / "locked",
+                       fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+       return std::vector<std::string>{"remove-text", "cat", dir / "notes.txt", dir / "locked/out"};
+     },
+     [](const TempDir& dir, const CliResult& result) {
+       EXPECT_EQ(result.status, 1) << result.err;
+       EXPECT_NE(result.err.find(dir / "locked/out.txt"), std::string::npos) << result.err;
+       EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
+       EXPECT_TRUE(fs::is_empty(dir.path() / "locked"));
+     }},
+};
 
-  const test::CliResult result =
-      test::runCli({"remove-text", "cat", dir / "secret.txt", dir / "out"}, {}, asNobody);
-
-  EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find(dir / "secret.txt"), std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
-  EXPECT_EQ(treeOf(dir.path()), std::vector<std::string>{"secret.txt"});
-}
-
-// Where the chosen folder may not be written, chosen + ".txt" can't be created: unhandled,
-// nothing created.
-TEST(TextRemovalFaults, ChosenFolderThatCannotBeWrittenEndsTheRun) {
-  const std::string asNobody = test::asNobodyPrefix();
-  if (asNobody.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
-  TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
-  writeFile(dir.path() / "notes.txt", "the cat\n");
-  fs::permissions(dir.path() / "notes.txt", fs::perms::all);
-  fs::create_directory(dir.path() / "locked");
-  fs::permissions(dir.path() / "locked",
-                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-
-  const test::CliResult result =
-      test::runCli({"remove-text", "cat", dir / "notes.txt", dir / "locked/out"}, {}, asNobody);
-
-  EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find(dir / "locked/out.txt"), std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
-  EXPECT_TRUE(fs::is_empty(dir.path() / "locked"));
-}
+using TextRemovalAsNobody = AsNobodyCases;
+TEST_P(TextRemovalAsNobody, EndsTheRun) { runCase(); }
+INSTANTIATE_TEST_SUITE_P(Cases, TextRemovalAsNobody, testing::ValuesIn(kTextRemovalAsNobody),
+                         AsNobodyCases::label);
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

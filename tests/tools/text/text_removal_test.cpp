@@ -17,15 +17,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::commandAvailable;
-using test::readFile;
-using test::RecordingHost;
-using test::TempDir;
-using test::treeOf;
-using test::writeFile;
 
 const std::string kCompleted = "info: Remove Text: Operation Completed";
 const std::string kExists = "error: Remove Text: File you intend to create already exists!";
@@ -310,7 +303,7 @@ TEST_F(TextRemovalDocument, GivesTheResultDocumentAndLeavesNoIntermediateFile) {
   EXPECT_EQ(ours.find("paragraph"), std::string::npos) << ours;
   EXPECT_EQ(wordsOf(ours), wordsOf(edited_));
   if (!commandAvailable("pandoc")) GTEST_SKIP() << "pandoc is not installed (scripts/setup.sh installs it)";
-  const std::optional<std::string> theirs = test::pandocText(dir_.path() / "cleanfixed.docx");
+  const std::optional<std::string> theirs = pandocText(dir_.path() / "cleanfixed.docx");
   ASSERT_TRUE(theirs.has_value());
   EXPECT_EQ(wordsOf(*theirs), wordsOf(edited_));
 }
@@ -377,4 +370,4 @@ TEST(TextRemoval, DocumentThatCannotBeConvertedFailsInTheOuterGuard) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test
