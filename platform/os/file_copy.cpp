@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/os/file_descriptor.h"
+#include "platform/os/file_error.h"
 
 namespace fs = std::filesystem;
 
@@ -181,7 +182,9 @@ void copyRegularFile(const std::string& from, const std::string& to) {
   if (in.get() < 0) throwFileError("cannot open", from, errno);
   struct stat source;
   if (::fstat(in.get(), &source) != 0) throwFileError("cannot copy", from, errno);
-  if (!S_ISREG(source.st_mode)) throwFileError("cannot copy: not a regular file or folder", from, EINVAL);
+  if (!S_ISREG(source.st_mode))
+    throw FileError("cannot copy", from, std::make_error_code(std::errc::invalid_argument),
+                    "not a regular file or folder");
   const int flags = ::fcntl(in.get(), F_GETFL);
   if (flags < 0 || ::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
     throwFileError("cannot copy", from, errno);
@@ -204,7 +207,7 @@ void copyRegularFile(const std::string& from, const std::string& to) {
       throw;
     }
   }
-  if (out.release() != 0) {
+  if (out.close() != 0) {
     const int code = errno;
     ::unlink(to.c_str());
     throwFileError("cannot write", to, code);

@@ -7,6 +7,7 @@
 
 #include "platform/os/file_copy.h"
 #include "platform/os/file_descriptor.h"
+#include "platform/os/file_error.h"
 #include "platform/os/windows_path.h"
 
 namespace fs = std::filesystem;
@@ -25,8 +26,8 @@ namespace {
       throwWindowsError("cannot write", to, code);
     default:
       // Which side failed is not told: both paths are named.
-      throw fs::filesystem_error("cannot copy", windowsPath(from), windowsPath(to),
-                                 std::error_code(static_cast<int>(code), std::system_category()));
+      throw FileError("cannot copy", windowsPath(from), windowsPath(to),
+                      std::error_code(static_cast<int>(code), std::system_category()));
   }
 }
 
@@ -60,8 +61,10 @@ void copyRegularFile(const std::string& from, const std::string& to) {
   const fs::path source = windowsPath(from);
   std::error_code error;
   const fs::file_status status = fs::status(source, error);
-  if (error) throw fs::filesystem_error("cannot open", source, error);
-  if (!fs::is_regular_file(status)) throwFileError("cannot copy: not a regular file or folder", from, EINVAL);
+  if (error) throw FileError("cannot open", source, error);
+  if (!fs::is_regular_file(status))
+    throw FileError("cannot copy", source, std::make_error_code(std::errc::invalid_argument),
+                    "not a regular file or folder");
   // Taken before copying, which reads the file and so may touch its access time.
   WIN32_FILE_ATTRIBUTE_DATA times{};
   if (!::GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &times))

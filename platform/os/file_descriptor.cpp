@@ -16,6 +16,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/os/file_error.h"
+
 namespace qm {
 
 int FileDescriptor::take() { return std::exchange(fd_, -1); }
@@ -33,12 +35,7 @@ FileDescriptor::~FileDescriptor() {
   if (fd_ >= 0) ::_close(fd_);
 }
 
-int FileDescriptor::release() { return ::_close(std::exchange(fd_, -1)); }
-
-void throwFileError(const char* what, const std::string& path, int code) {
-  throw std::filesystem::filesystem_error(what, windowsPath(path),
-                                          std::error_code(code, std::generic_category()));
-}
+int FileDescriptor::close() { return ::_close(std::exchange(fd_, -1)); }
 
 // Windows keeps no named pipes among files; a link is looked for before the open, which
 // would follow it.
@@ -61,12 +58,7 @@ FileDescriptor::~FileDescriptor() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int FileDescriptor::release() { return ::close(std::exchange(fd_, -1)); }
-
-void throwFileError(const char* what, const std::string& path, int code) {
-  throw std::filesystem::filesystem_error(what, std::filesystem::path(path),
-                                          std::error_code(code, std::generic_category()));
-}
+int FileDescriptor::close() { return ::close(std::exchange(fd_, -1)); }
 
 namespace {
 

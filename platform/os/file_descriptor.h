@@ -17,7 +17,7 @@ class FileDescriptor {
   int take();
   // Closes now and returns close(2)'s result, so that a late write error (reported at close on
   // some file systems) is seen.
-  int release();
+  int close();
 
  private:
   int fd_;
@@ -32,11 +32,8 @@ enum class ExistingEntry {
 // Opens path for writing and returns its descriptor, which the caller closes. The open never
 // blocks (a named pipe or a device at path is refused, not waited on) and never follows a link
 // at path to a file elsewhere. Throws std::runtime_error naming path and what is there when the
-// entry is not a regular file, and std::filesystem::filesystem_error naming path when the file
+// entry is not a regular file, and qm::FileError (file_error.h) naming path when the file
 // can't be created or anything is there under kRefuse.
 int openOutput(const std::string& path, ExistingEntry existing);
-
-// Throws std::filesystem::filesystem_error for the system error code, naming path.
-[[noreturn]] void throwFileError(const char* what, const std::string& path, int code);
 
 }  // namespace qm

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/os/file_error.h"
+
 namespace qm {
 
 namespace {
@@ -40,7 +42,9 @@ std::size_t regularFileSize(const FileDescriptor& file, const std::string& path)
   if (::_fstat64(file.get(), &status) != 0) throwFileError("cannot read file", path, errno);
   if ((status.st_mode & _S_IFMT) == _S_IFDIR) throwFileError("cannot read file", path, EISDIR);
   // Pipes and devices may never end.
-  if ((status.st_mode & _S_IFMT) != _S_IFREG) throwFileError("not a regular file", path, EINVAL);
+  if ((status.st_mode & _S_IFMT) != _S_IFREG)
+    throw FileError("cannot read file", windowsPath(path), std::make_error_code(std::errc::invalid_argument),
+                    "not a regular file");
   return static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0);
 }
 
@@ -66,7 +70,9 @@ std::size_t regularFileSize(const FileDescriptor& file, const std::string& path)
   if (::fstat(file.get(), &status) != 0) throwFileError("cannot read file", path, errno);
   if (S_ISDIR(status.st_mode)) throwFileError("cannot read file", path, EISDIR);
   // Pipes and devices may never end.
-  if (!S_ISREG(status.st_mode)) throwFileError("not a regular file", path, EINVAL);
+  if (!S_ISREG(status.st_mode))
+    throw FileError("cannot read file", std::filesystem::path(path),
+                    std::make_error_code(std::errc::invalid_argument), "not a regular file");
   return static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0);
 }
 

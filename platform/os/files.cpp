@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/os/file_error.h"
 #include "platform/os/move_by_copy.h"
 
 namespace fs = std::filesystem;
@@ -30,8 +31,8 @@ constexpr const char* kSeparators = "/\\";
 constexpr const char* kSeparators = "/";
 
 [[noreturn]] void throwMoveError(int code, const std::string& from, const std::string& to) {
-  throw fs::filesystem_error("cannot move", fs::path(from), fs::path(to),
-                             std::error_code(code, std::generic_category()));
+  throw FileError("cannot move", fs::path(from), fs::path(to),
+                  std::error_code(code, std::generic_category()));
 }
 #endif
 
@@ -44,10 +45,30 @@ bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 
 
 std::vector<std::string> listNames(const std::string& folder) {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(folder))) {
-    names.push_back(entry.path().filename().string());
+  try {
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(folder))) {
+      names.push_back(entry.path().filename().string());
+    }
+  } catch (const fs::filesystem_error& failure) {
+    throw reworded("cannot list", failure);
   }
   return names;
+}
+
+void createFolders(const std::string& path) {
+  try {
+    fs::create_directories(fs::path(path));
+  } catch (const fs::filesystem_error& failure) {
+    throw reworded("cannot create folder", failure);
+  }
+}
+
+void removeFile(const std::string& path) {
+  try {
+    fs::remove(fs::path(path));
+  } catch (const fs::filesystem_error& failure) {
+    throw reworded("cannot remove", failure);
+  }
 }
 
 bool somethingAt(const std::string& path) {
@@ -84,8 +105,8 @@ void moveEntry(const std::string& from, const std::string& to) {
     moveByCopying(from, to);
     return;
   }
-  throw fs::filesystem_error("cannot move", windowsPath(from), windowsPath(to),
-                             std::error_code(static_cast<int>(code), std::system_category()));
+  throw FileError("cannot move", windowsPath(from), windowsPath(to),
+                  std::error_code(static_cast<int>(code), std::system_category()));
 }
 #else
 void moveEntry(const std::string& from, const std::string& to) {

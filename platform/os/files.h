@@ -6,8 +6,16 @@
 namespace qm {
 
 // The names of the entries directly inside folder (hidden ones included), in the order the
-// file system gives them. Throws std::filesystem::filesystem_error naming the folder.
+// file system gives them. Throws qm::FileError (file_error.h) naming the folder.
 std::vector<std::string> listNames(const std::string& folder);
+
+// Makes the folder at path and any missing folders above it; an existing folder is kept.
+// Throws qm::FileError naming path.
+void createFolders(const std::string& path);
+
+// Removes the file (or empty folder) at path; nothing there is no failure. Throws qm::FileError
+// naming path.
+void removeFile(const std::string& path);
 
 // True when anything, a dangling link included, is at path.
 bool somethingAt(const std::string& path);
@@ -15,7 +23,7 @@ bool somethingAt(const std::string& path);
 // Moves the entry at from to the new path to, which must not exist: an existing entry is
 // never replaced. Across file systems it is moved by copying (move_by_copy.h): nothing
 // half-written is left at to, and of the original only what was copied whole is deleted.
-// Throws std::filesystem::filesystem_error naming both paths, or std::runtime_error naming
+// Throws qm::FileError naming both paths, or std::runtime_error naming
 // what changed during a copying move and stays where it was.
 void moveEntry(const std::string& from, const std::string& to);
 

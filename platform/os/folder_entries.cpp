@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/os/file_descriptor.h"
+#include "platform/os/file_error.h"
 
 namespace qm {
 

@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "platform/os/file_error.h"
 #include "platform/os/folder_entries.h"
 #include "platform/os/windows_path.h"
 
@@ -39,14 +40,14 @@ std::vector<ListedEntry> entriesIn(const std::string& folder) {
                          type == fs::file_type::fifo || type == fs::file_type::socket;
     entries.push_back({utf8Of(listing->path().filename()), type == fs::file_type::regular, special});
   }
-  if (error) throw fs::filesystem_error("cannot list", windowsPath(folder), error);
+  if (error) throw FileError("cannot list", windowsPath(folder), error);
   return entries;
 }
 
 FollowedEntry follow(const std::string& path) {
   std::error_code error;
   const fs::file_status status = fs::status(windowsPath(path), error);
-  if (error) throw fs::filesystem_error("cannot copy", windowsPath(path), error);
+  if (error) throw FileError("cannot copy", windowsPath(path), error);
   if (status.type() == fs::file_type::regular) return {EntryKind::regularFile, {}};
   if (status.type() == fs::file_type::directory) return {EntryKind::folder, identityOf(path)};
   return {EntryKind::other, {}};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/os/file_copy.h"
+#include "platform/os/file_error.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_entries.h"
 
@@ -55,8 +56,8 @@ CopiedEntry copyAsMoved(const std::string& from, const std::string& to, const st
     fs::permissions(pathOf(to), status.permissions());
     fs::last_write_time(pathOf(to), fs::last_write_time(source));
   } else {
-    throw fs::filesystem_error("cannot move: not a file, folder or link", source,
-                               std::make_error_code(std::errc::not_supported));
+    throw FileError("cannot move", source, std::make_error_code(std::errc::not_supported),
+                    "not a file, folder or link");
   }
   return copied;
 }
@@ -173,7 +174,7 @@ void removeTemporary(const std::string& temporary) {
 
 void moveByCopying(const std::string& from, const std::string& to) {
   const auto moveFailed = [&](std::error_code code) {
-    return fs::filesystem_error("cannot move", pathOf(from), pathOf(to), code);
+    return FileError("cannot move", pathOf(from), pathOf(to), code);
   };
   if (somethingAt(to)) throw moveFailed(std::make_error_code(std::errc::file_exists));
   const std::string temporary = hiddenNameBeside(to);
@@ -185,6 +186,8 @@ void moveByCopying(const std::string& from, const std::string& to) {
     removeTemporary(temporary);
     // A failure on the copy's side is told with the names the user knows.
     if (lies(failure.path1(), pathOf(temporary))) throw moveFailed(failure.code());
+    // The standard library's own failures are said in the program's words.
+    if (dynamic_cast<const FileError*>(&failure) == nullptr) throw reworded("cannot move", failure);
     throw;
   } catch (...) {
     removeTemporary(temporary);

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/os/file_descriptor.h"
+#include "platform/os/file_error.h"
 #include "platform/os/files.h"
 
 namespace qm {
@@ -35,7 +36,7 @@ bool OpenFolder::holdsFolder(const std::string& name) const {
 
 void OpenFolder::makeFolder(const std::string& name) const {
   if (::mkdirat(descriptor_, name.c_str(), 0777) != 0)
-    throwFileError("cannot create directory", path_ + "/" + name, errno);
+    throwFileError("cannot create folder", path_ + "/" + name, errno);
 }
 
 void OpenFolder::moveInto(const std::string& name, const std::string& into) const {
@@ -48,9 +49,9 @@ void OpenFolder::moveInto(const std::string& name, const std::string& into) cons
     moveEntry(path_ + "/" + name, path_ + "/" + target);
     return;
   }
-  throw std::filesystem::filesystem_error("cannot move", std::filesystem::path(path_ + "/" + name),
-                                          std::filesystem::path(path_ + "/" + target),
-                                          std::error_code(code, std::generic_category()));
+  throw FileError("cannot move", std::filesystem::path(path_ + "/" + name),
+                  std::filesystem::path(path_ + "/" + target),
+                  std::error_code(code, std::generic_category()));
 }
 
 }  // namespace qm

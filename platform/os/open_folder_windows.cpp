@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/os/file_error.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_entries.h"
 #include "platform/os/open_folder.h"
@@ -14,8 +15,8 @@ namespace qm {
 OpenFolder::OpenFolder(const std::string& path) : path_(path) {
   std::error_code error;
   if (!fs::is_directory(pathOf(path), error))
-    throw fs::filesystem_error("cannot open folder", pathOf(path),
-                               error ? error : std::make_error_code(std::errc::not_a_directory));
+    throw FileError("cannot open folder", pathOf(path),
+                    error ? error : std::make_error_code(std::errc::not_a_directory));
 }
 
 OpenFolder::~OpenFolder() = default;
@@ -29,8 +30,11 @@ bool OpenFolder::holdsFolder(const std::string& name) const {
 
 void OpenFolder::makeFolder(const std::string& name) const {
   const fs::path path = pathOf(childOf(path_, name));
-  if (!fs::create_directory(path))
-    throw fs::filesystem_error("cannot create directory", path, std::make_error_code(std::errc::file_exists));
+  std::error_code error;
+  const bool made = fs::create_directory(path, error);
+  if (error || !made)
+    throw FileError("cannot create folder", path,
+                    error ? error : std::make_error_code(std::errc::file_exists));
 }
 
 void OpenFolder::moveInto(const std::string& name, const std::string& into) const {

@@ -13,6 +13,7 @@
 
 #include "platform/os/file_copy.h"
 #include "platform/os/file_descriptor.h"
+#include "platform/os/file_error.h"
 #include "platform/os/folder_entries.h"
 #include "platform/os/job_pool.h"
 #include "platform/os/processors.h"
@@ -24,7 +25,8 @@ namespace qm {
 namespace {
 
 [[noreturn]] void failNotCopyable(const std::string& path) {
-  throwFileError("cannot copy: not a regular file or folder", path, EINVAL);
+  throw FileError("cannot copy", path, std::make_error_code(std::errc::invalid_argument),
+                  "not a regular file or folder");
 }
 
 // The folders from the root down to path's own, each resolved.

@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/os/file_error.h"
+
 // Helpers for the Windows side of platform/: the program's paths are UTF-8 text, while the
 // wide-character calls of Windows take UTF-16.
 namespace qm {
@@ -19,10 +21,9 @@ inline std::string utf8Of(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-// Throws std::filesystem::filesystem_error for a Windows error code (GetLastError), naming path.
+// Throws qm::FileError for a Windows error code (GetLastError), naming path.
 [[noreturn]] inline void throwWindowsError(const char* what, const std::string& path, unsigned long code) {
-  throw std::filesystem::filesystem_error(what, windowsPath(path),
-                                          std::error_code(static_cast<int>(code), std::system_category()));
+  throw FileError(what, windowsPath(path), std::error_code(static_cast<int>(code), std::system_category()));
 }
 
 }  // namespace qm

@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "platform/os/file_descriptor.h"
+#include "platform/os/file_error.h"
 
 namespace qm {
 
@@ -42,7 +43,8 @@ LineReader::LineReader(const std::string& path, std::size_t bufferSize)
   // Pipes and devices may never end.
   if ((status.st_mode & _S_IFMT) != _S_IFREG) {
     close();
-    throwFileError("not a regular file", path, EINVAL);
+    throw FileError("cannot open", windowsPath(path), std::make_error_code(std::errc::invalid_argument),
+                    "not a regular file");
   }
 }
 #else
@@ -61,7 +63,8 @@ LineReader::LineReader(const std::string& path, std::size_t bufferSize)
   // Pipes and devices may never end.
   if (!S_ISREG(status.st_mode)) {
     close();
-    throwFileError("not a regular file", path, EINVAL);
+    throw FileError("cannot open", std::filesystem::path(path),
+                    std::make_error_code(std::errc::invalid_argument), "not a regular file");
   }
 }
 #endif

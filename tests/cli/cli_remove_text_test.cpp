@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Run{"OtherKind", "in.pdf", "cat", 0, "", "[error] Remove Text: File is not a txt file!\n",
                         std::vector<std::string>{"in.pdf"}},
                     Run{"MissingSource", "gone.txt", "", 1, "",
-                        "cannot open: No such file or directory [gone.txt]", std::vector<std::string>{}}),
+                        "cannot open gone.txt: No such file or directory", std::vector<std::string>{}}),
     [](const testing::TestParamInfo<Run>& row) { return row.param.name; });
 
 TEST(CliRemoveTextDocument, LeavesOnlyTheResultDocument) {

@@ -50,8 +50,7 @@ TEST_F(ImageTextPageTest, RunAfterACancelledDialogEndsWithDidntWork) {
   EXPECT_NE(out.find("didn't work\n"), std::string::npos) << out;
   EXPECT_EQ(dialogs_.boxes,
             std::vector<std::string>{"error: Image Text Extractor: Failed on (no folder chosen):\n"
-                                     "filesystem error: directory iterator cannot open directory: "
-                                     "No such file or directory []"});
+                                     "cannot list : No such file or directory"});
   EXPECT_EQ(heartbeats_, 1);
 }
 

@@ -96,7 +96,7 @@ void backUP(const std::string& name, const std::string& destination, const std::
   });
   // Made before the first entry is copied, with any missing folders above it; an empty
   // source gives an empty backup folder.
-  fs::create_directories(fs::path(backupFolder));
+  createFolders(backupFolder);
   for (const std::string& entry : names) {
     host.refreshBar();
     copier.copy(source + "/" + entry, backupFolder + "/" + entry);

@@ -120,7 +120,7 @@ void sortDocument(Search& search, const std::string& path, const std::string& na
   try {
     const std::string written = readTextFile(temporary, search.encoding);
     sortByText(search, written, path, name);
-    std::filesystem::remove(std::filesystem::path(temporary));
+    removeFile(temporary);
   } catch (const std::exception& failure) {
     search.host.trace("didnt work");
     search.failures.add(name, failure.what());
@@ -144,7 +144,7 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     host.inform(kKeywordSortTitle, "Folder already exists");
     return;
   }
-  std::filesystem::create_directories(std::filesystem::path(target));
+  createFolders(target);
   RunFailures failures;
   const Terms termList = splitAtWhiteSpace(terms);
   const std::string encoding = defaultEncoding();

@@ -140,8 +140,8 @@ void removeFromDocument(const std::string& text, const std::string& source, cons
       fixed.close();
       in.close();
       writeDocxWithParagraph(resultDocumentName(chosen), decodedTextOf(fixedPath, encoding));
-      std::filesystem::remove(extractedPath);
-      std::filesystem::remove(fixedPath);
+      removeFile(extractedPath);
+      removeFile(fixedPath);
     } catch (const std::exception& failure) {
       host.reportFailure(failure.what());
       host.trace("didn work");

@@ -76,8 +76,8 @@ TEST_F(OrganizerAsNobody, FolderTheUserMayNotWriteEndsWithDidntWork) {
 
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.out, "didn't work \n");
-  const std::string report = "filesystem error: cannot create directory: Permission denied [" +
-                             (folder / "Text_Files").string() + "]";
+  const std::string report =
+      "cannot create folder " + (folder / "Text_Files").string() + ": Permission denied";
   EXPECT_EQ(result.err, report + "\n[error] Organize Folder: Failed on a.txt:\\n" + report + "\n");
   EXPECT_TRUE(fs::is_regular_file(folder / "a.txt"));
 }

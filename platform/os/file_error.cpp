@@ -1,0 +1,33 @@
+#include "platform/os/file_error.h"
+
+#include "platform/os/windows_path.h"
+
+namespace qm {
+
+FileError::FileError(const std::string& what, const std::filesystem::path& path, std::error_code code)
+    : FileError(what, path, code, code.message()) {}
+
+FileError::FileError(const std::string& what, const std::filesystem::path& path, std::error_code code,
+                     const std::string& reason)
+    : std::filesystem::filesystem_error(what, path, code),
+      message_(what + " " + utf8Of(path) + ": " + reason) {}
+
+FileError::FileError(const std::string& what, const std::filesystem::path& from,
+                     const std::filesystem::path& to, std::error_code code)
+    : std::filesystem::filesystem_error(what, from, to, code),
+      message_(what + " " + utf8Of(from) + " to " + utf8Of(to) + ": " + code.message()) {}
+
+FileError fileError(const std::string& what, const std::string& path, int code) {
+  return FileError(what, windowsPath(path), std::error_code(code, std::generic_category()));
+}
+
+void throwFileError(const std::string& what, const std::string& path, int code) {
+  throw fileError(what, path, code);
+}
+
+FileError reworded(const std::string& what, const std::filesystem::filesystem_error& failure) {
+  if (failure.path2().empty()) return FileError(what, failure.path1(), failure.code());
+  return FileError(what, failure.path1(), failure.path2(), failure.code());
+}
+
+}  // namespace qm
