@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/failure_of.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
@@ -42,15 +43,6 @@ TEST(TextFileSearch, FindsANeedleAcrossAnyCutBetweenPieces) {
           << pieceBytes << " bytes a piece";
     }
   }
-}
-
-std::string failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::runtime_error& failure) {
-    return failure.what();
-  }
-  return "";
 }
 
 // The search of the bytes as they are read agrees with searching the whole reading, for texts

@@ -8,19 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/failure_of.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
 namespace {
-
-std::string failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::runtime_error& failure) {
-    return failure.what();
-  }
-  return "";
-}
 
 TEST(TextFile, ReadingGivesUniversalLineEnds) {
   TempDir dir;
