@@ -48,7 +48,7 @@ void EqualShareLayout::setGeometry(const QRect& rect) {
     // The first (spare % rows) rows take one pixel more, so the rows fill the rect exactly.
     const int share = spare / rows + (i < std::abs(spare % rows) ? (spare < 0 ? -1 : 1) : 0);
     QLayoutItem* item = items_[i];
-    const int height = std::max(natural[i] + share, item->minimumSize().height());
+    const int height = std::max(natural[static_cast<std::size_t>(i)] + share, item->minimumSize().height());
     item->setGeometry(QRect(rect.left(), top, rect.width(), height));
     top += height;
   }

@@ -234,7 +234,8 @@ Numbering readNumbering(DocxPackage& package, const std::string& partName) {
     for (pugi::xml_node level : item.children()) {
       if (localName(level) != "lvl") continue;
       const std::string_view format = attribute(child(level, "numFmt"), "val");
-      ordered[levelOf(attribute(level, "ilvl"))] = !format.empty() && format != "bullet" && format != "none";
+      ordered[static_cast<std::size_t>(levelOf(attribute(level, "ilvl")))] =
+          !format.empty() && format != "bullet" && format != "none";
     }
     abstracts[std::string(attribute(item, "abstractNumId"))] = std::move(ordered);
   }
@@ -363,8 +364,9 @@ std::string mapSymbolText(std::string_view text, SymbolFont font) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
     if (lead == 0xEF && i + 2 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0x80 &&
         (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
-      const char32_t code = 0xF000 | ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
-                            (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+      const auto code =
+          static_cast<char32_t>(0xF000 | ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
+                                (static_cast<unsigned char>(text[i + 2]) & 0x3F));
       appendUtf8(mapped, symbolFontToUnicode(font, code));
       i += 2;
     } else {

@@ -37,7 +37,7 @@ std::uint64_t countOf(std::string_view text, char byte) {
     const std::uint64_t found = ~(((same & kLow7) + kLow7) | same | kLow7);  // 0x80 in each
     count += ((found >> 7) * 0x0101010101010101ull) >> 56;                   // sum of the 0/1 bytes
   }
-  for (; i < text.size(); ++i) count += text[i] == byte ? 1 : 0;
+  for (; i < text.size(); ++i) count += text[i] == byte ? 1u : 0u;
   return count;
 }
 

@@ -81,7 +81,7 @@ void appendDecoded(std::string& out, std::string_view stretch) {
     if (lead < 0x80) {
       if (lead == '\r') {
         out += '\n';
-        i += i + 1 < stretch.size() && stretch[i + 1] == '\n' ? 2 : 1;
+        i += i + 1 < stretch.size() && stretch[i + 1] == '\n' ? 2u : 1u;
       } else {
         if (isReplaced(lead)) {
           out += kReplacement;
@@ -102,8 +102,8 @@ void appendDecoded(std::string& out, std::string_view stretch) {
     }
     char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
     int taken = 1;
-    while (taken < length && i + taken < stretch.size()) {
-      const unsigned char next = static_cast<unsigned char>(stretch[i + taken]);
+    while (taken < length && i + static_cast<std::size_t>(taken) < stretch.size()) {
+      const unsigned char next = static_cast<unsigned char>(stretch[i + static_cast<std::size_t>(taken)]);
       if (next < low || next > high) break;
       code = (code << 6) | (next & 0x3F);
       low = 0x80;

@@ -147,7 +147,8 @@ void checkPixels(const Pixels& pixels) {
   if (pixels.bands != 1 && pixels.bands != 3 && pixels.bands != 4) {
     throw std::runtime_error("the image has " + std::to_string(pixels.bands) + " bands");
   }
-  const auto expected = static_cast<std::size_t>(pixels.width) * pixels.height * pixels.bands;
+  const auto expected = static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) *
+                        static_cast<std::size_t>(pixels.bands);
   if (pixels.data.size() != expected) throw std::runtime_error("the image's pixels are incomplete");
 }
 

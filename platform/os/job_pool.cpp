@@ -31,7 +31,8 @@ bool JobPool::submitAll(std::vector<std::function<void()>> jobs) {
     --waitingForSpace_;
     if (failure_ || stopping_) return false;
     const std::size_t room = queueLimit_ - queue_.size();
-    const auto end = next + static_cast<std::ptrdiff_t>(std::min<std::size_t>(room, jobs.end() - next));
+    const auto end =
+        next + static_cast<std::ptrdiff_t>(std::min(room, static_cast<std::size_t>(jobs.end() - next)));
     const std::size_t added = static_cast<std::size_t>(end - next);
     queue_.insert(queue_.end(), std::make_move_iterator(next), std::make_move_iterator(end));
     next = end;

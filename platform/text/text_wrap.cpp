@@ -70,7 +70,9 @@ struct Text {
   std::size_t size = 0;              // characters
 
   // The class of character i, for i from -kPadding to size + kPadding - 1.
-  std::uint8_t at(std::ptrdiff_t i) const { return padded[static_cast<std::size_t>(i + kPadding)]; }
+  std::uint8_t at(std::ptrdiff_t i) const {
+    return padded[static_cast<std::size_t>(i + std::ptrdiff_t{kPadding})];
+  }
   bool is(std::size_t i, Class c) const { return (at(static_cast<std::ptrdiff_t>(i)) & c) != 0; }
   // The bytes of the characters [begin, end).
   std::size_t bytesOf(std::size_t begin, std::size_t end) const {
@@ -136,7 +138,7 @@ Text normalized(std::string_view utf8) {
       continue;
     }
     UChar32 c;
-    U8_NEXT(utf8.data(), i, length, c);
+    U8_NEXT(reinterpret_cast<const std::uint8_t*>(utf8.data()), i, length, c);
     if (c < 0) c = kReplacement;
     const std::size_t before = text.bytes.size();
     appendUtf8(text.bytes, static_cast<char32_t>(c));

@@ -25,15 +25,17 @@ std::vector<std::string> splitAtWhiteSpace(std::string_view utf8) {
   for (std::int32_t i = 0; i < length;) {
     const std::int32_t begin = i;
     UChar32 c;
-    U8_NEXT(utf8.data(), i, length, c);
+    U8_NEXT(reinterpret_cast<const std::uint8_t*>(utf8.data()), i, length, c);
     if (c >= 0 && isWhiteSpace(c)) {
-      if (pieceBegin >= 0) pieces.emplace_back(utf8.substr(pieceBegin, begin - pieceBegin));
+      if (pieceBegin >= 0)
+        pieces.emplace_back(
+            utf8.substr(static_cast<std::size_t>(pieceBegin), static_cast<std::size_t>(begin - pieceBegin)));
       pieceBegin = -1;
     } else if (pieceBegin < 0) {
       pieceBegin = begin;
     }
   }
-  if (pieceBegin >= 0) pieces.emplace_back(utf8.substr(pieceBegin));
+  if (pieceBegin >= 0) pieces.emplace_back(utf8.substr(static_cast<std::size_t>(pieceBegin)));
   return pieces;
 }
 

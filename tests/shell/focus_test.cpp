@@ -37,7 +37,7 @@ class FocusTest : public ShellFixture {
 
 struct Raised {
   const char* navigation;
-  int page;
+  std::size_t page;
 };
 
 void PrintTo(const Raised& raised, std::ostream* out) { *out << raised.navigation; }

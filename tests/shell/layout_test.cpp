@@ -121,7 +121,7 @@ TEST_F(LayoutTest, ResizingGivesAllHeightToThePageAreaAndKeepsTheBannerCentred) 
 }
 
 struct PageRows {
-  int page;
+  std::size_t page;
   int titlePaddingBelow;
 };
 

@@ -123,7 +123,8 @@ TEST(TreeCopy, ManyFilesInManyFoldersAllArrive) {
     expected.push_back(name + "/");
     for (int file = 0; file < 50; ++file) {
       const std::string path = name + "/" + std::to_string(file);
-      writeFile(dir.path() / "source" / path, std::string(static_cast<std::size_t>(file * 97), 'a' + folder));
+      writeFile(dir.path() / "source" / path,
+                std::string(static_cast<std::size_t>(file * 97), static_cast<char>('a' + folder)));
       expected.push_back(path);
     }
   }

@@ -56,7 +56,7 @@ class LineReaderSplits : public testing::TestWithParam<Split> {};
 TEST_P(LineReaderSplits, AtEveryKindOfLineEndWhateverTheBufferSize) {
   TempDir dir;
   writeFile(dir.path() / "in.txt", GetParam().bytes);
-  for (std::size_t size : {2, 3, 5, 1 << 20}) {
+  for (std::size_t size : {2u, 3u, 5u, 1u << 20}) {
     EXPECT_EQ(linesOf(dir / "in.txt", size), GetParam().lines) << "buffer " << size;
   }
 }

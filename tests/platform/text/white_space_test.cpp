@@ -46,7 +46,7 @@ TEST(SplitsAtWhiteSpace, TheSameCharactersAsPython) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::vector<char32_t> pythonSpaces;
   for (const std::string& number : splitAtWhiteSpace(readFile(out)))
-    pythonSpaces.push_back(std::stoul(number));
+    pythonSpaces.push_back(static_cast<char32_t>(std::stoul(number)));
   std::vector<char32_t> ours;
   for (char32_t c = 1; c < 0x110000; ++c) {
     if (c >= 0xD800 && c < 0xE000) continue;

@@ -231,8 +231,8 @@ TEST_P(ImageTextFails, EndsWithDidntWorkAndTheFailureBox) {
   std::vector<std::string> story{"bar: start"};
   if (*GetParam().failingImage != '\0') {
     const std::vector<std::string> listed = listNames(folder);
-    const std::size_t failing =
-        std::find(listed.begin(), listed.end(), GetParam().failingImage) - listed.begin();
+    const auto failing = static_cast<std::size_t>(
+        std::find(listed.begin(), listed.end(), GetParam().failingImage) - listed.begin());
     story = storyOf(dir, listed, {}, failing);
     story.push_back("bar: refresh");
   }
@@ -281,7 +281,8 @@ TEST(ImageText, FailureStopsTheRunThereWhateverTheWorkersReadAhead) {
   putImages(dir, images);
   writeFile(dir.path() / "broken.png", "not a PNG");
   const std::vector<std::string> listed = listNames(dir.str());
-  const std::size_t broken = std::find(listed.begin(), listed.end(), "broken.png") - listed.begin();
+  const auto broken =
+      static_cast<std::size_t>(std::find(listed.begin(), listed.end(), "broken.png") - listed.begin());
   RecordingHost host;
 
   tesseract(dir.str(), host);
@@ -303,10 +304,10 @@ TEST(ImageText, MissingEngineEndsTheRunAtTheFirstImage) {
   for (const char* name : {"n1.txt", "n2.txt", "n3.docx", "n4"}) writeFile(dir.path() / name, name);
   const std::vector<std::string> before = treeOf(dir.path());
   const std::vector<std::string> listed = listNames(dir.str());
-  const std::size_t firstImage =
-      std::find_if(listed.begin(), listed.end(),
-                   [&](const std::string& name) { return images.count(name) > 0; }) -
-      listed.begin();
+  const auto firstImage =
+      static_cast<std::size_t>(std::find_if(listed.begin(), listed.end(),
+                                            [&](const std::string& name) { return images.count(name) > 0; }) -
+                               listed.begin());
   ScopedWorkingDirectory inside(workingDirectory.path());
   RecordingHost host;
 

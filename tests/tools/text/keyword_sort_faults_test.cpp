@@ -63,7 +63,7 @@ TEST_F(KeywordSortFaults, HostileDocumentsStayAndTheRunGoesOn) {
   for (const HostileDocument& document : documents) {
     document.make(folder_ / document.name);
     expected.push_back(document.name + (fs::is_directory(folder_ / document.name) ? "/" : ""));
-    files += fs::is_regular_file(folder_ / document.name) ? 1 : 0;
+    files += fs::is_regular_file(folder_ / document.name) ? 1u : 0u;
   }
   writeFile(folder_ / "good.txt", "a pear");
   std::sort(expected.begin(), expected.end());
