@@ -54,7 +54,7 @@ class NewsHttp : public testing::Test {
       userAgent_ = request.get_header_value("User-Agent");
       response.set_content(kArticle, "text/html");
     });
-    http.Get(R"(/hop/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+    http.Get(R"(/hop/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
       const int left = std::stoi(request.matches[1]);
       response.set_redirect(left <= 1 ? "/article" : "/hop/" + std::to_string(left - 1));
     });
