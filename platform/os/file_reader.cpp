@@ -1,5 +1,7 @@
 #include "platform/os/file_reader.h"
 
+#include <cerrno>
+
 #include "platform/os/file_error.h"
 
 namespace qm {

@@ -1,14 +1,24 @@
 #include "platform/os/file_descriptor.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "platform/os/file_reader.h"
+#include "platform/text/line_reader.h"
+#include "tests/support/failure_of.h"
+#include "tests/support/temp_dir.h"
 
 namespace qm::test {
 namespace {
@@ -119,6 +129,42 @@ TEST(DescriptorInterrupted, WriteAllBytesWritesEveryByteThroughSignalsAndShortWr
   EXPECT_TRUE(written);
   EXPECT_EQ(got.size(), data.size());
   EXPECT_TRUE(got == data);
+}
+
+// Each reader opens its input through openInput and regularFileSize with verbs of its own;
+// the messages are the readers' as they have always been.
+TEST(InputFiles, AreRefusedWithEachReadersMessage) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "folder");
+  const std::string pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // A writer holds the pipe open, so that opening it for reading could not wait even if it tried.
+  const int writer = ::open(pipe.c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  struct Row {
+    const char* label;
+    std::string path;
+    std::string fileReader;
+    std::string lineReader;
+  };
+  const std::string missing = dir / "missing";
+  const std::string folder = dir / "folder";
+  const std::vector<Row> rows{
+      {"missing", missing, "cannot open file " + missing + ": No such file or directory",
+       "cannot open " + missing + ": No such file or directory"},
+      {"folder", folder, "cannot read file " + folder + ": Is a directory",
+       "cannot open " + folder + ": Is a directory"},
+      {"named pipe", pipe, "cannot read file " + pipe + ": not a regular file",
+       "cannot open " + pipe + ": not a regular file"},
+      {"device", "/dev/null", "cannot read file /dev/null: not a regular file",
+       "cannot open /dev/null: not a regular file"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(failureOf([&] { FileReader reader(row.path); }), row.fileReader);
+    EXPECT_EQ(failureOf([&] { LineReader reader(row.path); }), row.lineReader);
+  }
+  ::close(writer);
 }
 
 }  // namespace
