@@ -359,16 +359,13 @@ SymbolFont symbolFontOf(pugi::xml_node fonts) {
 // text with each private-use code of a symbol font (U+F020-U+F0FF) replaced by its Unicode.
 std::string mapSymbolText(std::string_view text, SymbolFont font) {
   std::string mapped;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    if (lead == 0xEF && i + 2 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0x80 &&
-        (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
-      const char32_t code = 0xF000 | ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
-                            (static_cast<unsigned char>(text[i + 2]) & 0x3F);
-      appendUtf8(mapped, symbolFontToUnicode(font, code));
-      i += 2;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const std::optional<char32_t> code = nextUtf8(text, i);
+    if (code && *code >= 0xF000 && *code <= 0xF0FF) {
+      appendUtf8(mapped, symbolFontToUnicode(font, *code));
     } else {
-      mapped += text[i];
+      mapped.append(text.substr(start, i - start));
     }
   }
   return mapped;
