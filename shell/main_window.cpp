@@ -12,15 +12,15 @@ namespace qm {
 MainWindow::MainWindow(DialogProvider& dialogs, const QImage& banner)
     : bar_(new processing_bar(this)),
       shell_{dialogs, *bar_, [] { Threader(); }},
-      banner_(new Banner(banner, this)),
-      mainView_(new MainView(shell_, this)) {
+      banner_(new Banner(banner, this)) {
+  auto* mainView = new MainView(shell_, this);
   setWindowTitle("Quillmore");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   // The window may be made narrower than its contents; they are then cut at the edges.
   layout->setSizeConstraint(QLayout::SetNoConstraint);
-  layout->addWidget(mainView_, 1);
+  layout->addWidget(mainView, 1);
   layout->addWidget(banner_);
   layout->addWidget(bar_, 0, Qt::AlignHCenter);
 

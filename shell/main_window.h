@@ -20,7 +20,6 @@ class MainWindow : public QWidget {
 
   ShellContext& shell() { return shell_; }
   processing_bar& bar() { return *bar_; }
-  MainView& mainView() { return *mainView_; }
   Banner& banner() { return *banner_; }
 
  protected:
@@ -30,7 +29,6 @@ class MainWindow : public QWidget {
   processing_bar* bar_;
   ShellContext shell_;
   Banner* banner_;
-  MainView* mainView_;
 };
 
 }  // namespace qm

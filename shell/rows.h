@@ -35,8 +35,9 @@ class ChooserRow : public ArgumentRow {
  public:
   ChooserRow(const QString& caption, DialogKind dialog, DialogProvider& dialogs, QWidget* parent);
 
-  // The chooser action: enable and clear the display, forget the path, show the dialog,
-  // remember its answer, show it, disable the display again.
+  // What the page's chooser action for this row does (the page connects the button to that
+  // action): enable and clear the display, forget the path, show the dialog, remember its
+  // answer, show it, disable the display again.
   void choose();
 
   std::optional<std::string> value() const override;

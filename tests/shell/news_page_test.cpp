@@ -28,7 +28,7 @@ class NewsPageTest : public ShellFixture {
     page->getDest();
     page->findChild<EntryRow*>()->entry()->setText(QString::fromStdString(address));
     StreamCapture capturedOut = captureStdout();
-    page->runButton()->click();
+    runButton(page)->click();
     return capturedOut.text();
   }
 

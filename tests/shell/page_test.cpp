@@ -23,11 +23,14 @@ class TestPage : public Page {
  public:
   TestPage(ShellContext& shell, QWidget* parent) : Page(shell, "Test\npage", parent) {
     operation = [](const Arguments&, ToolHost&) {};
-    folder = addChooserRow("Choose a folder", DialogKind::ChooseFolder);
-    file = addChooserRow("Name a file", DialogKind::SaveFile);
+    folder = addChooserRow("Choose a folder", DialogKind::ChooseFolder, &TestPage::getFolder);
+    file = addChooserRow("Name a file", DialogKind::SaveFile, &TestPage::getDest);
     words = addEntryRow("Type words:");
     addRunRow({words, folder, file}, kTestOperation);
   }
+
+  void getFolder() { folder->choose(); }
+  void getDest() { file->choose(); }
 
   ChooserRow* folder;
   ChooserRow* file;
@@ -42,15 +45,20 @@ class TestPage : public Page {
 class ShortPage : public Page {
  public:
   ShortPage(ShellContext& shell, QWidget* parent) : Page(shell, "Short", parent) {
-    const ChooserRow* folder = addChooserRow("Choose a folder", DialogKind::ChooseFolder);
+    folder_ = addChooserRow("Choose a folder", DialogKind::ChooseFolder, &ShortPage::getFolder);
     const EntryRow* words = addEntryRow("Type words:");
-    addRunRow({words, folder}, TestPage::kTestOperation);
+    addRunRow({words, folder_}, TestPage::kTestOperation);
   }
+
+  void getFolder() { folder_->choose(); }
+
+ private:
+  ChooserRow* folder_;
 };
 
 class PageTest : public ShellFixture {
  protected:
-  PageTest() : page_(new TestPage(window_.shell(), &window_.mainView())) {}
+  PageTest() : page_(new TestPage(window_.shell(), &view())) {}
 
   void chooseBoth() {
     dialogs_.answer("/in");
@@ -92,7 +100,7 @@ TEST_F(PageTest, CancelledDialogLeavesAnEmptyPathThatRunPassesOn) {
   EXPECT_EQ(page_->folder->value(), "");
   Arguments seen;
   page_->operation = [&](const Arguments& a, ToolHost&) { seen = a; };
-  page_->runButton()->click();
+  runButton(page_)->click();
   EXPECT_EQ(seen, (Arguments{"", "", "/out/name"}));
 }
 
@@ -136,13 +144,13 @@ TEST_F(PageTest, RunPassesTypedTextUnchangedInTheOperationsOrder) {
   page_->words->entry()->setText("  two  words ");
   Arguments seen;
   page_->operation = [&](const Arguments& a, ToolHost&) { seen = a; };
-  page_->runButton()->click();
+  runButton(page_)->click();
   EXPECT_EQ(seen, (Arguments{"  two  words ", "/in", "/out/name"}));
   EXPECT_EQ(heartbeats_, 1);
 }
 
 TEST_F(PageTest, RunRowWithTooFewRowsForItsOperationIsRefused) {
-  EXPECT_THROW(ShortPage(window_.shell(), &window_.mainView()), std::logic_error);
+  EXPECT_THROW(ShortPage(window_.shell(), &view()), std::logic_error);
 }
 
 TEST_F(PageTest, RunWithAChooserNeverUsedReportsAndDoesNothingElse) {
@@ -151,7 +159,7 @@ TEST_F(PageTest, RunWithAChooserNeverUsedReportsAndDoesNothingElse) {
   bool ran = false;
   page_->operation = [&](const Arguments&, ToolHost&) { ran = true; };
   StreamCapture capturedErr = captureStderr();
-  page_->runButton()->click();
+  runButton(page_)->click();
   const std::string err = capturedErr.text();
   EXPECT_FALSE(ran);
   EXPECT_NE(err.find("Name a file"), std::string::npos) << err;
@@ -170,7 +178,7 @@ TEST_F(PageTest, UnhandledFailureIsReportedShownInAnErrorBoxAndStopsTheBar) {
   };
   StreamCapture capturedOut = captureStdout();
   StreamCapture capturedErr = captureStderr();
-  page_->runButton()->click();
+  runButton(page_)->click();
   const std::string err = capturedErr.text();
   const std::string out = capturedOut.text();
   EXPECT_EQ(out, "before the failure\n");
@@ -209,7 +217,7 @@ TEST_F(PageTest, AConsoleThatCannotBeWrittenStillGetsTheFailureReported) {
   StreamCapture capturedErr = captureStderr();
   {
     const FullStdout full;
-    EXPECT_NO_THROW(page_->runButton()->click());
+    EXPECT_NO_THROW(runButton(page_)->click());
   }
   EXPECT_EQ(capturedErr.text(), "cannot copy /in/x: Permission denied\n");
   EXPECT_EQ(heartbeats_, 0);
@@ -232,7 +240,7 @@ TEST_F(PageTest, GatheredTraceGoesOutBeforeEachBox) {
     capturedOut.emplace(StreamCapture::Stream::Output);
   };
   capturedOut.emplace(StreamCapture::Stream::Output);
-  page_->runButton()->click();
+  runButton(page_)->click();
   EXPECT_EQ(capturedOut->text(), "");
   EXPECT_EQ(outAtBox, (std::vector<std::string>{"one\ntwo\n", "three\n"}));
   EXPECT_EQ(dialogs_.boxes,
@@ -249,7 +257,7 @@ TEST_F(PageTest, RunPressedInsideARefreshRunsNestedAndItsHeartbeatComesFirst) {
     story.push_back("run " + std::to_string(run) + " starts");
     host.startBar();
     if (run == 1) {
-      QTimer::singleShot(0, page_->runButton(), &QPushButton::click);
+      QTimer::singleShot(0, runButton(page_), &QPushButton::click);
       host.refreshBar();
       host.refreshBar();
     } else {
@@ -257,7 +265,7 @@ TEST_F(PageTest, RunPressedInsideARefreshRunsNestedAndItsHeartbeatComesFirst) {
     }
     story.push_back("run " + std::to_string(run) + " ends, bar " + std::to_string(window_.bar().value()));
   };
-  page_->runButton()->click();
+  runButton(page_)->click();
   EXPECT_EQ(story, (std::vector<std::string>{"run 1 starts", "run 2 starts", "run 2 ends, bar 0", "heartbeat",
                                              "run 1 ends, bar 0", "heartbeat"}));
   EXPECT_FALSE(window_.bar().running());
@@ -276,7 +284,7 @@ TEST_F(PageTest, ClosingTheWindowDuringARunEndsTheToolWithoutBoxOrHeartbeat) {
     host.inform("Test", "Operation Completed");
   };
   StreamCapture capturedOut = captureStdout();
-  page_->runButton()->click();
+  runButton(page_)->click();
   EXPECT_EQ(capturedOut.text(), "handled before the close\n");
   EXPECT_FALSE(window_.isVisible());
   EXPECT_FALSE(touchedAfterRefresh);
@@ -293,7 +301,7 @@ TEST_F(PageTest, AfterTheWindowClosedEveryWindowCallOfAToolFailsAsClosed) {
     host.inform("Test", "too late");
     ++reached;
   };
-  page_->runButton()->click();
+  runButton(page_)->click();
   EXPECT_EQ(reached, 1);
   EXPECT_TRUE(dialogs_.boxes.empty());
   EXPECT_EQ(heartbeats_, 0);

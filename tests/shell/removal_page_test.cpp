@@ -29,7 +29,7 @@ TEST_F(RemovalPageTest, RunDeletesTheTypedTextFromTheChosenFile) {
   entries[0]->entry()->setText(" cat");
 
   StreamCapture capturedOut = captureStdout();
-  page->runButton()->click();
+  runButton(page)->click();
   const std::string out = capturedOut.text();
 
   EXPECT_EQ(readFile(dir.path() / "clean.txt"), "the sat\nno match\n");
