@@ -10,9 +10,8 @@
 namespace qm {
 
 MainWindow::MainWindow(DialogProvider& dialogs, const QImage& banner)
-    : bar_(new processing_bar(this)),
-      shell_{dialogs, *bar_, [] { Threader(); }},
-      banner_(new Banner(banner, this)) {
+    : bar_(new processing_bar(this)), shell_{dialogs, *bar_, [] { Threader(); }} {
+  auto* bannerLabel = new Banner(banner, this);
   auto* mainView = new MainView(shell_, this);
   setWindowTitle("Quillmore");
   auto* layout = new QVBoxLayout(this);
@@ -21,7 +20,7 @@ MainWindow::MainWindow(DialogProvider& dialogs, const QImage& banner)
   // The window may be made narrower than its contents; they are then cut at the edges.
   layout->setSizeConstraint(QLayout::SetNoConstraint);
   layout->addWidget(mainView, 1);
-  layout->addWidget(banner_);
+  layout->addWidget(bannerLabel);
   layout->addWidget(bar_, 0, Qt::AlignHCenter);
 
   // The window may be made smaller than at its start, but never so small that a row, a Run or

@@ -19,8 +19,6 @@ class MainWindow : public QWidget {
   MainWindow(DialogProvider& dialogs, const QImage& banner);
 
   ShellContext& shell() { return shell_; }
-  processing_bar& bar() { return *bar_; }
-  Banner& banner() { return *banner_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -28,7 +26,6 @@ class MainWindow : public QWidget {
  private:
   processing_bar* bar_;
   ShellContext shell_;
-  Banner* banner_;
 };
 
 }  // namespace qm

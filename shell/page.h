@@ -27,8 +27,6 @@ class Page : public QFrame {
   // other pages, so that the keyboard reaches only the page that is seen.
   void show();
 
-  QLabel* title() const { return title_; }
-
  protected:
   // A chooser row whose button runs action, the page's chooser action for that row (which calls
   // the row's choose()).
@@ -53,7 +51,6 @@ class Page : public QFrame {
 
   ShellContext& shell_;
   EqualShareLayout* rows_;
-  QLabel* title_;
   QPushButton* runButton_ = nullptr;
 };
 

@@ -43,7 +43,6 @@ class ChooserRow : public ArgumentRow {
   std::optional<std::string> value() const override;
   QString label() const override { return button_->text(); }
 
-  QLineEdit* display() const { return display_; }
   QPushButton* button() const { return button_; }
 
  private:
@@ -65,8 +64,6 @@ class EntryRow : public ArgumentRow {
 
   std::optional<std::string> value() const override;
   QString label() const override { return prompt_->text(); }
-
-  QLineEdit* entry() const { return entry_; }
 
  private:
   QLineEdit* entry_;

@@ -23,7 +23,7 @@ TEST_F(BackupPageTest, RunBacksUpTheChosenFolderUnderTheTypedName) {
   page()->getPath();
   dialogs_.answer(QString::fromStdString(dir / "data"));
   page()->getFolder();
-  page()->findChild<EntryRow*>()->entry()->setText("bk");
+  field(page()->findChild<EntryRow*>())->setText("bk");
 
   StreamCapture capturedOut = captureStdout();
   runButton(page())->click();
@@ -47,7 +47,7 @@ TEST_F(BackupPageTest, RunWithAnEmptyNameAsksForTheMissingField) {
 }
 
 TEST_F(BackupPageTest, RunWithAChooserNeverUsedStartsNothing) {
-  page()->findChild<EntryRow*>()->entry()->setText("bk");
+  field(page()->findChild<EntryRow*>())->setText("bk");
   runButton(page())->click();
   EXPECT_TRUE(dialogs_.boxes.empty());
   EXPECT_EQ(heartbeats_, 0);

@@ -80,7 +80,7 @@ TEST_F(FocusTest, EnterInAnEntryOrOnRunPressesThePagesRun) {
   navigation("Backup")->click();
   auto* backup = page<Page2>();
   ASSERT_NE(backup, nullptr);
-  QLineEdit* name = backup->findChild<EntryRow*>()->entry();
+  QLineEdit* name = field(backup->findChild<EntryRow*>());
   name->setText("weekly");
   const std::vector<std::string> missingField{"info: Backup: Missing Field"};
 

@@ -89,14 +89,14 @@ TEST_F(LayoutTest, TheSmallestWindowCutsOffNoRowAndNoButton) {
 }
 
 TEST_F(LayoutTest, BannerAndBarFillTheBottomOfTheWindow) {
-  const QRect banner = window_.banner().geometry();
-  const QRect bar = window_.bar().geometry();
-  EXPECT_EQ(view().geometry().bottom() + 1, banner.top());
-  EXPECT_EQ(banner.size(), QSize(700, 111));
-  EXPECT_EQ(bar.width(), 444);
-  EXPECT_EQ(bar.left(), (700 - 444) / 2);
-  EXPECT_EQ(bar.bottom() + 1, window_.height());
-  EXPECT_EQ(banner.bottom() + 1, bar.top());
+  const QRect bannerRect = banner().geometry();
+  const QRect barRect = bar().geometry();
+  EXPECT_EQ(view().geometry().bottom() + 1, bannerRect.top());
+  EXPECT_EQ(bannerRect.size(), QSize(700, 111));
+  EXPECT_EQ(barRect.width(), 444);
+  EXPECT_EQ(barRect.left(), (700 - 444) / 2);
+  EXPECT_EQ(barRect.bottom() + 1, window_.height());
+  EXPECT_EQ(bannerRect.bottom() + 1, barRect.top());
 }
 
 TEST_F(LayoutTest, ResizingGivesAllHeightToThePageAreaAndKeepsTheBannerCentred) {
@@ -109,10 +109,10 @@ TEST_F(LayoutTest, ResizingGivesAllHeightToThePageAreaAndKeepsTheBannerCentred) 
   window_.resize(width, 750);
   QApplication::processEvents();
   EXPECT_EQ(pageContainer()->height(), areaHeight + 100);
-  EXPECT_EQ(window_.banner().size(), QSize(width, 111));
-  EXPECT_EQ(window_.bar().width(), 444);
+  EXPECT_EQ(banner().size(), QSize(width, 111));
+  EXPECT_EQ(bar().width(), 444);
   // The 700-pixel image is cut at both sides.
-  const QImage shown = window_.banner().grab().toImage();
+  const QImage shown = banner().grab().toImage();
   ASSERT_EQ(shown.width(), width);
   EXPECT_EQ(shown.pixelColor(0, 10), blankBanner().pixelColor(cut, 10));
   EXPECT_EQ(shown.pixelColor(width - 1, 10), blankBanner().pixelColor(699 - cut, 10));
@@ -138,10 +138,10 @@ TEST_P(PageLayoutTest, RowsShareTheSpareHeightBelowTheTitle) {
   }
   const qsizetype argumentRows = page->findChildren<ArgumentRow*>(Qt::FindDirectChildrenOnly).size();
   ASSERT_EQ(rows.size(), argumentRows + (runButton(page) != nullptr ? 1 : 0));
-  const QRect title = page->title()->geometry();
-  EXPECT_EQ(title.top(), 20);
-  EXPECT_LE(std::abs(title.center().x() - page->width() / 2), 1);
-  EXPECT_EQ(rows.front()->geometry().top(), title.bottom() + 1 + GetParam().titlePaddingBelow);
+  const QRect titleRect = title(page)->geometry();
+  EXPECT_EQ(titleRect.top(), 20);
+  EXPECT_LE(std::abs(titleRect.center().x() - page->width() / 2), 1);
+  EXPECT_EQ(rows.front()->geometry().top(), titleRect.bottom() + 1 + GetParam().titlePaddingBelow);
   EXPECT_EQ(rows.back()->geometry().bottom(), page->height() - 1);
   const int share = rows.front()->height() - rows.front()->sizeHint().height();
   EXPECT_GT(share, 0);
@@ -152,7 +152,7 @@ TEST_P(PageLayoutTest, RowsShareTheSpareHeightBelowTheTitle) {
       EXPECT_EQ(rows[i]->geometry().top(), rows[i - 1]->geometry().bottom() + 1);
     }
   }
-  EXPECT_EQ(page->title()->font().pointSize(), 18);
+  EXPECT_EQ(title(page)->font().pointSize(), 18);
   EXPECT_EQ(page->grab().toImage().pixelColor(2, 2), QColor(Qt::black));
 }
 

@@ -65,13 +65,13 @@ TEST_F(MainWindowTest, TypedTextAndChosenPathsSurviveSwitchingPages) {
   navigation("Backup")->click();
   dialogs_.answer("/data/out");
   backup->getPath();
-  QLineEdit* name = backup->findChild<EntryRow*>()->entry();
+  QLineEdit* name = field(backup->findChild<EntryRow*>());
   name->setText("  weekly copy ");
   navigation("Search Text File")->click();
   navigation("Backup")->click();
   EXPECT_EQ(uppermost(), backup);
   EXPECT_EQ(name->text(), "  weekly copy ");
-  EXPECT_EQ(backup->findChildren<ChooserRow*>()[0]->display()->text(), "/data/out");
+  EXPECT_EQ(field(backup->findChildren<ChooserRow*>()[0])->text(), "/data/out");
   EXPECT_EQ(backup->findChildren<ChooserRow*>()[0]->value(), "/data/out");
 }
 

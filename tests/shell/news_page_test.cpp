@@ -26,7 +26,7 @@ class NewsPageTest : public ShellFixture {
     auto* page = this->page<htmlExtract>();
     dialogs_.answer(QString::fromStdString(dir_ / "saved"));
     page->getDest();
-    page->findChild<EntryRow*>()->entry()->setText(QString::fromStdString(address));
+    field(page->findChild<EntryRow*>())->setText(QString::fromStdString(address));
     StreamCapture capturedOut = captureStdout();
     runButton(page)->click();
     return capturedOut.text();

@@ -72,31 +72,31 @@ class PageTest : public ShellFixture {
 
 TEST_F(PageTest, ChooserRowShowsOnlyTheNewPathAndStaysDisabled) {
   ChooserRow& row = *page_->folder;
-  EXPECT_FALSE(row.display()->isEnabled());
+  EXPECT_FALSE(field(&row)->isEnabled());
   EXPECT_EQ(row.value(), std::nullopt);
 
   dialogs_.answer("/first/folder");
   row.choose();
-  EXPECT_EQ(row.display()->text(), "/first/folder");
+  EXPECT_EQ(field(&row)->text(), "/first/folder");
 
   // While the dialog is open the display is enabled, cleared, and nothing is remembered.
   dialogs_.whileOpen([&] {
-    EXPECT_TRUE(row.display()->isEnabled());
-    EXPECT_EQ(row.display()->text(), "");
+    EXPECT_TRUE(field(&row)->isEnabled());
+    EXPECT_EQ(field(&row)->text(), "");
     EXPECT_EQ(row.value(), std::nullopt);
   });
   dialogs_.answer("/second");
   row.choose();
-  EXPECT_EQ(row.display()->text(), "/second");
+  EXPECT_EQ(field(&row)->text(), "/second");
   EXPECT_EQ(row.value(), "/second");
-  EXPECT_FALSE(row.display()->isEnabled());
-  EXPECT_EQ(row.display()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_FALSE(field(&row)->isEnabled());
+  EXPECT_EQ(field(&row)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
 TEST_F(PageTest, CancelledDialogLeavesAnEmptyPathThatRunPassesOn) {
   chooseBoth();
   page_->folder->choose();  // no answer queued: cancelled
-  EXPECT_EQ(page_->folder->display()->text(), "");
+  EXPECT_EQ(field(page_->folder)->text(), "");
   EXPECT_EQ(page_->folder->value(), "");
   Arguments seen;
   page_->operation = [&](const Arguments& a, ToolHost&) { seen = a; };
@@ -127,7 +127,7 @@ TEST_F(PageTest, LongPathIsElidedInTheMiddleAndKeptWhole) {
   const QString path = "/start/" + QString(300, 'x') + "/the-end.txt";
   dialogs_.answer(path);
   page_->file->choose();
-  const QLineEdit& display = *page_->file->display();
+  const QLineEdit& display = *field(page_->file);
   EXPECT_TRUE(display.text().startsWith("/start/")) << display.text().toStdString();
   EXPECT_TRUE(display.text().endsWith("/the-end.txt")) << display.text().toStdString();
   EXPECT_LE(display.fontMetrics().horizontalAdvance(display.text()), display.contentsRect().width());
@@ -141,7 +141,7 @@ TEST_F(PageTest, LongPathIsElidedInTheMiddleAndKeptWhole) {
 
 TEST_F(PageTest, RunPassesTypedTextUnchangedInTheOperationsOrder) {
   chooseBoth();
-  page_->words->entry()->setText("  two  words ");
+  field(page_->words)->setText("  two  words ");
   Arguments seen;
   page_->operation = [&](const Arguments& a, ToolHost&) { seen = a; };
   runButton(page_)->click();
@@ -186,8 +186,8 @@ TEST_F(PageTest, UnhandledFailureIsReportedShownInAnErrorBoxAndStopsTheBar) {
   EXPECT_EQ(dialogs_.boxes,
             std::vector<std::string>{"error: Test Tool: cannot copy /in/x: Permission denied"});
   EXPECT_EQ(heartbeats_, 0);
-  EXPECT_FALSE(window_.bar().running());
-  EXPECT_EQ(window_.bar().value(), 0);
+  EXPECT_FALSE(bar().running());
+  EXPECT_EQ(bar().value(), 0);
 }
 
 // Standard output sent to /dev/full for the life of the object: every write to it fails.
@@ -263,12 +263,12 @@ TEST_F(PageTest, RunPressedInsideARefreshRunsNestedAndItsHeartbeatComesFirst) {
     } else {
       host.stopBar();
     }
-    story.push_back("run " + std::to_string(run) + " ends, bar " + std::to_string(window_.bar().value()));
+    story.push_back("run " + std::to_string(run) + " ends, bar " + std::to_string(bar().value()));
   };
   runButton(page_)->click();
   EXPECT_EQ(story, (std::vector<std::string>{"run 1 starts", "run 2 starts", "run 2 ends, bar 0", "heartbeat",
                                              "run 1 ends, bar 0", "heartbeat"}));
-  EXPECT_FALSE(window_.bar().running());
+  EXPECT_FALSE(bar().running());
 }
 
 TEST_F(PageTest, ClosingTheWindowDuringARunEndsTheToolWithoutBoxOrHeartbeat) {

@@ -26,7 +26,7 @@ TEST_F(RemovalPageTest, RunDeletesTheTypedTextFromTheChosenFile) {
   EXPECT_EQ(dialogs_.opened, (std::vector<DialogKind>{DialogKind::OpenFile, DialogKind::SaveNewFile}));
   const QList<EntryRow*> entries = page->findChildren<EntryRow*>();
   ASSERT_EQ(entries.size(), 1);
-  entries[0]->entry()->setText(" cat");
+  field(entries[0])->setText(" cat");
 
   StreamCapture capturedOut = captureStdout();
   runButton(page)->click();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -40,6 +42,17 @@ class ShellFixture : public testing::Test {
     }
     return nullptr;
   }
+
+  processing_bar& bar() { return *window_.findChild<processing_bar*>(); }
+  Banner& banner() { return *window_.findChild<Banner*>(); }
+
+  // page's title: the one label among its own children (the rows hold the others).
+  static QLabel* title(const QWidget* page) {
+    return page->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  }
+
+  // The path display of a chooser row, or the entry field of an entry row.
+  static QLineEdit* field(const QWidget* row) { return row->findChild<QLineEdit*>(); }
 
   // The navigation button with this caption.
   QPushButton* navigation(const QString& caption) {
