@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/failure_of.h"
 #include "tests/support/loopback_server.h"
 
 namespace qm::test {
@@ -15,12 +16,7 @@ namespace {
 
 // Runs httpGet and returns the exception's message ("" when it returned).
 std::string failureOf(const std::string& address, const HttpGetOptions& options) {
-  try {
-    httpGet(address, options);
-  } catch (const std::runtime_error& failure) {
-    return failure.what();
-  }
-  return "";
+  return test::failureOf([&] { httpGet(address, options); });
 }
 
 TEST(Http, AnswerLargerThanTheLimitIsRefused) {

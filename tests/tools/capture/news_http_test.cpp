@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/failure_of.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/raw_answer_server.h"
 #include "tests/support/recording_host.h"
@@ -130,12 +131,7 @@ class NewsHttp : public testing::Test {
 
   // Runs website on address and returns the exception's message ("" when it returned).
   std::string failureOf(const std::string& address) {
-    try {
-      website(output_, address, host_);
-    } catch (const std::runtime_error& failure) {
-      return failure.what();
-    }
-    return "";
+    return test::failureOf([&] { website(output_, address, host_); });
   }
   std::string written() const { return readFile(output_ + ".txt"); }
 
