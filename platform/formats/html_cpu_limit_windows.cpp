@@ -1,4 +1,4 @@
-// The Windows side of CpuTimeLimit; the POSIX one is in html_cpu_limit.cpp. Windows has no
+// The Windows side of CpuTimeLimit; the POSIX one is in html_cpu_limit_posix.cpp. Windows has no
 // timer on a thread's CPU clock, so the call is stopped only where it leaves an unstoppable
 // stretch, against the thread's CPU time.
 #include <windows.h>

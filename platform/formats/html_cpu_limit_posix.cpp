@@ -1,7 +1,3 @@
-#include "platform/formats/html_cpu_limit.h"
-
-// The Windows side is in html_cpu_limit_windows.cpp.
-#ifndef _WIN32
 #include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
@@ -13,6 +9,8 @@
 #include <csignal>
 #include <memory>
 #include <mutex>
+
+#include "platform/formats/html_cpu_limit.h"
 
 namespace qm {
 
@@ -190,5 +188,3 @@ void CpuTimeLimit::leaveUnstoppable() {
 }
 
 }  // namespace qm
-
-#endif

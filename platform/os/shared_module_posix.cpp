@@ -1,10 +1,8 @@
-#include "platform/os/shared_module.h"
-
-// The Windows side is in shared_module_windows.cpp.
-#ifndef _WIN32
 #include <dlfcn.h>
 
 #include <stdexcept>
+
+#include "platform/os/shared_module.h"
 
 namespace qm {
 
@@ -32,4 +30,3 @@ void* sharedModuleSymbol(const std::string& path, const char* name) {
 }
 
 }  // namespace qm
-#endif

@@ -1,7 +1,3 @@
-#include "platform/os/folder_entries.h"
-
-// The Windows side is in folder_entries_windows.cpp.
-#ifndef _WIN32
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -11,6 +7,7 @@
 
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
+#include "platform/os/folder_entries.h"
 
 namespace qm {
 
@@ -65,5 +62,3 @@ FolderIdentity makeFolder(const std::string& path) {
 }
 
 }  // namespace qm
-
-#endif

@@ -1,7 +1,3 @@
-#include "platform/os/open_folder.h"
-
-// The Windows side is in open_folder_windows.cpp.
-#ifndef _WIN32
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -14,6 +10,7 @@
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
+#include "platform/os/open_folder.h"
 
 namespace qm {
 
@@ -55,5 +52,3 @@ void OpenFolder::moveInto(const std::string& name, const std::string& into) cons
 }
 
 }  // namespace qm
-
-#endif
