@@ -18,6 +18,8 @@ namespace qm {
 // that thread alone; the handler jumps out of the call, or leaves the jump to the end of the
 // unstoppable stretch it interrupted.
 struct CpuTimeLimit::State {
+  explicit State(std::chrono::nanoseconds limit) : budget(limit) {}
+
   CpuBudget budget;
   sigjmp_buf stop{};
   sigset_t previousMask{};
@@ -142,8 +144,7 @@ class ThreadTimer {
 
 }  // namespace
 
-CpuTimeLimit::CpuTimeLimit(std::chrono::nanoseconds limit)
-    : state_(std::make_unique<State>(CpuBudget(limit))) {}
+CpuTimeLimit::CpuTimeLimit(std::chrono::nanoseconds limit) : state_(std::make_unique<State>(limit)) {}
 
 CpuTimeLimit::~CpuTimeLimit() = default;
 

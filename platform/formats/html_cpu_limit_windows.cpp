@@ -13,6 +13,8 @@
 namespace qm {
 
 struct CpuTimeLimit::State {
+  explicit State(std::chrono::nanoseconds limit) : budget(limit) {}
+
   CpuBudget budget;
   std::jmp_buf stop{};
 };
@@ -31,8 +33,7 @@ std::chrono::nanoseconds threadCpuTime() {
   return std::chrono::nanoseconds((ticks(kernel) + ticks(user)) * 100);  // ticks of 100 ns
 }
 
-CpuTimeLimit::CpuTimeLimit(std::chrono::nanoseconds limit)
-    : state_(std::make_unique<State>(CpuBudget(limit))) {}
+CpuTimeLimit::CpuTimeLimit(std::chrono::nanoseconds limit) : state_(std::make_unique<State>(limit)) {}
 
 CpuTimeLimit::~CpuTimeLimit() = default;
 
