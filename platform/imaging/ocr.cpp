@@ -86,7 +86,7 @@ void checkPixels(const Pixels& pixels) {
   if (pixels.data.size() != expected) throw std::runtime_error("the image's pixels are incomplete");
 }
 
-// The text api reads in the pixels, the engine cleared after.
+// The text the engine reads in the pixels; it holds no image afterwards, also when it fails.
 std::string recognize(tesseract::TessBaseAPI& api, const Pixels& pixels, int resolution) {
   api.SetImage(pixels.data.data(), pixels.width, pixels.height, pixels.bands, pixels.width * pixels.bands);
   if (resolution > 0) api.SetSourceResolution(resolution);
