@@ -1,3 +1,4 @@
+// The POSIX side of CpuTimeLimit; the Windows one is in html_cpu_limit_windows.cpp.
 #include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// The POSIX side of ocr.cpp.
 #include <locale.h>
 
 #include <cstdio>

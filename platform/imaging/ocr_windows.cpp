@@ -1,5 +1,6 @@
-// Windows has no locale objects to switch between: the calling thread gets a C library locale
-// of its own instead, whose numeric part is "C" while the engine runs.
+// The Windows side of ocr.cpp. Windows has no locale objects to switch between: the calling
+// thread gets a C library locale of its own instead, whose numeric part is "C" while the engine
+// runs.
 #include <locale.h>
 #include <stdio.h>
 

@@ -1,3 +1,4 @@
+// The POSIX side of executable_path.h.
 #include <system_error>
 
 #include "platform/os/executable_path.h"

@@ -1,3 +1,4 @@
+// The Windows side of executable_path.h.
 #include <windows.h>
 
 #include <string>

@@ -1,4 +1,4 @@
-// The Windows copy of a regular file; the POSIX one is in file_copy.cpp.
+// The Windows copy of a regular file; the POSIX one is in file_copy_posix.cpp.
 #include <windows.h>
 
 #include <cerrno>

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cerrno>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace qm {
 
@@ -22,6 +25,35 @@ class FileDescriptor {
  private:
   int fd_;
 };
+
+// Calls call again for as long as it fails (a negative result) with EINTR, a signal having
+// come before it did anything; returns its first other result, errno kept from it.
+template <typename Call>
+auto retryOnInterrupt(Call call) {
+  for (;;) {
+    const auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+// Reads up to size bytes from fd into data, again when a signal interrupts the read. Returns
+// the count, 0 only at the end of the file (or for a size of 0), or -1 with errno set.
+std::ptrdiff_t readSome(int fd, char* data, std::size_t size);
+
+// Writes all of bytes to fd, writing on after a signal or a short write. Returns false, with
+// errno set, when a write fails; what was written before it stays written.
+bool writeAllBytes(int fd, std::string_view bytes);
+
+// Opens path for reading and returns its descriptor, which the caller closes. The open never
+// blocks (a named pipe at path is opened without waiting for a writer, so that the caller can
+// refuse it) and a link at path is followed. Throws qm::FileError (file_error.h) "VERB PATH:
+// REASON" when it fails.
+int openInput(const std::string& path, const std::string& verb);
+
+// The size of the regular file open as file, 0 for a negative one. Throws qm::FileError "VERB
+// PATH: REASON" for a folder, a pipe or a device (which may never end) or when the file can't
+// be looked at.
+std::size_t regularFileSize(const FileDescriptor& file, const std::string& path, const std::string& verb);
 
 // What opening an output does with an entry that is already at its path.
 enum class ExistingEntry {

@@ -1,13 +1,5 @@
 #include "platform/os/file_writer.h"
 
-#ifdef _WIN32
-#include <io.h>
-
-#include <climits>
-#else
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -25,7 +17,7 @@ FileWriter::FileWriter(const std::string& path, ExistingEntry existing, std::siz
     : path_(path),
       buffer_(new char[std::max<std::size_t>(bufferSize, 1)]),
       capacity_(std::max<std::size_t>(bufferSize, 1)),
-      fd_(openOutput(path, existing)) {}
+      file_(openOutput(path, existing)) {}
 
 FileWriter::~FileWriter() {
   try {
@@ -51,46 +43,19 @@ void FileWriter::flush() {
   writeOut(std::string_view(buffer_.get(), count));
 }
 
-#ifdef _WIN32
 void FileWriter::writeOut(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const auto size = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX));
-    const int written = ::_write(fd_, bytes.data(), size);
-    if (written < 0) throwFileError("cannot write", path_, errno);
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  if (!writeAllBytes(file_.get(), bytes)) throwFileError("cannot write", path_, errno);
 }
-#else
-void FileWriter::writeOut(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) throwFileError("cannot write", path_, errno);
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-#endif
 
 void FileWriter::close() {
-  if (fd_ < 0) return;
-  const int fd = fd_;
+  if (file_.get() < 0) return;
   try {
     flush();
   } catch (...) {
-    fd_ = -1;
-#ifdef _WIN32
-    ::_close(fd);
-#else
-    ::close(fd);
-#endif
+    file_.close();
     throw;
   }
-  fd_ = -1;
-#ifdef _WIN32
-  if (::_close(fd) != 0) throwFileError("cannot write", path_, errno);
-#else
-  if (::close(fd) != 0) throwFileError("cannot write", path_, errno);
-#endif
+  if (file_.close() != 0) throwFileError("cannot write", path_, errno);
 }
 
 }  // namespace qm

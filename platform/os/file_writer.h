@@ -38,7 +38,7 @@ class FileWriter {
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
-  int fd_ = -1;
+  FileDescriptor file_;
 };
 
 }  // namespace qm

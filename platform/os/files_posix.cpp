@@ -1,3 +1,4 @@
+// The POSIX side of files.cpp.
 #include <fcntl.h>
 #include <stdio.h>
 

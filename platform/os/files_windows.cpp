@@ -1,3 +1,4 @@
+// The Windows side of files.cpp.
 #include <windows.h>
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// The POSIX side of folder_entries.h; the Windows one is in folder_entries_windows.cpp.
 #include <dirent.h>
 #include <sys/stat.h>
 

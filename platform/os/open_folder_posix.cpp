@@ -1,3 +1,4 @@
+// The POSIX side of open_folder.h; the Windows one is in open_folder_windows.cpp.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>

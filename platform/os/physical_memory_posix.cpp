@@ -1,3 +1,4 @@
+// The POSIX side of physical_memory.h.
 #include <unistd.h>
 
 #include "platform/os/physical_memory.h"

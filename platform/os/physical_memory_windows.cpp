@@ -1,3 +1,4 @@
+// The Windows side of physical_memory.h.
 #include <windows.h>
 
 #include "platform/os/physical_memory.h"

@@ -1,3 +1,4 @@
+// The POSIX side of private_folder.cpp.
 #include <stdlib.h>
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The Windows side of private_folder.cpp.
 #include <cerrno>
 #include <filesystem>
 #include <random>

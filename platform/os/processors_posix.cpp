@@ -1,3 +1,4 @@
+// The POSIX side of processors.cpp.
 #include <sched.h>
 
 #include "platform/os/processors_system.h"

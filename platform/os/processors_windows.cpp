@@ -1,3 +1,4 @@
+// The Windows side of processors.cpp.
 #include <windows.h>
 
 #include <bit>

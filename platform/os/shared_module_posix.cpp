@@ -1,3 +1,4 @@
+// The POSIX side of shared_module.h; the Windows one is in shared_module_windows.cpp.
 #include <dlfcn.h>
 
 #include <stdexcept>

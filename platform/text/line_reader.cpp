@@ -1,83 +1,25 @@
 #include "platform/text/line_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-
-#include <climits>
-#include <filesystem>
-
-#include "platform/os/windows_path.h"
-#else
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
 
 namespace qm {
 
-#ifdef _WIN32
 LineReader::LineReader(const std::string& path, std::size_t bufferSize)
     : path_(path),
+      file_(openInput(path, "cannot open")),
       buffer_(new char[std::max<std::size_t>(bufferSize, 2)]),
       capacity_(std::max<std::size_t>(bufferSize, 2)) {
-  const std::filesystem::path file = windowsPath(path);
-  fd_ = ::_wopen(file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-  if (fd_ < 0) {
-    // Windows refuses to open a folder as a file, and says only that access is denied.
-    std::error_code ignored;
-    throwFileError("cannot open", path, std::filesystem::is_directory(file, ignored) ? EISDIR : errno);
-  }
-  struct _stat64 status {};
-  if (::_fstat64(fd_, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR) {
-    close();
-    throwFileError("cannot open", path, EISDIR);
-  }
-  // Pipes and devices may never end.
-  if ((status.st_mode & _S_IFMT) != _S_IFREG) {
-    close();
-    throw FileError("cannot open", windowsPath(path), std::make_error_code(std::errc::invalid_argument),
-                    "not a regular file");
-  }
+  // Refuses a folder, a pipe or a device.
+  regularFileSize(file_, path, "cannot open");
 }
-#else
-LineReader::LineReader(const std::string& path, std::size_t bufferSize)
-    : path_(path),
-      buffer_(new char[std::max<std::size_t>(bufferSize, 2)]),
-      capacity_(std::max<std::size_t>(bufferSize, 2)) {
-  // Not blocking on open, so that a named pipe is refused below instead of waiting forever.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) throwFileError("cannot open", path, errno);
-  struct stat status {};
-  if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
-    close();
-    throwFileError("cannot open", path, EISDIR);
-  }
-  // Pipes and devices may never end.
-  if (!S_ISREG(status.st_mode)) {
-    close();
-    throw FileError("cannot open", std::filesystem::path(path),
-                    std::make_error_code(std::errc::invalid_argument), "not a regular file");
-  }
-}
-#endif
-
-LineReader::~LineReader() { close(); }
 
 void LineReader::close() {
-#ifdef _WIN32
-  if (fd_ >= 0) ::_close(fd_);
-#else
-  if (fd_ >= 0) ::close(fd_);
-#endif
-  fd_ = -1;
+  if (file_.get() >= 0) file_.close();
 }
 
 bool LineReader::fill() {
@@ -93,15 +35,7 @@ bool LineReader::fill() {
     buffer_ = std::move(larger);
     capacity_ *= 2;
   }
-#ifdef _WIN32
-  const auto room = static_cast<unsigned>(std::min<std::size_t>(capacity_ - end_, INT_MAX));
-  const int count = ::_read(fd_, buffer_.get() + end_, room);
-#else
-  ssize_t count = 0;
-  do {
-    count = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
-  } while (count < 0 && errno == EINTR);
-#endif
+  const std::ptrdiff_t count = readSome(file_.get(), buffer_.get() + end_, capacity_ - end_);
   if (count < 0) throwFileError("cannot read", path_, errno);
   if (count == 0) return false;
   end_ += static_cast<std::size_t>(count);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/file_descriptor.h"
+
 namespace qm {
 
 // Reads a file line by line as bytes, through one large buffer, so memory stays flat whatever
@@ -21,7 +23,6 @@ class LineReader {
   // Opens path for reading. Throws std::runtime_error naming the path when it cannot be opened
   // or is not a regular file (a folder, a pipe or a device).
   explicit LineReader(const std::string& path, std::size_t bufferSize = std::size_t{1} << 20);
-  ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -36,7 +37,7 @@ class LineReader {
   bool fill();
 
   std::string path_;
-  int fd_ = -1;
+  FileDescriptor file_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t begin_ = 0;

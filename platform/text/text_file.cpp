@@ -46,18 +46,6 @@ void writeBytes(const std::string& path, std::string_view bytes) {
   out.close();
 }
 
-}  // namespace
-
-std::string_view platformLineEnd() {
-#ifdef _WIN32
-  return "\r\n";
-#else
-  return "\n";
-#endif
-}
-
-namespace {
-
 // Turns "\r\n" and lone "\r" into "\n" in place.
 void toUniversalLineEnds(std::string& text) {
   std::size_t out = text.find('\r');

@@ -38,35 +38,40 @@ std::string times(const std::string& piece, std::size_t count) {
 // them: refused after a second or two of the parse's CPU time. Pages as large whose tags don't
 // pile up in the parser (siblings, tags inside a comment or a script, self-closed foreign
 // elements, elements the parser closes itself, the unclosed tags of sloppy pages, long text in
-// bold) are read.
+// bold) are read. Each page is made when its case runs, not when the cases are listed, so the
+// other tests of this executable don't pay for making them.
 struct Nesting {
   const char* what;
-  std::string html;
+  std::string (*html)();
   bool refused;
 };
 
 std::vector<Nesting> nestings() {
   return {
-      {"nested divs", times("<div>", 100000), true},
-      {"nested bold", times("<b>", 100000), true},
-      {"nested sections in a span", "<span>" + times("<section class=x>", 100000), true},
-      {"nested divs after a script closed in capitals", "<script>x</SCRIPT>" + times("<div>", 100000), true},
-      {"nested divs after an empty comment", "<!-->" + times("<div>", 100000), true},
-      {"nested divs after a comment closed with --!>", "<!-- a --!>" + times("<div>", 100000), true},
-      {"nested divs after a style element in svg", "<svg><style>" + times("<div>", 100000), true},
-      {"text in bold under nested divs", times("<div>", 20000) + "<b>" + std::string(400000, 'x'), true},
-      {"sibling divs", times("<div>x</div>", 100000), false},
-      {"divs in an unclosed comment", "<!-- " + times("<div>", 100000), false},
-      {"divs in a script", "<script>" + times("<div>", 100000) + "</script>", false},
-      {"self-closed svg groups", "<svg>" + times("<g/>", 100000) + "</svg>", false},
-      {"paragraphs and list items", times("<p>a<li>b", 100000), false},
-      {"void elements", times("<br><img src=x>", 100000), false},
-      {"unclosed links", times("<a href=\"/n\">news link ", 25000), false},
-      {"list items closing their spans", "<ul>" + times("<li><span>item text here</li>", 15000) + "</ul>",
-       false},
-      {"paragraphs opening spans", times("<p><span>a paragraph", 20000), false},
-      {"unclosed headings", times("<h3>a heading ", 25000), false},
-      {"text in bold", times("<div>", 50) + "<b>" + std::string(400000, 'x'), false},
+      {"nested divs", [] { return times("<div>", 100000); }, true},
+      {"nested bold", [] { return times("<b>", 100000); }, true},
+      {"nested sections in a span", [] { return "<span>" + times("<section class=x>", 100000); }, true},
+      {"nested divs after a script closed in capitals",
+       [] { return "<script>x</SCRIPT>" + times("<div>", 100000); }, true},
+      {"nested divs after an empty comment", [] { return "<!-->" + times("<div>", 100000); }, true},
+      {"nested divs after a comment closed with --!>", [] { return "<!-- a --!>" + times("<div>", 100000); },
+       true},
+      {"nested divs after a style element in svg", [] { return "<svg><style>" + times("<div>", 100000); },
+       true},
+      {"text in bold under nested divs",
+       [] { return times("<div>", 20000) + "<b>" + std::string(400000, 'x'); }, true},
+      {"sibling divs", [] { return times("<div>x</div>", 100000); }, false},
+      {"divs in an unclosed comment", [] { return "<!-- " + times("<div>", 100000); }, false},
+      {"divs in a script", [] { return "<script>" + times("<div>", 100000) + "</script>"; }, false},
+      {"self-closed svg groups", [] { return "<svg>" + times("<g/>", 100000) + "</svg>"; }, false},
+      {"paragraphs and list items", [] { return times("<p>a<li>b", 100000); }, false},
+      {"void elements", [] { return times("<br><img src=x>", 100000); }, false},
+      {"unclosed links", [] { return times("<a href=\"/n\">news link ", 25000); }, false},
+      {"list items closing their spans",
+       [] { return "<ul>" + times("<li><span>item text here</li>", 15000) + "</ul>"; }, false},
+      {"paragraphs opening spans", [] { return times("<p><span>a paragraph", 20000); }, false},
+      {"unclosed headings", [] { return times("<h3>a heading ", 25000); }, false},
+      {"text in bold", [] { return times("<div>", 50) + "<b>" + std::string(400000, 'x'); }, false},
   };
 }
 
@@ -78,13 +83,13 @@ TEST_P(HtmlNesting, PageIsReadOrRefusedAsTooTangled) {
   const Nesting& row = GetParam();
   if (row.refused) {
     try {
-      HtmlDocument document(row.html);
+      HtmlDocument document(row.html());
       ADD_FAILURE() << "read";
     } catch (const std::runtime_error& failure) {
       EXPECT_STREQ(failure.what(), "the page's markup is too tangled to be read in reasonable time");
     }
   } else {
-    EXPECT_NO_THROW(HtmlDocument document(row.html));
+    EXPECT_NO_THROW(HtmlDocument document(row.html()));
   }
 }
 

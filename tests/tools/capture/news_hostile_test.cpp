@@ -28,28 +28,32 @@ std::string times(const std::string& piece, std::size_t count) {
   return out;
 }
 
+// The page is made when its case runs, not when the cases are listed, so the other tests of
+// this executable don't pay for making the large ones.
 struct HostilePage {
   std::string label;
-  std::string body;
+  std::string (*body)();
   std::string file;     // what the output file holds at the end
   std::string failure;  // part of the exception's message, or "" for a run that completes
 };
 
 std::vector<HostilePage> hostilePages() {
   return {
-      {"NestedTagsAfterAnEmptyComment", "<!-->" + times("<div>", 200000) + kBlock + "lost</div>", "",
-       "too tangled to be read"},
+      {"NestedTagsAfterAnEmptyComment",
+       [] { return "<!-->" + times("<div>", 200000) + kBlock + "lost</div>"; }, "", "too tangled to be read"},
       {"TextInBoldUnderNestedDivs",
-       times("<div>", 20000) + "<b>" + kBlock + std::string(400000, 'x') + "</div>", "",
+       [] { return times("<div>", 20000) + "<b>" + kBlock + std::string(400000, 'x') + "</div>"; }, "",
        "too tangled to be read"},
-      {"DeepButReadable", times("<div>", 5000) + kBlock + "found</div>", "found\n\n", ""},
-      {"ManySiblings", times(kBlock + "x</div>", 100000), times("x\n\n", 100000), ""},
-      {"UnclosedComment", kBlock + "before</div><!-- no end " + kBlock + "inside</div>", "before\n\n", ""},
-      {"UnclosedTags", kBlock + "<p><b><i>open<table><tr><td>cell", "opencell\n\n", ""},
-      {"InvalidUtf8", kBlock + "a\xff\xfe b\xc3 c\xe2\x82 d\xed\xa0\x80 e\xf4\x90\x80\x80</div>",
+      {"DeepButReadable", [] { return times("<div>", 5000) + kBlock + "found</div>"; }, "found\n\n", ""},
+      {"ManySiblings", [] { return times(kBlock + "x</div>", 100000); }, times("x\n\n", 100000), ""},
+      {"UnclosedComment", [] { return kBlock + "before</div><!-- no end " + kBlock + "inside</div>"; },
+       "before\n\n", ""},
+      {"UnclosedTags", [] { return kBlock + "<p><b><i>open<table><tr><td>cell"; }, "opencell\n\n", ""},
+      {"InvalidUtf8",
+       [] { return kBlock + "a\xff\xfe b\xc3 c\xe2\x82 d\xed\xa0\x80 e\xf4\x90\x80\x80</div>"; },
        "a\uFFFD\uFFFD b\uFFFD c\uFFFD d\uFFFD\uFFFD\uFFFD e\uFFFD\uFFFD\uFFFD\uFFFD\n\n", ""},
       // The HTML5 parser drops NUL characters in text.
-      {"NulBytes", kBlock + std::string("a\0b", 3) + "</div>", "ab\n\n", ""},
+      {"NulBytes", [] { return kBlock + std::string("a\0b", 3) + "</div>"; }, "ab\n\n", ""},
   };
 }
 
@@ -64,7 +68,7 @@ class NewsHostile : public testing::TestWithParam<HostilePage> {
 TEST_P(NewsHostile, PageIsReadOrRefusedClearly) {
   const HostilePage& page = GetParam();
   server_.http().Get("/page", [&](const httplib::Request&, httplib::Response& response) {
-    response.set_content(page.body, "text/html; charset=utf-8");
+    response.set_content(page.body(), "text/html; charset=utf-8");
   });
   server_.start();
 

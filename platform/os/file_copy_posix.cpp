@@ -1,7 +1,4 @@
-#include "platform/os/file_copy.h"
-
-// The Windows copy is in file_copy_windows.cpp.
-#ifndef _WIN32
+// The POSIX side of file_copy.h; the Windows one is in file_copy_windows.cpp.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/os/file_copy.h"
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
 
@@ -26,20 +24,11 @@ namespace {
 void copyByReading(int in, int out, const std::string& from, const std::string& to) {
   std::array<char, 128 * 1024> buffer;
   for (;;) {
-    const ssize_t got = ::read(in, buffer.data(), buffer.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throwFileError("cannot read", from, errno);
-    }
+    const std::ptrdiff_t got = readSome(in, buffer.data(), buffer.size());
+    if (got < 0) throwFileError("cannot read", from, errno);
     if (got == 0) return;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        throwFileError("cannot write", to, errno);
-      }
-      done += put;
-    }
+    if (!writeAllBytes(out, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+      throwFileError("cannot write", to, errno);
   }
 }
 
@@ -60,14 +49,14 @@ bool copyInKernel(int in, int out, const std::string& from, const std::string& t
   constexpr size_t kChunk = size_t{1} << 30;
   bool copiedAny = false;
   for (;;) {
-    const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+    const ssize_t copied =
+        retryOnInterrupt([&] { return ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0); });
     if (copied > 0) {
       copiedAny = true;
       continue;
     }
     if (copied == 0) return true;
     const int code = errno;
-    if (code == EINTR) continue;
     if (!copiedAny && kernelCannotCopy(code)) return false;
     throwKernelCopyError(code, from, to);
   }
@@ -80,9 +69,11 @@ void copyRegion(int in, int out, off_t offset, off_t length, const std::string& 
   std::array<char, 128 * 1024> buffer;
   while (length > 0) {
     if (inKernel) {
-      loff_t inAt = offset;
-      loff_t outAt = offset;
-      const ssize_t copied = ::copy_file_range(in, &inAt, out, &outAt, static_cast<size_t>(length), 0);
+      const ssize_t copied = retryOnInterrupt([&] {
+        loff_t inAt = offset;
+        loff_t outAt = offset;
+        return ::copy_file_range(in, &inAt, out, &outAt, static_cast<size_t>(length), 0);
+      });
       if (copied > 0) {
         offset += copied;
         length -= copied;
@@ -90,23 +81,18 @@ void copyRegion(int in, int out, off_t offset, off_t length, const std::string& 
       }
       if (copied == 0) return;
       const int code = errno;
-      if (code == EINTR) continue;
       if (!kernelCannotCopy(code)) throwKernelCopyError(code, from, to);
       inKernel = false;
     }
     const size_t wanted = static_cast<size_t>(std::min<off_t>(length, static_cast<off_t>(buffer.size())));
-    const ssize_t got = ::pread(in, buffer.data(), wanted, offset);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throwFileError("cannot read", from, errno);
-    }
+    const ssize_t got = retryOnInterrupt([&] { return ::pread(in, buffer.data(), wanted, offset); });
+    if (got < 0) throwFileError("cannot read", from, errno);
     if (got == 0) return;
     for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::pwrite(out, buffer.data() + done, static_cast<size_t>(got - done), offset + done);
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        throwFileError("cannot write", to, errno);
-      }
+      const ssize_t put = retryOnInterrupt([&] {
+        return ::pwrite(out, buffer.data() + done, static_cast<size_t>(got - done), offset + done);
+      });
+      if (put < 0) throwFileError("cannot write", to, errno);
       done += put;
     }
     offset += got;
@@ -176,10 +162,9 @@ void nameUnnamed(int unnamed, const std::string& to) {
 }  // namespace
 
 void copyRegularFile(const std::string& from, const std::string& to) {
-  // O_NONBLOCK: should the entry have become a FIFO since the caller looked, opening it does
-  // not wait for a writer; fstat then refuses it.
-  FileDescriptor in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (in.get() < 0) throwFileError("cannot open", from, errno);
+  // Should the entry have become a FIFO since the caller looked, opening it does not wait for
+  // a writer (openInput opens with O_NONBLOCK); fstat then refuses it.
+  FileDescriptor in(openInput(from, "cannot open"));
   struct stat source;
   if (::fstat(in.get(), &source) != 0) throwFileError("cannot copy", from, errno);
   if (!S_ISREG(source.st_mode))
@@ -215,5 +200,3 @@ void copyRegularFile(const std::string& from, const std::string& to) {
 }
 
 }  // namespace qm
-
-#endif

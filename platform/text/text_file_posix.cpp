@@ -1,0 +1,8 @@
+// The POSIX side of text_file.cpp.
+#include "platform/text/text_file.h"
+
+namespace qm {
+
+std::string_view platformLineEnd() { return "\n"; }
+
+}  // namespace qm
