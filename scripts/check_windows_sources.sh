@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Compiles the Windows side of platform/ for syntax with the MinGW-w64 cross compiler: every
-# platform/*/*.cpp that has Windows code. Installs nothing, runs nothing; skips when the cross
-# compiler is absent. The library headers (ICU, tesseract) come from the system's include
-# folder, searched after the cross compiler's own so its C library wins.
+# Compiles for syntax, with the MinGW-w64 cross compiler, every source of platform/ that a
+# Windows build builds: each platform/*/*.cpp but the POSIX sides (*_posix.cpp). Installs
+# nothing, runs nothing; skips when the cross compiler is absent. The library headers come from
+# the system's include folders, searched after the cross compiler's own so its C library wins.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 compiler=x86_64-w64-mingw32-g++-posix
@@ -10,11 +10,28 @@ if ! command -v "$compiler" >/dev/null 2>&1; then
   echo "check_windows_sources: $compiler is not installed; skipped"
   exit 0
 fi
+# The folders of the libraries whose headers sit outside /usr/include itself (glib's for
+# libvips), also searched after the cross compiler's own. A folder of the Linux C library's
+# headers (one with sys/ in it) stays out of sight, or the cross compiler's C++ library would
+# take them for its own: libcurl's headers in the multiarch folder are reached through a link.
+links=$(mktemp -d)
+trap 'rm -rf "$links"' EXIT
+library_folders=(-idirafter "$links")
+if command -v pkg-config >/dev/null 2>&1; then
+  for flag in $(pkg-config --cflags-only-I vips-cpp libcurl 2>/dev/null); do
+    folder=${flag#-I}
+    [[ -d $folder/sys ]] || library_folders+=(-idirafter "$folder")
+  done
+  curl_folder=$(pkg-config --variable=includedir libcurl 2>/dev/null)/curl
+  if [[ -d $curl_folder ]]; then ln -s "$curl_folder" "$links/curl"; fi
+fi
+# The system's glib is configured for Linux, and its headers then name uid_t, which Windows lacks.
+glib_on_windows=(-Duid_t=unsigned)
 status=0
-# os/tree_copy.cpp has no Windows code of its own but is built on Windows over folder_entries.h.
-for source in $(grep -l '_WIN32' platform/*/*.cpp) platform/*/*_windows.cpp platform/os/tree_copy.cpp; do
-  if "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -D_WIN32 -DWIN32_LEAN_AND_MEAN -DNOMINMAX -I. \
-      -idirafter /usr/include "$source"; then
+for source in platform/*/*.cpp; do
+  [[ $source == *_posix.cpp ]] && continue
+  if "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -D_WIN32 -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
+      "${glib_on_windows[@]}" -I. -idirafter /usr/include "${library_folders[@]}" "$source"; then
     echo "ok      $source"
   else
     echo "FAILED  $source"

@@ -13,23 +13,24 @@ QLayoutItem* EqualShareLayout::takeAt(int index) {
   return items_.takeAt(index);
 }
 
-QSize EqualShareLayout::sizeHint() const {
+namespace {
+
+// items stacked top to bottom, each measured by measure: as wide as the widest, as high as all.
+QSize stacked(const QList<QLayoutItem*>& items, QSize (QLayoutItem::*measure)() const) {
   QSize size;
-  for (const QLayoutItem* item : items_) {
-    size.setWidth(std::max(size.width(), item->sizeHint().width()));
-    size.setHeight(size.height() + item->sizeHint().height());
+  for (const QLayoutItem* item : items) {
+    const QSize itemSize = (item->*measure)();
+    size.setWidth(std::max(size.width(), itemSize.width()));
+    size.setHeight(size.height() + itemSize.height());
   }
   return size;
 }
 
-QSize EqualShareLayout::minimumSize() const {
-  QSize size;
-  for (const QLayoutItem* item : items_) {
-    size.setWidth(std::max(size.width(), item->minimumSize().width()));
-    size.setHeight(size.height() + item->minimumSize().height());
-  }
-  return size;
-}
+}  // namespace
+
+QSize EqualShareLayout::sizeHint() const { return stacked(items_, &QLayoutItem::sizeHint); }
+
+QSize EqualShareLayout::minimumSize() const { return stacked(items_, &QLayoutItem::minimumSize); }
 
 void EqualShareLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);

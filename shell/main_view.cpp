@@ -79,6 +79,7 @@ MainView::MainView(ShellContext& shell, QWidget* parent) : QFrame(parent) {
   QFrame* row1 = makeButtonRow(
       {{"Backup", backup, 10}, {"Organize Folder", organizer, 20}, {"Grab Text from Image", imageText, 20}});
   pageContainer_ = new QFrame(this);
+  pageContainer_->setObjectName("pageContainer");
   pageContainer_->setAutoFillBackground(true);
   QFrame* strip = makeStrip(this);
   QFrame* row2 = makeButtonRow({{"News Article Text Extract", news, 0},

@@ -18,7 +18,6 @@ class MainView : public QFrame {
  public:
   MainView(ShellContext& shell, QWidget* parent);
 
-  QFrame* pageContainer() const { return pageContainer_; }
   // The pages in creation order: Page2, Page3, Page4, Page5, Page6, htmlExtract.
   const std::vector<Page*>& pages() const { return pages_; }
 

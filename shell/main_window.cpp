@@ -10,18 +10,17 @@
 namespace qm {
 
 MainWindow::MainWindow(DialogProvider& dialogs, const QImage& banner)
-    : bar_(new processing_bar(this)),
-      shell_{dialogs, *bar_, [] { Threader(); }},
-      banner_(new Banner(banner, this)),
-      mainView_(new MainView(shell_, this)) {
+    : bar_(new processing_bar(this)), shell_{dialogs, *bar_, [] { Threader(); }} {
+  auto* bannerLabel = new Banner(banner, this);
+  auto* mainView = new MainView(shell_, this);
   setWindowTitle("Quillmore");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   // The window may be made narrower than its contents; they are then cut at the edges.
   layout->setSizeConstraint(QLayout::SetNoConstraint);
-  layout->addWidget(mainView_, 1);
-  layout->addWidget(banner_);
+  layout->addWidget(mainView, 1);
+  layout->addWidget(bannerLabel);
   layout->addWidget(bar_, 0, Qt::AlignHCenter);
 
   // The window may be made smaller than at its start, but never so small that a row, a Run or

@@ -19,9 +19,6 @@ class MainWindow : public QWidget {
   MainWindow(DialogProvider& dialogs, const QImage& banner);
 
   ShellContext& shell() { return shell_; }
-  processing_bar& bar() { return *bar_; }
-  MainView& mainView() { return *mainView_; }
-  Banner& banner() { return *banner_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -29,8 +26,6 @@ class MainWindow : public QWidget {
  private:
   processing_bar* bar_;
   ShellContext shell_;
-  Banner* banner_;
-  MainView* mainView_;
 };
 
 }  // namespace qm

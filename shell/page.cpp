@@ -19,16 +19,17 @@ constexpr int kRunChars = 10;
 }  // namespace
 
 Page::Page(ShellContext& shell, const QString& title, QWidget* parent, int titlePaddingBelow)
-    : QFrame(parent), shell_(shell), rows_(new EqualShareLayout), title_(new QLabel(title, this)) {
+    : QFrame(parent), shell_(shell), rows_(new EqualShareLayout) {
+  auto* titleLabel = new QLabel(title, this);
   QFont courier("Courier", kTitlePointSize);
   courier.setStyleHint(QFont::TypeWriter);
-  title_->setFont(courier);
-  title_->setAutoFillBackground(true);
+  titleLabel->setFont(courier);
+  titleLabel->setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addSpacing(kTitlePaddingAbove);
-  layout->addWidget(title_, 0, Qt::AlignHCenter);
+  layout->addWidget(titleLabel, 0, Qt::AlignHCenter);
   layout->addSpacing(titlePaddingBelow);
   layout->addLayout(rows_, 1);
 }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <vector>
 
 #include "shell/equal_share_layout.h"
@@ -26,12 +27,15 @@ class Page : public QFrame {
   // other pages, so that the keyboard reaches only the page that is seen.
   void show();
 
-  QLabel* title() const { return title_; }
-  // The Run button, or nullptr while the page has no Run row.
-  QPushButton* runButton() const { return runButton_; }
-
  protected:
-  ChooserRow* addChooserRow(const QString& caption, DialogKind dialog);
+  // A chooser row whose button runs action, the page's chooser action for that row (which calls
+  // the row's choose()).
+  template <typename ToolPage>
+  ChooserRow* addChooserRow(const QString& caption, DialogKind dialog, void (ToolPage::*action)()) {
+    ChooserRow* row = addChooserRow(caption, dialog);
+    connect(row->button(), &QPushButton::clicked, static_cast<ToolPage*>(this), action);
+    return row;
+  }
   EntryRow* addEntryRow(const QString& prompt);
   // The Run row: "Run" runs operation with the values of rows, in that order (see runTool).
   // Throws std::logic_error when rows are not as many as the operation's arguments.
@@ -43,10 +47,10 @@ class Page : public QFrame {
 
  private:
   void addRow(QFrame* row);
+  ChooserRow* addChooserRow(const QString& caption, DialogKind dialog);
 
   ShellContext& shell_;
   EqualShareLayout* rows_;
-  QLabel* title_;
   QPushButton* runButton_ = nullptr;
 };
 

@@ -46,7 +46,6 @@ ChooserRow::ChooserRow(const QString& caption, DialogKind dialog, DialogProvider
   layout->addWidget(display_, 0, Qt::AlignVCenter);
   layout->addWidget(button_, 0, Qt::AlignVCenter);
   layout->addStretch();
-  connect(button_, &QPushButton::clicked, this, &ChooserRow::choose);
 }
 
 void ChooserRow::choose() {

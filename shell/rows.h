@@ -35,14 +35,14 @@ class ChooserRow : public ArgumentRow {
  public:
   ChooserRow(const QString& caption, DialogKind dialog, DialogProvider& dialogs, QWidget* parent);
 
-  // The chooser action: enable and clear the display, forget the path, show the dialog,
-  // remember its answer, show it, disable the display again.
+  // What the page's chooser action for this row does (the page connects the button to that
+  // action): enable and clear the display, forget the path, show the dialog, remember its
+  // answer, show it, disable the display again.
   void choose();
 
   std::optional<std::string> value() const override;
   QString label() const override { return button_->text(); }
 
-  QLineEdit* display() const { return display_; }
   QPushButton* button() const { return button_; }
 
  private:
@@ -64,8 +64,6 @@ class EntryRow : public ArgumentRow {
 
   std::optional<std::string> value() const override;
   QString label() const override { return prompt_->text(); }
-
-  QLineEdit* entry() const { return entry_; }
 
  private:
   QLineEdit* entry_;

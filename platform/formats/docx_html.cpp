@@ -61,6 +61,15 @@ bool isElement(pugi::xml_node node, std::string_view& name) {
   return true;
 }
 
+// Calls visit(child, its local name) for each element among node's children, in order.
+template <typename Visit>
+void forEachElement(pugi::xml_node node, const Visit& visit) {
+  for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
+    std::string_view name;
+    if (isElement(item, name)) visit(item, name);
+  }
+}
+
 std::string_view attribute(pugi::xml_node node, std::string_view name) {
   for (pugi::xml_attribute item = node.first_attribute(); item; item = item.next_attribute()) {
     if (localName(item.name()) == name) return item.value();
@@ -360,17 +369,13 @@ SymbolFont symbolFontOf(pugi::xml_node fonts) {
 // text with each private-use code of a symbol font (U+F020-U+F0FF) replaced by its Unicode.
 std::string mapSymbolText(std::string_view text, SymbolFont font) {
   std::string mapped;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    if (lead == 0xEF && i + 2 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0x80 &&
-        (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
-      const auto code =
-          static_cast<char32_t>(0xF000 | ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
-                                (static_cast<unsigned char>(text[i + 2]) & 0x3F));
-      appendUtf8(mapped, symbolFontToUnicode(font, code));
-      i += 2;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const std::optional<char32_t> code = nextUtf8(text, i);
+    if (code && *code >= 0xF000 && *code <= 0xF0FF) {
+      appendUtf8(mapped, symbolFontToUnicode(font, *code));
     } else {
-      mapped += text[i];
+      mapped.append(text.substr(start, i - start));
     }
   }
   return mapped;
@@ -455,10 +460,8 @@ class Converter {
   void blocks(pugi::xml_node node, int depth) {
     checkDepth(depth);
     pugi::xml_node dropCap;  // held back for the paragraph after it
-    for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      std::string_view name;
-      if (!isElement(item, name)) continue;
-      if (isSkipped(name)) continue;
+    forEachElement(node, [&](pugi::xml_node item, std::string_view name) {
+      if (isSkipped(name)) return;
       if (name == "p") {
         const ParagraphProperties properties(item);
         if (!dropCap && properties.isDropCap()) {
@@ -467,7 +470,7 @@ class Converter {
           paragraph(item, properties, depth + 1, dropCap);
           dropCap = {};
         }
-        continue;
+        return;
       }
       if (dropCap && item.first_child()) {  // empty marks (bookmarks) don't part them
         paragraph(dropCap, ParagraphProperties(dropCap), depth + 1);
@@ -481,7 +484,7 @@ class Converter {
       } else {
         blocks(item, depth + 1);  // sdt, sdtContent, customXml, ins, moveTo...
       }
-    }
+    });
     if (dropCap) paragraph(dropCap, ParagraphProperties(dropCap), depth + 1);
   }
 
@@ -511,15 +514,13 @@ class Converter {
   template <typename Visit>
   void forEach(pugi::xml_node node, std::string_view name, int depth, const Visit& visit) {
     checkDepth(depth);
-    for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      std::string_view itemName;
-      if (!isElement(item, itemName)) continue;
+    forEachElement(node, [&](pugi::xml_node item, std::string_view itemName) {
       if (itemName == name) {
         visit(item, depth + 1);
       } else if (!isSkipped(itemName)) {
         forEach(item, name, depth + 1, visit);
       }
-    }
+    });
   }
 
   // A paragraph as its own block; a drop cap's letters, when given, open it.
@@ -584,9 +585,7 @@ class Converter {
 
   void inlines(pugi::xml_node node, int depth) {
     checkDepth(depth);
-    for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      std::string_view name;
-      if (!isElement(item, name)) continue;
+    forEachElement(node, [&](pugi::xml_node item, std::string_view name) {
       if (name == "r") {
         run(item, depth + 1);
       } else if (name == "hyperlink") {
@@ -596,7 +595,7 @@ class Converter {
       } else if (!isSkipped(name)) {
         inlines(item, depth + 1);  // fldSimple, ins, moveTo, smartTag, sdt, math...
       }
-    }
+    });
   }
 
   void hyperlink(pugi::xml_node link, int depth) {
@@ -648,13 +647,11 @@ class Converter {
   // breaks, symbols, note references and the text boxes of drawings.
   void runContent(pugi::xml_node node, SymbolFont font, int depth) {
     checkDepth(depth);
-    for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      std::string_view name;
-      if (!isElement(item, name)) continue;
+    forEachElement(node, [&](pugi::xml_node item, std::string_view name) {
       if (name == "fldChar") {
         fieldChar(attribute(item, "fldCharType"));
       } else if (!showing() || isSkipped(name)) {
-        continue;
+        return;
       } else if (name == "t") {
         const std::string_view text = item.text().get();
         if (font == SymbolFont::None) {
@@ -680,7 +677,7 @@ class Converter {
       } else if (name == "drawing" || name == "pict" || name == "object") {
         textBoxes(item, depth + 1);
       }
-    }
+    });
   }
 
   // Complex fields: only the result (between separate and end) is shown, never the
@@ -736,9 +733,7 @@ class Converter {
   // the text around it.
   void textBoxes(pugi::xml_node node, int depth) {
     checkDepth(depth);
-    for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
-      std::string_view name;
-      if (!isElement(item, name)) continue;
+    forEachElement(node, [&](pugi::xml_node item, std::string_view name) {
       if (name == "p") {
         inlines(item, depth + 1);
         sink_.markup("<br>");
@@ -752,7 +747,7 @@ class Converter {
       } else if (!isSkipped(name)) {
         textBoxes(item, depth + 1);
       }
-    }
+    });
   }
 
   const std::string& path_;

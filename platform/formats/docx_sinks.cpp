@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "platform/formats/html_escape.h"
+#include "platform/text/utf8.h"
 
 namespace qm {
 namespace {
@@ -16,25 +18,6 @@ constexpr char kReplacement[] = "\xEF\xBF\xBD";
 bool isReplaced(char32_t code) {
   return (code >= 0x01 && code <= 0x08) || code == 0x0B || (code >= 0x0E && code <= 0x1F) ||
          (code >= 0x7F && code <= 0x9F) || (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
-}
-
-// The length of the well-formed UTF-8 sequence that lead opens (0 for a byte that opens none),
-// and the range its second byte must fall in.
-int sequenceLength(unsigned char lead, unsigned char& low, unsigned char& high) {
-  low = 0x80;
-  high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-    return 4;
-  }
-  return 0;
 }
 
 // Printable ASCII, tabs and line feeds: what the parser's input stream passes as it is.
@@ -77,45 +60,18 @@ void appendDecoded(std::string& out, std::string_view stretch) {
     out.append(stretch.substr(i, plain - i));
     i = plain;
     if (i == stretch.size()) break;
-    const unsigned char lead = static_cast<unsigned char>(stretch[i]);
-    if (lead < 0x80) {
-      if (lead == '\r') {
-        out += '\n';
-        i += i + 1 < stretch.size() && stretch[i + 1] == '\n' ? 2u : 1u;
-      } else {
-        if (isReplaced(lead)) {
-          out += kReplacement;
-        } else {
-          out += static_cast<char>(lead);
-        }
-        ++i;
-      }
+    if (stretch[i] == '\r') {
+      out += '\n';
+      i += i + 1 < stretch.size() && stretch[i + 1] == '\n' ? 2u : 1u;
       continue;
     }
-    unsigned char low = 0;
-    unsigned char high = 0;
-    const int length = sequenceLength(lead, low, high);
-    if (length == 0) {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-    int taken = 1;
-    while (taken < length && i + static_cast<std::size_t>(taken) < stretch.size()) {
-      const unsigned char next = static_cast<unsigned char>(stretch[i + static_cast<std::size_t>(taken)]);
-      if (next < low || next > high) break;
-      code = (code << 6) | (next & 0x3F);
-      low = 0x80;
-      high = 0xBF;
-      ++taken;
-    }
-    if (taken < length || isReplaced(code)) {
-      out += kReplacement;
+    const std::size_t start = i;
+    const std::optional<char32_t> code = nextUtf8(stretch, i);
+    if (code && !isReplaced(*code)) {
+      out.append(stretch.substr(start, i - start));
     } else {
-      out.append(stretch.substr(i, static_cast<std::size_t>(length)));
+      out += kReplacement;
     }
-    i += static_cast<std::size_t>(taken);
   }
 }
 

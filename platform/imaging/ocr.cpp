@@ -1,7 +1,6 @@
 #include "platform/imaging/ocr.h"
 
 #include <leptonica/allheaders.h>
-#include <locale.h>
 #include <tesseract/baseapi.h>
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 
 #ifdef _OPENMP
 #include <omp.h>
@@ -17,6 +17,8 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+#include "platform/imaging/ocr_system.h"
 
 namespace qm {
 
@@ -27,64 +29,6 @@ constexpr const char* kLanguage = "eng";
 constexpr const char* kPortableData = "Tesseract-OCR/tessdata";
 // The engine keeps image sides in 16-bit integers.
 constexpr int kLargestSide = std::numeric_limits<std::int16_t>::max();
-
-#ifdef _WIN32
-// Windows has no locale objects to switch between: the calling thread gets a C library locale
-// of its own instead, and its numeric part is "C" for the life of a NumericCLocale.
-struct ThreadLocale {};
-
-// Makes the numeric locale "C" on the calling thread for the life of the object. The engine
-// parses and prints numbers with the C library, and misreads its data under a decimal comma.
-class NumericCLocale {
- public:
-  explicit NumericCLocale(ThreadLocale) : previousMode_(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)) {
-    const char* current = setlocale(LC_NUMERIC, nullptr);
-    if (current != nullptr) previous_ = current;
-    if (setlocale(LC_NUMERIC, "C") == nullptr) {
-      if (previousMode_ != -1) _configthreadlocale(previousMode_);
-      throw std::runtime_error("cannot start the OCR engine: no C numeric locale");
-    }
-  }
-  ~NumericCLocale() {
-    if (!previous_.empty()) setlocale(LC_NUMERIC, previous_.c_str());
-    if (previousMode_ != -1) _configthreadlocale(previousMode_);
-  }
-  NumericCLocale(const NumericCLocale&) = delete;
-  NumericCLocale& operator=(const NumericCLocale&) = delete;
-
- private:
-  int previousMode_;
-  std::string previous_;
-};
-
-ThreadLocale numericCLocale() { return {}; }
-#else
-// Makes the numeric locale "C" on the calling thread for the life of the object. The engine
-// parses and prints numbers with the C library, and misreads its data under a decimal comma.
-class NumericCLocale {
- public:
-  explicit NumericCLocale(locale_t locale) : previous_(uselocale(locale)) {}
-  ~NumericCLocale() { uselocale(previous_); }
-  NumericCLocale(const NumericCLocale&) = delete;
-  NumericCLocale& operator=(const NumericCLocale&) = delete;
-
- private:
-  locale_t previous_;
-};
-
-// The process's current locale with its numeric part replaced by "C".
-locale_t numericCLocale() {
-  const locale_t current = duplocale(LC_GLOBAL_LOCALE);
-  if (current == locale_t{})
-    throw std::runtime_error("cannot start the OCR engine: no memory for its locale");
-  const locale_t numericC = newlocale(LC_NUMERIC_MASK, "C", current);
-  if (numericC == locale_t{}) {
-    freelocale(current);
-    throw std::runtime_error("cannot start the OCR engine: no C numeric locale");
-  }
-  return numericC;
-}
-#endif
 
 // The engine runs its networks with OpenMP teams of its own; with one engine per worker thread
 // those teams only oversubscribe the processors. Keeps every OpenMP region on the calling
@@ -124,15 +68,6 @@ void keepFreedMemoryForReuse() {
 
 using File = std::unique_ptr<FILE, decltype(&std::fclose)>;
 
-File openForReading(const std::string& path) {
-#ifdef _WIN32
-  const std::filesystem::path name(std::u8string(path.begin(), path.end()));
-  return File(_wfopen(name.c_str(), L"rb"), &std::fclose);
-#else
-  return File(std::fopen(path.c_str(), "rb"), &std::fclose);
-#endif
-}
-
 const char* dataPath() {
   std::error_code ignored;
   return std::filesystem::is_directory(kPortableData, ignored) ? kPortableData : nullptr;
@@ -152,21 +87,26 @@ void checkPixels(const Pixels& pixels) {
   if (pixels.data.size() != expected) throw std::runtime_error("the image's pixels are incomplete");
 }
 
+// The text the engine reads in the pixels; it holds no image afterwards, also when it fails.
+std::string recognize(tesseract::TessBaseAPI& api, const Pixels& pixels, int resolution) {
+  api.SetImage(pixels.data.data(), pixels.width, pixels.height, pixels.bands, pixels.width * pixels.bands);
+  if (resolution > 0) api.SetSourceResolution(resolution);
+  if (api.Recognize(nullptr) != 0) {
+    api.Clear();
+    throw std::runtime_error("the OCR engine failed on the image");
+  }
+  const std::unique_ptr<char[]> text(api.GetUTF8Text());
+  api.Clear();
+  if (!text) throw std::runtime_error("the OCR engine gave no text for the image");
+  return std::string(text.get());
+}
+
 }  // namespace
 
-#ifdef _WIN32
 struct OcrEngine::State {
-  ThreadLocale locale = numericCLocale();
+  EngineLocale locale;
   tesseract::TessBaseAPI api;
 };
-#else
-struct OcrEngine::State {
-  locale_t locale = numericCLocale();
-  tesseract::TessBaseAPI api;
-
-  ~State() { freelocale(locale); }
-};
-#endif
 
 OcrEngine::OcrEngine() {
   keepFreedMemoryForReuse();
@@ -174,8 +114,7 @@ OcrEngine::OcrEngine() {
   keepEngineOnThisThread();
   auto state = std::make_unique<State>();
   const char* data = dataPath();
-  {
-    NumericCLocale numeric(state->locale);
+  state->locale.run([&] {
     if (state->api.Init(data, kLanguage) != 0) {
       throw std::runtime_error(std::string("cannot start the OCR engine: no readable data for language \"") +
                                kLanguage + "\" in " +
@@ -184,7 +123,7 @@ OcrEngine::OcrEngine() {
     // The engine's command reads a page with automatic page segmentation; the library alone
     // defaults to a single block. Use the command's default so both read alike.
     state->api.SetPageSegMode(tesseract::PSM_AUTO);
-  }
+  });
   state_ = std::move(state);
 }
 
@@ -194,7 +133,7 @@ int recordedResolution(const std::string& path) {
   silenceEngineDiagnostics();
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored)) return 0;
-  const File file = openForReading(path);
+  const File file(openForReading(path), &std::fclose);
   if (!file) return 0;
   l_int32 format = IFF_UNKNOWN;
   if (findFileFormatStream(file.get(), &format) != 0) return 0;
@@ -211,18 +150,9 @@ int recordedResolution(const std::string& path) {
 std::string OcrEngine::read(const Pixels& pixels, int resolution) {
   checkPixels(pixels);
   keepEngineOnThisThread();
-  NumericCLocale numeric(state_->locale);
-  tesseract::TessBaseAPI& api = state_->api;
-  api.SetImage(pixels.data.data(), pixels.width, pixels.height, pixels.bands, pixels.width * pixels.bands);
-  if (resolution > 0) api.SetSourceResolution(resolution);
-  if (api.Recognize(nullptr) != 0) {
-    api.Clear();
-    throw std::runtime_error("the OCR engine failed on the image");
-  }
-  const std::unique_ptr<char[]> text(api.GetUTF8Text());
-  api.Clear();
-  if (!text) throw std::runtime_error("the OCR engine gave no text for the image");
-  return std::string(text.get());
+  std::string text;
+  state_->locale.run([&] { text = recognize(state_->api, pixels, resolution); });
+  return text;
 }
 
 }  // namespace qm

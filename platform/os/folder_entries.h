@@ -8,7 +8,7 @@
 #include <vector>
 
 // What the tree copier needs of the file system, one implementation per platform
-// (folder_entries.cpp for POSIX, folder_entries_windows.cpp for Windows).
+// (folder_entries_posix.cpp, folder_entries_windows.cpp).
 namespace qm {
 
 // What makes a folder the same folder however it is reached: device and inode on POSIX, the

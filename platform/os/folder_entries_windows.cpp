@@ -1,4 +1,4 @@
-// The Windows side of folder_entries.h; the POSIX one is in folder_entries.cpp. A folder is
+// The Windows side of folder_entries.h; the POSIX one is in folder_entries_posix.cpp. A folder is
 // known by its volume's serial number and its file index.
 #include <windows.h>
 

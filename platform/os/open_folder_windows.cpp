@@ -1,4 +1,4 @@
-// The Windows side of open_folder.h; the POSIX one is in open_folder.cpp. The folder is not
+// The Windows side of open_folder.h; the POSIX one is in open_folder_posix.cpp. The folder is not
 // held by a handle here: each step joins its name to the folder's path.
 #include <filesystem>
 #include <system_error>

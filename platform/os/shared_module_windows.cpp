@@ -1,4 +1,4 @@
-// The Windows side of shared_module.h; the POSIX one is in shared_module.cpp.
+// The Windows side of shared_module.h; the POSIX one is in shared_module_posix.cpp.
 #include <windows.h>
 
 #include <stdexcept>

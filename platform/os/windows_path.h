@@ -6,8 +6,8 @@
 
 #include "platform/os/file_error.h"
 
-// Helpers for the Windows side of platform/: the program's paths are UTF-8 text, while the
-// wide-character calls of Windows take UTF-16.
+// The program's paths are UTF-8 text, while the wide-character calls of Windows take UTF-16:
+// these turn one into the other. On POSIX they pass the bytes through as they are.
 namespace qm {
 
 // The path named by UTF-8 text.

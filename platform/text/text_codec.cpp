@@ -1,10 +1,5 @@
 #include "platform/text/text_codec.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <langinfo.h>
-#endif
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
@@ -187,21 +182,6 @@ std::string encodeWith(std::string_view utf8, const std::string& encoding, bool 
 }
 
 }  // namespace
-
-#ifdef _WIN32
-// The ANSI code page, which a program's manifest may set to UTF-8 (65001).
-std::string defaultEncoding() {
-  const UINT codePage = ::GetACP();
-  if (codePage == CP_UTF8) return "UTF-8";
-  return "windows-" + std::to_string(codePage);
-}
-#else
-std::string defaultEncoding() {
-  const std::string codeset = ::nl_langinfo(CODESET);
-  if (codeset.empty() || codeset == "ANSI_X3.4-1968") return "UTF-8";
-  return codeset;
-}
-#endif
 
 std::string decodeStrict(std::string_view bytes, const std::string& encoding) {
   return decodeWith(bytes, encoding, UCNV_TO_U_CALLBACK_STOP);

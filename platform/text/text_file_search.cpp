@@ -87,9 +87,4 @@ bool TextFileSearch::holdsAnyInDecoded(const std::string& path) {
   return found;
 }
 
-bool textFileHoldsAny(const std::string& path, const std::string& encoding,
-                      const std::vector<std::string>& needles, std::size_t pieceBytes) {
-  return TextFileSearch(encoding, needles, pieceBytes).holdsAny(path);
-}
-
 }  // namespace qm

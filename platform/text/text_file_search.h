@@ -40,8 +40,4 @@ class TextFileSearch {
   std::size_t bufferSize_ = 0;
 };
 
-// One search of the file at path, as TextFileSearch::holdsAny.
-bool textFileHoldsAny(const std::string& path, const std::string& encoding,
-                      const std::vector<std::string>& needles, std::size_t pieceBytes = kTextPieceBytes);
-
 }  // namespace qm

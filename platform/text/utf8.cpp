@@ -61,19 +61,22 @@ std::size_t wholeUtf8Length(std::string_view bytes) {
   return bytes.size();
 }
 
+std::optional<char32_t> nextUtf8(std::string_view bytes, std::size_t& index) {
+  UChar32 c = 0;
+  U8_NEXT(reinterpret_cast<const std::uint8_t*>(bytes.data()), index, bytes.size(), c);
+  if (c < 0) return std::nullopt;
+  return static_cast<char32_t>(c);
+}
+
 std::string repairUtf8(std::string_view bytes) {
   constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const std::size_t length = bytes.size();
   std::string out;
   out.reserve(bytes.size());
   std::size_t index = 0;
   std::size_t validFrom = 0;
-  while (index < length) {
+  while (index < bytes.size()) {
     const std::size_t start = index;
-    UChar32 c = 0;
-    U8_NEXT(data, index, length, c);
-    if (c < 0) {
+    if (!nextUtf8(bytes, index)) {
       out.append(bytes.substr(validFrom, start - validFrom));
       out.append(kReplacement);
       validFrom = index;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ bool isAscii(std::string_view bytes);
 // the WHATWG decoder count them: overlong forms, surrogates, code points past U+10FFFF, stray
 // or truncated bytes) replaced by U+FFFD. Valid text comes back unchanged.
 std::string repairUtf8(std::string_view bytes);
+
+// The character whose UTF-8 form starts at bytes[index], with index moved past it; for an
+// invalid sequence, nothing, with index moved past its maximal ill-formed subpart (the bytes
+// that repairUtf8 replaces by one U+FFFD). index must be below bytes' size.
+std::optional<char32_t> nextUtf8(std::string_view bytes, std::size_t& index);
 
 // Appends code's UTF-8 form to out. code must be below 0x110000; surrogates are written as
 // their three-byte form.

@@ -23,10 +23,10 @@ TEST_F(BackupPageTest, RunBacksUpTheChosenFolderUnderTheTypedName) {
   page()->getPath();
   dialogs_.answer(QString::fromStdString(dir / "data"));
   page()->getFolder();
-  page()->findChild<EntryRow*>()->entry()->setText("bk");
+  field(page()->findChild<EntryRow*>())->setText("bk");
 
   StreamCapture capturedOut = captureStdout();
-  page()->runButton()->click();
+  runButton(page())->click();
   const std::string out = capturedOut.text();
 
   EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / "inner" / "file.txt"), "content");
@@ -41,14 +41,14 @@ TEST_F(BackupPageTest, RunWithAnEmptyNameAsksForTheMissingField) {
   page()->getPath();
   dialogs_.answer(QString::fromStdString(dir / "data"));
   page()->getFolder();
-  page()->runButton()->click();
+  runButton(page())->click();
   EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info: Backup: Missing Field"});
   EXPECT_EQ(heartbeats_, 1);
 }
 
 TEST_F(BackupPageTest, RunWithAChooserNeverUsedStartsNothing) {
-  page()->findChild<EntryRow*>()->entry()->setText("bk");
-  page()->runButton()->click();
+  field(page()->findChild<EntryRow*>())->setText("bk");
+  runButton(page())->click();
   EXPECT_TRUE(dialogs_.boxes.empty());
   EXPECT_EQ(heartbeats_, 0);
 }

@@ -28,7 +28,7 @@ class FocusTest : public ShellFixture {
 
   // The page that holds widget, or nullptr for a widget outside every page.
   Page* pageOf(const QWidget* widget) {
-    for (Page* page : window_.mainView().pages()) {
+    for (Page* page : view().pages()) {
       if (page->isAncestorOf(widget)) return page;
     }
     return nullptr;
@@ -48,11 +48,11 @@ class FocusStaysOnTheRaisedPage : public FocusTest, public testing::WithParamInt
 // the navigation buttons, never into a page that is not seen.
 TEST_P(FocusStaysOnTheRaisedPage, TabAndShiftTabNeverLandInAnotherPage) {
   navigation(GetParam().navigation)->click();
-  Page* raised = window_.mainView().pages()[GetParam().page];
+  Page* raised = view().pages()[GetParam().page];
   ASSERT_EQ(uppermost(), raised);
   for (const Qt::KeyboardModifiers direction : {Qt::NoModifier, Qt::ShiftModifier}) {
-    raised->runButton()->setFocus();
-    ASSERT_EQ(window_.focusWidget(), raised->runButton());
+    runButton(raised)->setFocus();
+    ASSERT_EQ(window_.focusWidget(), runButton(raised));
     std::set<QWidget*> reached;
     for (int i = 0; i < 40; ++i) {
       press(Qt::Key_Tab, direction);
@@ -63,7 +63,7 @@ TEST_P(FocusStaysOnTheRaisedPage, TabAndShiftTabNeverLandInAnotherPage) {
           << "Tab " << i << " reached a widget of a hidden page: " << focus->metaObject()->className();
       reached.insert(focus);
     }
-    EXPECT_TRUE(reached.count(raised->runButton())) << "Tab should come round to Run again";
+    EXPECT_TRUE(reached.count(runButton(raised))) << "Tab should come round to Run again";
     EXPECT_TRUE(reached.count(navigation("Backup"))) << "Tab should reach the navigation buttons";
   }
 }
@@ -80,7 +80,7 @@ TEST_F(FocusTest, EnterInAnEntryOrOnRunPressesThePagesRun) {
   navigation("Backup")->click();
   auto* backup = page<Page2>();
   ASSERT_NE(backup, nullptr);
-  QLineEdit* name = backup->findChild<EntryRow*>()->entry();
+  QLineEdit* name = field(backup->findChild<EntryRow*>());
   name->setText("weekly");
   const std::vector<std::string> missingField{"info: Backup: Missing Field"};
 
@@ -98,7 +98,7 @@ TEST_F(FocusTest, EnterInAnEntryOrOnRunPressesThePagesRun) {
   EXPECT_EQ(dialogs_.boxes, missingField);
   EXPECT_EQ(heartbeats_, 1);
 
-  backup->runButton()->setFocus();
+  runButton(backup)->setFocus();
   press(Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{missingField[0], missingField[0]}));
   EXPECT_EQ(heartbeats_, 2);

@@ -27,7 +27,7 @@ TEST_F(ImageTextPageTest, RunReadsTheChosenFolderAndStartsAHeartbeat) {
   page->getPath();
 
   StreamCapture capturedOut = captureStdout();
-  page->runButton()->click();
+  runButton(page)->click();
   const std::string out = capturedOut.text();
 
   const std::string text = readFile(dir.path() / "parsed_a.txt");
@@ -44,7 +44,7 @@ TEST_F(ImageTextPageTest, RunAfterACancelledDialogEndsWithDidntWork) {
   page->getPath();
 
   StreamCapture capturedOut = captureStdout();
-  page->runButton()->click();
+  runButton(page)->click();
   const std::string out = capturedOut.text();
 
   EXPECT_NE(out.find("didn't work\n"), std::string::npos) << out;

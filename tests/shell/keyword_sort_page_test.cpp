@@ -30,7 +30,7 @@ TEST_F(KeywordSortPageTest, RunMovesTheFilesHoldingTheTypedWords) {
   entries[2]->setText("apple pear");
 
   StreamCapture capturedOut = captureStdout();
-  page->runButton()->click();
+  runButton(page)->click();
   const std::string out = capturedOut.text();
 
   EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"b.txt", "found/", "found/a.txt"}));

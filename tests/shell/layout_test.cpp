@@ -18,15 +18,13 @@ class LayoutTest : public ShellFixture {
   }
 
   // A child's rectangle in MainView's coordinates.
-  QRect inView(const QWidget* widget) {
-    return QRect(widget->mapTo(&window_.mainView(), QPoint(0, 0)), widget->size());
-  }
+  QRect inView(const QWidget* widget) { return QRect(widget->mapTo(&view(), QPoint(0, 0)), widget->size()); }
   QRect buttonRect(const QString& caption) { return inView(navigation(caption)); }
 };
 
 TEST_F(LayoutTest, StripAndButtonRowsSitBelowThePageAreaWithTheirPaddings) {
-  MainView& view = window_.mainView();
-  const QRect area = view.pageContainer()->geometry();
+  const MainView& mainView = view();
+  const QRect area = pageContainer()->geometry();
   const QRect backup = buttonRect("Backup");
   const QRect news = buttonRect("News Article Text Extract");
   const QRect quick = buttonRect("Quick Edit Text File");
@@ -40,11 +38,11 @@ TEST_F(LayoutTest, StripAndButtonRowsSitBelowThePageAreaWithTheirPaddings) {
   EXPECT_EQ(news.top(), row2Top + 5);
   EXPECT_EQ(backup.top(), row1Top + 20);
   EXPECT_EQ(row1Top, row2Top + h + 10 + 10);
-  EXPECT_EQ(row1Top + h + 40, view.height());
+  EXPECT_EQ(row1Top + h + 40, mainView.height());
   // Between the page area and row 2: 10, the 30-pixel strip, 10, and 40 above row 2.
   EXPECT_EQ(row2Top - area.bottom() - 1, 10 + 30 + 10 + 40);
   EXPECT_EQ(area.topLeft(), QPoint(0, 0));
-  EXPECT_EQ(area.width(), view.width());
+  EXPECT_EQ(area.width(), mainView.width());
 }
 
 TEST_F(LayoutTest, NavigationButtonsAre25CharactersWideAnd2LinesHighIn5PixelCells) {
@@ -59,7 +57,7 @@ TEST_F(LayoutTest, NavigationButtonsAre25CharactersWideAnd2LinesHighIn5PixelCell
   // The row is centred.
   const int rowLeft = backup.left() - 5;
   const int rowRight = grab.right() + 1 + 5;
-  EXPECT_EQ(rowLeft, window_.mainView().width() - rowRight);
+  EXPECT_EQ(rowLeft, view().width() - rowRight);
   EXPECT_EQ(navigation("Backup")->palette().color(QPalette::Button), QColor(0xBE, 0xBE, 0xBE));
 }
 
@@ -82,7 +80,7 @@ TEST_F(LayoutTest, TheSmallestWindowCutsOffNoRowAndNoButton) {
     EXPECT_TRUE(whole(navigation(caption)));
     auto* page = qobject_cast<Page*>(uppermost());
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(whole(page->runButton()));
+    EXPECT_TRUE(whole(runButton(page)));
     for (const ArgumentRow* row : page->findChildren<ArgumentRow*>()) {
       EXPECT_GE(row->height(), row->sizeHint().height());
     }
@@ -91,18 +89,18 @@ TEST_F(LayoutTest, TheSmallestWindowCutsOffNoRowAndNoButton) {
 }
 
 TEST_F(LayoutTest, BannerAndBarFillTheBottomOfTheWindow) {
-  const QRect banner = window_.banner().geometry();
-  const QRect bar = window_.bar().geometry();
-  EXPECT_EQ(window_.mainView().geometry().bottom() + 1, banner.top());
-  EXPECT_EQ(banner.size(), QSize(700, 111));
-  EXPECT_EQ(bar.width(), 444);
-  EXPECT_EQ(bar.left(), (700 - 444) / 2);
-  EXPECT_EQ(bar.bottom() + 1, window_.height());
-  EXPECT_EQ(banner.bottom() + 1, bar.top());
+  const QRect bannerRect = banner().geometry();
+  const QRect barRect = bar().geometry();
+  EXPECT_EQ(view().geometry().bottom() + 1, bannerRect.top());
+  EXPECT_EQ(bannerRect.size(), QSize(700, 111));
+  EXPECT_EQ(barRect.width(), 444);
+  EXPECT_EQ(barRect.left(), (700 - 444) / 2);
+  EXPECT_EQ(barRect.bottom() + 1, window_.height());
+  EXPECT_EQ(bannerRect.bottom() + 1, barRect.top());
 }
 
 TEST_F(LayoutTest, ResizingGivesAllHeightToThePageAreaAndKeepsTheBannerCentred) {
-  const int areaHeight = window_.mainView().pageContainer()->height();
+  const int areaHeight = pageContainer()->height();
   // As narrow as the window goes, with as much cut off at each side.
   int width = window_.minimumWidth();
   width += (700 - width) % 2;
@@ -110,11 +108,11 @@ TEST_F(LayoutTest, ResizingGivesAllHeightToThePageAreaAndKeepsTheBannerCentred) 
   const int cut = (700 - width) / 2;
   window_.resize(width, 750);
   QApplication::processEvents();
-  EXPECT_EQ(window_.mainView().pageContainer()->height(), areaHeight + 100);
-  EXPECT_EQ(window_.banner().size(), QSize(width, 111));
-  EXPECT_EQ(window_.bar().width(), 444);
+  EXPECT_EQ(pageContainer()->height(), areaHeight + 100);
+  EXPECT_EQ(banner().size(), QSize(width, 111));
+  EXPECT_EQ(bar().width(), 444);
   // The 700-pixel image is cut at both sides.
-  const QImage shown = window_.banner().grab().toImage();
+  const QImage shown = banner().grab().toImage();
   ASSERT_EQ(shown.width(), width);
   EXPECT_EQ(shown.pixelColor(0, 10), blankBanner().pixelColor(cut, 10));
   EXPECT_EQ(shown.pixelColor(width - 1, 10), blankBanner().pixelColor(699 - cut, 10));
@@ -130,7 +128,7 @@ class PageLayoutTest : public LayoutTest, public testing::WithParamInterface<Pag
 // Each row: its natural height plus an equal share of the page's spare height, as wide as the
 // page, below the title (20 above it) and its padding.
 TEST_P(PageLayoutTest, RowsShareTheSpareHeightBelowTheTitle) {
-  Page* page = window_.mainView().pages()[GetParam().page];
+  Page* page = view().pages()[GetParam().page];
   page->show();
   QApplication::processEvents();
   QList<QFrame*> rows;
@@ -139,11 +137,11 @@ TEST_P(PageLayoutTest, RowsShareTheSpareHeightBelowTheTitle) {
     if (frame != nullptr && qobject_cast<QLabel*>(child) == nullptr) rows.append(frame);
   }
   const qsizetype argumentRows = page->findChildren<ArgumentRow*>(Qt::FindDirectChildrenOnly).size();
-  ASSERT_EQ(rows.size(), argumentRows + (page->runButton() != nullptr ? 1 : 0));
-  const QRect title = page->title()->geometry();
-  EXPECT_EQ(title.top(), 20);
-  EXPECT_LE(std::abs(title.center().x() - page->width() / 2), 1);
-  EXPECT_EQ(rows.front()->geometry().top(), title.bottom() + 1 + GetParam().titlePaddingBelow);
+  ASSERT_EQ(rows.size(), argumentRows + (runButton(page) != nullptr ? 1 : 0));
+  const QRect titleRect = title(page)->geometry();
+  EXPECT_EQ(titleRect.top(), 20);
+  EXPECT_LE(std::abs(titleRect.center().x() - page->width() / 2), 1);
+  EXPECT_EQ(rows.front()->geometry().top(), titleRect.bottom() + 1 + GetParam().titlePaddingBelow);
   EXPECT_EQ(rows.back()->geometry().bottom(), page->height() - 1);
   const int share = rows.front()->height() - rows.front()->sizeHint().height();
   EXPECT_GT(share, 0);
@@ -154,7 +152,7 @@ TEST_P(PageLayoutTest, RowsShareTheSpareHeightBelowTheTitle) {
       EXPECT_EQ(rows[i]->geometry().top(), rows[i - 1]->geometry().bottom() + 1);
     }
   }
-  EXPECT_EQ(page->title()->font().pointSize(), 18);
+  EXPECT_EQ(title(page)->font().pointSize(), 18);
   EXPECT_EQ(page->grab().toImage().pixelColor(2, 2), QColor(Qt::black));
 }
 

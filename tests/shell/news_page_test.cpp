@@ -26,9 +26,9 @@ class NewsPageTest : public ShellFixture {
     auto* page = this->page<htmlExtract>();
     dialogs_.answer(QString::fromStdString(dir_ / "saved"));
     page->getDest();
-    page->findChild<EntryRow*>()->entry()->setText(QString::fromStdString(address));
+    field(page->findChild<EntryRow*>())->setText(QString::fromStdString(address));
     StreamCapture capturedOut = captureStdout();
-    page->runButton()->click();
+    runButton(page)->click();
     return capturedOut.text();
   }
 

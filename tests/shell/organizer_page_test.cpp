@@ -23,7 +23,7 @@ TEST_F(OrganizerPageTest, RunOrganizesTheChosenFolderAndStartsAHeartbeat) {
   ASSERT_EQ(dialogs_.opened, std::vector<DialogKind>{DialogKind::ChooseFolder});
 
   StreamCapture capturedOut = captureStdout();
-  page->runButton()->click();
+  runButton(page)->click();
   const std::string out = capturedOut.text();
 
   EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"Other/", "Pictures/", "Pictures/b.JPG",
@@ -37,7 +37,7 @@ TEST_F(OrganizerPageTest, RunOrganizesTheChosenFolderAndStartsAHeartbeat) {
 TEST_F(OrganizerPageTest, RunAfterACancelledDialogAsksForAFolder) {
   auto* page = this->page<Page3>();
   page->getPath();
-  page->runButton()->click();
+  runButton(page)->click();
   EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info: Organize Folder: You must choose a directory"});
   EXPECT_EQ(heartbeats_, 1);
 }

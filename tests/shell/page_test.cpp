@@ -23,11 +23,14 @@ class TestPage : public Page {
  public:
   TestPage(ShellContext& shell, QWidget* parent) : Page(shell, "Test\npage", parent) {
     operation = [](const Arguments&, ToolHost&) {};
-    folder = addChooserRow("Choose a folder", DialogKind::ChooseFolder);
-    file = addChooserRow("Name a file", DialogKind::SaveFile);
+    folder = addChooserRow("Choose a folder", DialogKind::ChooseFolder, &TestPage::getFolder);
+    file = addChooserRow("Name a file", DialogKind::SaveFile, &TestPage::getDest);
     words = addEntryRow("Type words:");
     addRunRow({words, folder, file}, kTestOperation);
   }
+
+  void getFolder() { folder->choose(); }
+  void getDest() { file->choose(); }
 
   ChooserRow* folder;
   ChooserRow* file;
@@ -42,15 +45,20 @@ class TestPage : public Page {
 class ShortPage : public Page {
  public:
   ShortPage(ShellContext& shell, QWidget* parent) : Page(shell, "Short", parent) {
-    const ChooserRow* folder = addChooserRow("Choose a folder", DialogKind::ChooseFolder);
+    folder_ = addChooserRow("Choose a folder", DialogKind::ChooseFolder, &ShortPage::getFolder);
     const EntryRow* words = addEntryRow("Type words:");
-    addRunRow({words, folder}, TestPage::kTestOperation);
+    addRunRow({words, folder_}, TestPage::kTestOperation);
   }
+
+  void getFolder() { folder_->choose(); }
+
+ private:
+  ChooserRow* folder_;
 };
 
 class PageTest : public ShellFixture {
  protected:
-  PageTest() : page_(new TestPage(window_.shell(), &window_.mainView())) {}
+  PageTest() : page_(new TestPage(window_.shell(), &view())) {}
 
   void chooseBoth() {
     dialogs_.answer("/in");
@@ -64,35 +72,35 @@ class PageTest : public ShellFixture {
 
 TEST_F(PageTest, ChooserRowShowsOnlyTheNewPathAndStaysDisabled) {
   ChooserRow& row = *page_->folder;
-  EXPECT_FALSE(row.display()->isEnabled());
+  EXPECT_FALSE(field(&row)->isEnabled());
   EXPECT_EQ(row.value(), std::nullopt);
 
   dialogs_.answer("/first/folder");
   row.choose();
-  EXPECT_EQ(row.display()->text(), "/first/folder");
+  EXPECT_EQ(field(&row)->text(), "/first/folder");
 
   // While the dialog is open the display is enabled, cleared, and nothing is remembered.
   dialogs_.whileOpen([&] {
-    EXPECT_TRUE(row.display()->isEnabled());
-    EXPECT_EQ(row.display()->text(), "");
+    EXPECT_TRUE(field(&row)->isEnabled());
+    EXPECT_EQ(field(&row)->text(), "");
     EXPECT_EQ(row.value(), std::nullopt);
   });
   dialogs_.answer("/second");
   row.choose();
-  EXPECT_EQ(row.display()->text(), "/second");
+  EXPECT_EQ(field(&row)->text(), "/second");
   EXPECT_EQ(row.value(), "/second");
-  EXPECT_FALSE(row.display()->isEnabled());
-  EXPECT_EQ(row.display()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_FALSE(field(&row)->isEnabled());
+  EXPECT_EQ(field(&row)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
 TEST_F(PageTest, CancelledDialogLeavesAnEmptyPathThatRunPassesOn) {
   chooseBoth();
   page_->folder->choose();  // no answer queued: cancelled
-  EXPECT_EQ(page_->folder->display()->text(), "");
+  EXPECT_EQ(field(page_->folder)->text(), "");
   EXPECT_EQ(page_->folder->value(), "");
   Arguments seen;
   page_->operation = [&](const Arguments& a, ToolHost&) { seen = a; };
-  page_->runButton()->click();
+  runButton(page_)->click();
   EXPECT_EQ(seen, (Arguments{"", "", "/out/name"}));
 }
 
@@ -119,7 +127,7 @@ TEST_F(PageTest, LongPathIsElidedInTheMiddleAndKeptWhole) {
   const QString path = "/start/" + QString(300, 'x') + "/the-end.txt";
   dialogs_.answer(path);
   page_->file->choose();
-  const QLineEdit& display = *page_->file->display();
+  const QLineEdit& display = *field(page_->file);
   EXPECT_TRUE(display.text().startsWith("/start/")) << display.text().toStdString();
   EXPECT_TRUE(display.text().endsWith("/the-end.txt")) << display.text().toStdString();
   EXPECT_LE(display.fontMetrics().horizontalAdvance(display.text()), display.contentsRect().width());
@@ -133,16 +141,16 @@ TEST_F(PageTest, LongPathIsElidedInTheMiddleAndKeptWhole) {
 
 TEST_F(PageTest, RunPassesTypedTextUnchangedInTheOperationsOrder) {
   chooseBoth();
-  page_->words->entry()->setText("  two  words ");
+  field(page_->words)->setText("  two  words ");
   Arguments seen;
   page_->operation = [&](const Arguments& a, ToolHost&) { seen = a; };
-  page_->runButton()->click();
+  runButton(page_)->click();
   EXPECT_EQ(seen, (Arguments{"  two  words ", "/in", "/out/name"}));
   EXPECT_EQ(heartbeats_, 1);
 }
 
 TEST_F(PageTest, RunRowWithTooFewRowsForItsOperationIsRefused) {
-  EXPECT_THROW(ShortPage(window_.shell(), &window_.mainView()), std::logic_error);
+  EXPECT_THROW(ShortPage(window_.shell(), &view()), std::logic_error);
 }
 
 TEST_F(PageTest, RunWithAChooserNeverUsedReportsAndDoesNothingElse) {
@@ -151,7 +159,7 @@ TEST_F(PageTest, RunWithAChooserNeverUsedReportsAndDoesNothingElse) {
   bool ran = false;
   page_->operation = [&](const Arguments&, ToolHost&) { ran = true; };
   StreamCapture capturedErr = captureStderr();
-  page_->runButton()->click();
+  runButton(page_)->click();
   const std::string err = capturedErr.text();
   EXPECT_FALSE(ran);
   EXPECT_NE(err.find("Name a file"), std::string::npos) << err;
@@ -170,7 +178,7 @@ TEST_F(PageTest, UnhandledFailureIsReportedShownInAnErrorBoxAndStopsTheBar) {
   };
   StreamCapture capturedOut = captureStdout();
   StreamCapture capturedErr = captureStderr();
-  page_->runButton()->click();
+  runButton(page_)->click();
   const std::string err = capturedErr.text();
   const std::string out = capturedOut.text();
   EXPECT_EQ(out, "before the failure\n");
@@ -178,8 +186,8 @@ TEST_F(PageTest, UnhandledFailureIsReportedShownInAnErrorBoxAndStopsTheBar) {
   EXPECT_EQ(dialogs_.boxes,
             std::vector<std::string>{"error: Test Tool: cannot copy /in/x: Permission denied"});
   EXPECT_EQ(heartbeats_, 0);
-  EXPECT_FALSE(window_.bar().running());
-  EXPECT_EQ(window_.bar().value(), 0);
+  EXPECT_FALSE(bar().running());
+  EXPECT_EQ(bar().value(), 0);
 }
 
 // Standard output sent to /dev/full for the life of the object: every write to it fails.
@@ -209,7 +217,7 @@ TEST_F(PageTest, AConsoleThatCannotBeWrittenStillGetsTheFailureReported) {
   StreamCapture capturedErr = captureStderr();
   {
     const FullStdout full;
-    EXPECT_NO_THROW(page_->runButton()->click());
+    EXPECT_NO_THROW(runButton(page_)->click());
   }
   EXPECT_EQ(capturedErr.text(), "cannot copy /in/x: Permission denied\n");
   EXPECT_EQ(heartbeats_, 0);
@@ -232,7 +240,7 @@ TEST_F(PageTest, GatheredTraceGoesOutBeforeEachBox) {
     capturedOut.emplace(StreamCapture::Stream::Output);
   };
   capturedOut.emplace(StreamCapture::Stream::Output);
-  page_->runButton()->click();
+  runButton(page_)->click();
   EXPECT_EQ(capturedOut->text(), "");
   EXPECT_EQ(outAtBox, (std::vector<std::string>{"one\ntwo\n", "three\n"}));
   EXPECT_EQ(dialogs_.boxes,
@@ -249,18 +257,18 @@ TEST_F(PageTest, RunPressedInsideARefreshRunsNestedAndItsHeartbeatComesFirst) {
     story.push_back("run " + std::to_string(run) + " starts");
     host.startBar();
     if (run == 1) {
-      QTimer::singleShot(0, page_->runButton(), &QPushButton::click);
+      QTimer::singleShot(0, runButton(page_), &QPushButton::click);
       host.refreshBar();
       host.refreshBar();
     } else {
       host.stopBar();
     }
-    story.push_back("run " + std::to_string(run) + " ends, bar " + std::to_string(window_.bar().value()));
+    story.push_back("run " + std::to_string(run) + " ends, bar " + std::to_string(bar().value()));
   };
-  page_->runButton()->click();
+  runButton(page_)->click();
   EXPECT_EQ(story, (std::vector<std::string>{"run 1 starts", "run 2 starts", "run 2 ends, bar 0", "heartbeat",
                                              "run 1 ends, bar 0", "heartbeat"}));
-  EXPECT_FALSE(window_.bar().running());
+  EXPECT_FALSE(bar().running());
 }
 
 TEST_F(PageTest, ClosingTheWindowDuringARunEndsTheToolWithoutBoxOrHeartbeat) {
@@ -276,7 +284,7 @@ TEST_F(PageTest, ClosingTheWindowDuringARunEndsTheToolWithoutBoxOrHeartbeat) {
     host.inform("Test", "Operation Completed");
   };
   StreamCapture capturedOut = captureStdout();
-  page_->runButton()->click();
+  runButton(page_)->click();
   EXPECT_EQ(capturedOut.text(), "handled before the close\n");
   EXPECT_FALSE(window_.isVisible());
   EXPECT_FALSE(touchedAfterRefresh);
@@ -293,7 +301,7 @@ TEST_F(PageTest, AfterTheWindowClosedEveryWindowCallOfAToolFailsAsClosed) {
     host.inform("Test", "too late");
     ++reached;
   };
-  page_->runButton()->click();
+  runButton(page_)->click();
   EXPECT_EQ(reached, 1);
   EXPECT_TRUE(dialogs_.boxes.empty());
   EXPECT_EQ(heartbeats_, 0);

@@ -26,10 +26,10 @@ TEST_F(RemovalPageTest, RunDeletesTheTypedTextFromTheChosenFile) {
   EXPECT_EQ(dialogs_.opened, (std::vector<DialogKind>{DialogKind::OpenFile, DialogKind::SaveNewFile}));
   const QList<EntryRow*> entries = page->findChildren<EntryRow*>();
   ASSERT_EQ(entries.size(), 1);
-  entries[0]->entry()->setText(" cat");
+  field(entries[0])->setText(" cat");
 
   StreamCapture capturedOut = captureStdout();
-  page->runButton()->click();
+  runButton(page)->click();
   const std::string out = capturedOut.text();
 
   EXPECT_EQ(readFile(dir.path() / "clean.txt"), "the sat\nno match\n");

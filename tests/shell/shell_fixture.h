@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -27,11 +29,35 @@ class ShellFixture : public testing::Test {
     return image;
   }
 
+  // The window's page stack and navigation, found in the widget tree as a user-level test sees it.
+  MainView& view() { return *window_.findChild<MainView*>(); }
+
+  // The empty frame under the pages, uppermost until the first navigation press.
+  QFrame* pageContainer() { return view().findChild<QFrame*>("pageContainer"); }
+
+  // page's "Run" button, or nullptr when the page has none.
+  static QPushButton* runButton(const QWidget* page) {
+    for (QPushButton* button : page->findChildren<QPushButton*>()) {
+      if (button->text() == "Run") return button;
+    }
+    return nullptr;
+  }
+
+  processing_bar& bar() { return *window_.findChild<processing_bar*>(); }
+  Banner& banner() { return *window_.findChild<Banner*>(); }
+
+  // page's title: the one label among its own children (the rows hold the others).
+  static QLabel* title(const QWidget* page) {
+    return page->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  }
+
+  // The path display of a chooser row, or the entry field of an entry row.
+  static QLineEdit* field(const QWidget* row) { return row->findChild<QLineEdit*>(); }
+
   // The navigation button with this caption.
   QPushButton* navigation(const QString& caption) {
-    for (QPushButton* button : window_.mainView().findChildren<QPushButton*>()) {
-      if (button->text() == caption && button->parentWidget()->parentWidget() == &window_.mainView())
-        return button;
+    for (QPushButton* button : view().findChildren<QPushButton*>()) {
+      if (button->text() == caption && button->parentWidget()->parentWidget() == &view()) return button;
     }
     ADD_FAILURE() << "no navigation button " << caption.toStdString();
     return nullptr;
@@ -40,7 +66,7 @@ class ShellFixture : public testing::Test {
   // The one page of type T; a failure when the window has none.
   template <typename T>
   T* page() {
-    for (Page* candidate : window_.mainView().pages()) {
+    for (Page* candidate : view().pages()) {
       if (auto* typed = qobject_cast<T*>(candidate)) return typed;
     }
     ADD_FAILURE() << "no page of the asked type";
@@ -49,12 +75,12 @@ class ShellFixture : public testing::Test {
 
   // The page or the page container, whichever is uppermost in the stack.
   QWidget* uppermost() {
-    const MainView& view = window_.mainView();
-    const QObjectList& children = view.children();
+    const QWidget* container = pageContainer();
+    const QObjectList& children = view().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       auto* widget = qobject_cast<QWidget*>(*it);
-      if (widget == view.pageContainer()) return widget;
-      for (Page* page : view.pages()) {
+      if (widget == container) return widget;
+      for (Page* page : view().pages()) {
         if (widget == page) return widget;
       }
     }

@@ -26,11 +26,5 @@ const CaptureTools& captureTools();
 
 }  // namespace qm
 
-#ifdef _WIN32
-#define QM_CAPTURE_EXPORT __declspec(dllexport)
-#else
-#define QM_CAPTURE_EXPORT __attribute__((visibility("default")))
-#endif
-
-// The module's one exported symbol: its entry table.
-extern "C" QM_CAPTURE_EXPORT const qm::CaptureTools* qm_capture_tools();
+// The module's one exported symbol: its entry table (capture_module.cpp, exported there).
+extern "C" const qm::CaptureTools* qm_capture_tools();

@@ -6,7 +6,7 @@ namespace qm {
 
 Page5::Page5(ShellContext& shell, QWidget* parent)
     : Page(shell, "Tesseract Text Extract from image files png/jpg", parent) {
-  folder_ = addChooserRow("Choose the folder with image files", DialogKind::ChooseFolder);
+  folder_ = addChooserRow("Choose the folder with image files", DialogKind::ChooseFolder, &Page5::getPath);
   addRunRow({folder_}, operation("ocr"));
 }
 

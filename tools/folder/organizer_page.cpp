@@ -6,7 +6,8 @@ namespace qm {
 
 Page3::Page3(ShellContext& shell, QWidget* parent)
     : Page(shell, "Organize files into Text, Pictures, \nVideos, and Other folders", parent, 0) {
-  folder_ = addChooserRow("Choose which folder you want to organize", DialogKind::ChooseFolder);
+  folder_ =
+      addChooserRow("Choose which folder you want to organize", DialogKind::ChooseFolder, &Page3::getPath);
   addRunRow({folder_}, operation("organize"));
 }
 

@@ -39,7 +39,7 @@ TEST(TextFileSearch, FindsANeedleAcrossAnyCutBetweenPieces) {
   for (const Needles& row : rows) {
     SCOPED_TRACE(row.label);
     for (std::size_t pieceBytes = 1; pieceBytes <= 32; ++pieceBytes) {
-      EXPECT_EQ(textFileHoldsAny(dir / "a.txt", "UTF-8", row.needles, pieceBytes), row.found)
+      EXPECT_EQ(TextFileSearch("UTF-8", row.needles, pieceBytes).holdsAny(dir / "a.txt"), row.found)
           << pieceBytes << " bytes a piece";
     }
   }
@@ -67,9 +67,10 @@ TEST(TextFileSearch, AgreesWithSearchingTheWholeReading) {
       });
       for (std::size_t pieceBytes = 1; pieceBytes <= 9; ++pieceBytes) {
         bool searched = false;
-        EXPECT_EQ(
-            failureOf([&] { searched = textFileHoldsAny(dir / "a.txt", "UTF-8", needles, pieceBytes); }),
-            failure);
+        EXPECT_EQ(failureOf([&] {
+                    searched = TextFileSearch("UTF-8", needles, pieceBytes).holdsAny(dir / "a.txt");
+                  }),
+                  failure);
         if (failure.empty()) {
           EXPECT_EQ(searched, found) << testing::PrintToString(bytes) << " " << needles[0] << " "
                                      << pieceBytes;
@@ -93,7 +94,8 @@ TEST(TextFileSearch, AFileThatDoesNotDecodeAfterAMatchFailsAsItsReading) {
     const std::string expected = failureOf([&] { readTextFile(dir / "a.txt", "UTF-8"); });
     ASSERT_NE(expected, "");
     for (std::size_t pieceBytes = 1; pieceBytes <= bytes.size() + 1; ++pieceBytes) {
-      EXPECT_EQ(failureOf([&] { textFileHoldsAny(dir / "a.txt", "UTF-8", {"pears"}, pieceBytes); }), expected)
+      EXPECT_EQ(failureOf([&] { TextFileSearch("UTF-8", {"pears"}, pieceBytes).holdsAny(dir / "a.txt"); }),
+                expected)
           << pieceBytes << " bytes a piece";
     }
   }
@@ -104,8 +106,10 @@ TEST(TextFileSearch, TheTextOfAnotherEncodingIsSearched) {
   TempDir dir;
   writeFile(dir.path() / "a.txt", "caf\xe9 au lait");
   for (std::size_t pieceBytes = 1; pieceBytes <= 16; ++pieceBytes) {
-    EXPECT_TRUE(textFileHoldsAny(dir / "a.txt", "windows-1252", {"caf\u00e9"}, pieceBytes)) << pieceBytes;
-    EXPECT_FALSE(textFileHoldsAny(dir / "a.txt", "windows-1252", {"caf\xe9"}, pieceBytes)) << pieceBytes;
+    EXPECT_TRUE(TextFileSearch("windows-1252", {"caf\u00e9"}, pieceBytes).holdsAny(dir / "a.txt"))
+        << pieceBytes;
+    EXPECT_FALSE(TextFileSearch("windows-1252", {"caf\xe9"}, pieceBytes).holdsAny(dir / "a.txt"))
+        << pieceBytes;
   }
 }
 

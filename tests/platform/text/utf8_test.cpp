@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace qm::test {
@@ -34,6 +35,44 @@ INSTANTIATE_TEST_SUITE_P(
                     Repair{"\xF4\x90\x80\x80", R + R + R + R}, Repair{"\xF0\x9F\x98!", R + "!"},
                     Repair{"\x80\x80", R + R}, Repair{"\xE0\x80\x80", R + R + R},
                     Repair{"\xF8\x88\x80\x80\x80", R + R + R + R + R}, Repair{"", ""}));
+
+struct Step {
+  const char* label;
+  std::string bytes;
+  std::size_t from;
+  std::optional<char32_t> code;
+  std::size_t to;
+};
+
+class NextUtf8 : public testing::TestWithParam<Step> {};
+
+TEST_P(NextUtf8, DecodesOneCharacterOrSkipsOneMaximalInvalidSubpart) {
+  std::size_t index = GetParam().from;
+  EXPECT_EQ(nextUtf8(GetParam().bytes, index), GetParam().code);
+  EXPECT_EQ(index, GetParam().to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NextUtf8,
+                         testing::Values(Step{"ascii", "ab", 1, U'b', 2},
+                                         Step{"nul", std::string(1, '\0'), 0, U'\0', 1},
+                                         Step{"twoBytes", "\xC3\xA9!", 0, U'\u00E9', 2},
+                                         Step{"threeBytes", "x\xE2\x82\xAC", 1, U'\u20AC', 4},
+                                         Step{"fourBytes", "\xF0\x9F\x98\x80", 0, U'\U0001F600', 4},
+                                         Step{"largest", "\xF4\x8F\xBF\xBF", 0, U'\U0010FFFF', 4},
+                                         Step{"strayContinuation", "\x80\x80", 0, std::nullopt, 1},
+                                         Step{"overlongLead", "\xC0\xAF", 0, std::nullopt, 1},
+                                         Step{"overlongThree", "\xE0\x80\x80", 0, std::nullopt, 1},
+                                         Step{"surrogate", "\xED\xA0\x80", 0, std::nullopt, 1},
+                                         Step{"pastLargest", "\xF4\x90\x80\x80", 0, std::nullopt, 1},
+                                         Step{"noLead", "\xF8\x88", 0, std::nullopt, 1},
+                                         Step{"cutBeforeAscii",
+                                              "\xE2\x82"
+                                              "A",
+                                              0, std::nullopt, 2},
+                                         Step{"cutAtEnd", "\xF0\x9F\x98", 0, std::nullopt, 3}),
+                         [](const testing::TestParamInfo<Step>& row) {
+                           return std::string(row.param.label);
+                         });
 
 struct Encoded {
   char32_t code;

@@ -1,10 +1,9 @@
-#include "platform/os/shared_module.h"
-
-// The Windows side is in shared_module_windows.cpp.
-#ifndef _WIN32
+// The POSIX side of shared_module.h; the Windows one is in shared_module_windows.cpp.
 #include <dlfcn.h>
 
 #include <stdexcept>
+
+#include "platform/os/shared_module.h"
 
 namespace qm {
 
@@ -32,4 +31,3 @@ void* sharedModuleSymbol(const std::string& path, const char* name) {
 }
 
 }  // namespace qm
-#endif

@@ -1,7 +1,4 @@
-#include "platform/os/folder_entries.h"
-
-// The Windows side is in folder_entries_windows.cpp.
-#ifndef _WIN32
+// The POSIX side of folder_entries.h; the Windows one is in folder_entries_windows.cpp.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -11,6 +8,7 @@
 
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
+#include "platform/os/folder_entries.h"
 
 namespace qm {
 
@@ -65,5 +63,3 @@ FolderIdentity makeFolder(const std::string& path) {
 }
 
 }  // namespace qm
-
-#endif

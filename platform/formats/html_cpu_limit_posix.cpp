@@ -1,18 +1,17 @@
-#include "platform/formats/html_cpu_limit.h"
-
-// The Windows side is in html_cpu_limit_windows.cpp.
-#ifndef _WIN32
+// The POSIX side of CpuTimeLimit; the Windows one is in html_cpu_limit_windows.cpp.
 #include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <memory>
 #include <mutex>
+
+#include "platform/formats/html_cpu_limit.h"
+#include "platform/formats/html_cpu_limit_system.h"
 
 namespace qm {
 
@@ -20,9 +19,9 @@ namespace qm {
 // that thread alone; the handler jumps out of the call, or leaves the jump to the end of the
 // unstoppable stretch it interrupted.
 struct CpuTimeLimit::State {
-  std::chrono::nanoseconds limit{};
-  std::chrono::nanoseconds deadline{};  // the thread's CPU time at which the call is stopped
-  unsigned untilClockRead = 0;
+  explicit State(std::chrono::nanoseconds limit) : budget(limit) {}
+
+  CpuBudget budget;
   sigjmp_buf stop{};
   sigset_t previousMask{};
   // Shared with the signal handler.
@@ -31,16 +30,13 @@ struct CpuTimeLimit::State {
   volatile std::sig_atomic_t expired = 0;  // set once the call is to be stopped
 };
 
-namespace {
-
-// Leaving an unstoppable stretch reads the clock at every so many times.
-constexpr unsigned kLeavesPerClockRead = 64;
-
 std::chrono::nanoseconds threadCpuTime() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
+
+namespace {
 
 // The timer's signal carries the state of the call it limits, which runs on the thread the
 // signal is sent to.
@@ -149,20 +145,17 @@ class ThreadTimer {
 
 }  // namespace
 
-CpuTimeLimit::CpuTimeLimit(std::chrono::nanoseconds limit) : state_(std::make_unique<State>()) {
-  state_->limit = std::max(limit, std::chrono::nanoseconds(1));
-  state_->untilClockRead = kLeavesPerClockRead;
-}
+CpuTimeLimit::CpuTimeLimit(std::chrono::nanoseconds limit) : state_(std::make_unique<State>(limit)) {}
 
 CpuTimeLimit::~CpuTimeLimit() = default;
 
 bool CpuTimeLimit::run(void (*body)(void*), void* context) {
   State& state = *state_;
   const ThreadTimer timer(state);
-  state.deadline = threadCpuTime() + state.limit;
+  state.budget.start();
   if (sigsetjmp(state.stop, 1) == 0) {
     state.running = 1;
-    timer.start(state.limit);
+    timer.start(state.budget.limit());
     body(context);
     state.running = 0;
   }
@@ -179,10 +172,7 @@ void CpuTimeLimit::leaveUnstoppable() {
   std::atomic_signal_fence(std::memory_order_seq_cst);
   state.unstoppable = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (--state.untilClockRead == 0) {
-    state.untilClockRead = kLeavesPerClockRead;
-    if (threadCpuTime() > state.deadline) state.expired = 1;
-  }
+  if (state.budget.spentAtLeave()) state.expired = 1;
   if (state.expired != 0) {
     state.running = 0;
     siglongjmp(state.stop, 1);
@@ -190,5 +180,3 @@ void CpuTimeLimit::leaveUnstoppable() {
 }
 
 }  // namespace qm
-
-#endif

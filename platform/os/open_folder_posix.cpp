@@ -1,7 +1,4 @@
-#include "platform/os/open_folder.h"
-
-// The Windows side is in open_folder_windows.cpp.
-#ifndef _WIN32
+// The POSIX side of open_folder.h; the Windows one is in open_folder_windows.cpp.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -14,6 +11,7 @@
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
+#include "platform/os/open_folder.h"
 
 namespace qm {
 
@@ -55,5 +53,3 @@ void OpenFolder::moveInto(const std::string& name, const std::string& into) cons
 }
 
 }  // namespace qm
-
-#endif

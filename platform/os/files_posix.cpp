@@ -1,0 +1,45 @@
+// The POSIX side of files.cpp.
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/os/file_error.h"
+#include "platform/os/files.h"
+#include "platform/os/files_system.h"
+#include "platform/os/move_by_copy.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+[[noreturn]] void throwMoveError(int code, const std::string& from, const std::string& to) {
+  throw FileError("cannot move", fs::path(from), fs::path(to),
+                  std::error_code(code, std::generic_category()));
+}
+
+}  // namespace
+
+std::string_view pathSeparators() { return "/"; }
+
+void moveEntry(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  const int code = errno;
+  if (code == EXDEV) {
+    moveByCopying(from, to);
+    return;
+  }
+  if (code == EINVAL || code == ENOSYS) {
+    // The file system cannot rename without replacing: test first, then rename.
+    if (somethingAt(to)) throwMoveError(EEXIST, from, to);
+    if (::rename(from.c_str(), to.c_str()) == 0) return;
+    throwMoveError(errno, from, to);
+  }
+  throwMoveError(code, from, to);
+}
+
+}  // namespace qm

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+// What files.cpp needs of the platform: files_posix.cpp and files_windows.cpp define it.
+namespace qm {
+
+// The characters that end the folder part of a path: "/" on POSIX, "/" and "\" on Windows.
+std::string_view pathSeparators();
+
+}  // namespace qm

@@ -1,0 +1,29 @@
+// The Windows side of files.cpp.
+#include <windows.h>
+
+#include <system_error>
+
+#include "platform/os/file_error.h"
+#include "platform/os/files.h"
+#include "platform/os/files_system.h"
+#include "platform/os/move_by_copy.h"
+#include "platform/os/windows_path.h"
+
+namespace qm {
+
+std::string_view pathSeparators() { return "/\\"; }
+
+// Without MOVEFILE_REPLACE_EXISTING Windows never replaces an entry at to. Across volumes it
+// moves no folder, so the copying move moves everything there.
+void moveEntry(const std::string& from, const std::string& to) {
+  if (::MoveFileExW(windowsPath(from).c_str(), windowsPath(to).c_str(), 0)) return;
+  const DWORD code = ::GetLastError();
+  if (code == ERROR_NOT_SAME_DEVICE) {
+    moveByCopying(from, to);
+    return;
+  }
+  throw FileError("cannot move", windowsPath(from), windowsPath(to),
+                  std::error_code(static_cast<int>(code), std::system_category()));
+}
+
+}  // namespace qm

@@ -1,0 +1,14 @@
+// The POSIX side of text_codec.cpp: the system's default encoding.
+#include <langinfo.h>
+
+#include "platform/text/text_codec.h"
+
+namespace qm {
+
+std::string defaultEncoding() {
+  const std::string codeset = ::nl_langinfo(CODESET);
+  if (codeset.empty() || codeset == "ANSI_X3.4-1968") return "UTF-8";
+  return codeset;
+}
+
+}  // namespace qm
