@@ -30,7 +30,8 @@ glib_on_windows=(-Duid_t=unsigned)
 status=0
 for source in platform/*/*.cpp; do
   [[ $source == *_posix.cpp ]] && continue
-  if "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -D_WIN32 -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
+  if "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion \
+      -D_WIN32 -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
       "${glib_on_windows[@]}" -I. -idirafter /usr/include "${library_folders[@]}" "$source"; then
     echo "ok      $source"
   else
