@@ -1,4 +1,6 @@
 // The POSIX side of CpuTimeLimit; the Windows one is in html_cpu_limit_windows.cpp.
+#include "platform/formats/html_cpu_limit.h"
+
 #include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
@@ -10,7 +12,6 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/formats/html_cpu_limit.h"
 #include "platform/formats/html_cpu_limit_system.h"
 
 namespace qm {

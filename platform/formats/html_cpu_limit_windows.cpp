@@ -1,13 +1,14 @@
 // The Windows side of CpuTimeLimit; the POSIX one is in html_cpu_limit_posix.cpp. Windows has no
 // timer on a thread's CPU clock, so the call is stopped only where it leaves an unstoppable
 // stretch, against the thread's CPU time.
+#include "platform/formats/html_cpu_limit.h"
+
 #include <windows.h>
 
 #include <csetjmp>
 #include <cstdint>
 #include <memory>
 
-#include "platform/formats/html_cpu_limit.h"
 #include "platform/formats/html_cpu_limit_system.h"
 
 namespace qm {

@@ -1,11 +1,12 @@
 // The POSIX side of console.cpp.
+#include "platform/os/console.h"
+
 #include <limits.h>
 
 #include <cerrno>
 #include <csignal>
 #include <system_error>
 
-#include "platform/os/console.h"
 #include "platform/os/console_system.h"
 #include "platform/os/file_descriptor.h"
 

@@ -1,4 +1,6 @@
 // The Windows side of console.cpp.
+#include "platform/os/console.h"
+
 #include <io.h>
 #include <windows.h>
 
@@ -6,7 +8,6 @@
 #include <string>
 #include <system_error>
 
-#include "platform/os/console.h"
 #include "platform/os/console_system.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 // The POSIX side of executable_path.h.
-#include <system_error>
-
 #include "platform/os/executable_path.h"
+
+#include <system_error>
 
 namespace qm {
 

@@ -1,9 +1,9 @@
 // The Windows side of executable_path.h.
+#include "platform/os/executable_path.h"
+
 #include <windows.h>
 
 #include <string>
-
-#include "platform/os/executable_path.h"
 
 namespace qm {
 

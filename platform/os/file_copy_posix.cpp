@@ -1,4 +1,6 @@
 // The POSIX side of file_copy.h; the Windows one is in file_copy_windows.cpp.
+#include "platform/os/file_copy.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,15 +9,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "platform/os/file_copy.h"
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
-
-namespace fs = std::filesystem;
 
 namespace qm {
 

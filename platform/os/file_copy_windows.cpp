@@ -1,11 +1,12 @@
 // The Windows copy of a regular file; the POSIX one is in file_copy_posix.cpp.
+#include "platform/os/file_copy.h"
+
 #include <windows.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/os/file_copy.h"
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
 #include "platform/os/windows_path.h"

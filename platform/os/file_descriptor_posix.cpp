@@ -1,11 +1,12 @@
 // The POSIX side of file_descriptor.cpp.
+#include "platform/os/file_descriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/os/file_descriptor.h"
 #include "platform/os/file_descriptor_system.h"
 #include "platform/os/file_error.h"
 

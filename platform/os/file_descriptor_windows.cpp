@@ -1,4 +1,6 @@
 // The Windows side of file_descriptor.cpp.
+#include "platform/os/file_descriptor.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -9,7 +11,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/os/file_descriptor.h"
 #include "platform/os/file_descriptor_system.h"
 #include "platform/os/file_error.h"
 #include "platform/os/windows_path.h"

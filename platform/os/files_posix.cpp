@@ -1,4 +1,6 @@
 // The POSIX side of files.cpp.
+#include "platform/os/files.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -7,7 +9,6 @@
 #include <system_error>
 
 #include "platform/os/file_error.h"
-#include "platform/os/files.h"
 #include "platform/os/files_system.h"
 #include "platform/os/move_by_copy.h"
 

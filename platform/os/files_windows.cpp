@@ -1,10 +1,11 @@
 // The Windows side of files.cpp.
+#include "platform/os/files.h"
+
 #include <windows.h>
 
 #include <system_error>
 
 #include "platform/os/file_error.h"
-#include "platform/os/files.h"
 #include "platform/os/files_system.h"
 #include "platform/os/move_by_copy.h"
 #include "platform/os/windows_path.h"

@@ -1,4 +1,6 @@
 // The POSIX side of folder_entries.h; the Windows one is in folder_entries_windows.cpp.
+#include "platform/os/folder_entries.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -8,7 +10,6 @@
 
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
-#include "platform/os/folder_entries.h"
 
 namespace qm {
 

@@ -1,11 +1,12 @@
 // The Windows side of folder_entries.h; the POSIX one is in folder_entries_posix.cpp. A folder is
 // known by its volume's serial number and its file index.
+#include "platform/os/folder_entries.h"
+
 #include <windows.h>
 
 #include <system_error>
 
 #include "platform/os/file_error.h"
-#include "platform/os/folder_entries.h"
 #include "platform/os/windows_path.h"
 
 namespace fs = std::filesystem;

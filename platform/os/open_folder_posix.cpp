@@ -1,4 +1,6 @@
 // The POSIX side of open_folder.h; the Windows one is in open_folder_windows.cpp.
+#include "platform/os/open_folder.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -11,7 +13,6 @@
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
-#include "platform/os/open_folder.h"
 
 namespace qm {
 

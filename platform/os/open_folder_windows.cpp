@@ -1,12 +1,13 @@
 // The Windows side of open_folder.h; the POSIX one is in open_folder_posix.cpp. The folder is not
 // held by a handle here: each step joins its name to the folder's path.
+#include "platform/os/open_folder.h"
+
 #include <filesystem>
 #include <system_error>
 
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_entries.h"
-#include "platform/os/open_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // The POSIX side of physical_memory.h.
-#include <unistd.h>
-
 #include "platform/os/physical_memory.h"
+
+#include <unistd.h>
 
 namespace qm {
 

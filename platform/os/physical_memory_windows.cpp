@@ -1,7 +1,7 @@
 // The Windows side of physical_memory.h.
-#include <windows.h>
-
 #include "platform/os/physical_memory.h"
+
+#include <windows.h>
 
 namespace qm {
 

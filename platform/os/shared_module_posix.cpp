@@ -1,9 +1,9 @@
 // The POSIX side of shared_module.h; the Windows one is in shared_module_windows.cpp.
+#include "platform/os/shared_module.h"
+
 #include <dlfcn.h>
 
 #include <stdexcept>
-
-#include "platform/os/shared_module.h"
 
 namespace qm {
 

@@ -1,11 +1,12 @@
 // The Windows side of shared_module.h; the POSIX one is in shared_module_posix.cpp.
+#include "platform/os/shared_module.h"
+
 #include <windows.h>
 
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
-#include "platform/os/shared_module.h"
 #include "platform/os/windows_path.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 // The POSIX side of terminal.h.
-#include <unistd.h>
-
 #include "platform/os/terminal.h"
+
+#include <unistd.h>
 
 namespace qm {
 

@@ -1,8 +1,8 @@
 // The Windows side of terminal.h.
+#include "platform/os/terminal.h"
+
 #include <io.h>
 #include <windows.h>
-
-#include "platform/os/terminal.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 // The POSIX side of text_codec.cpp: the system's default encoding.
-#include <langinfo.h>
-
 #include "platform/text/text_codec.h"
+
+#include <langinfo.h>
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 // The Windows side of text_codec.cpp: the system's default encoding.
-#include <windows.h>
-
 #include "platform/text/text_codec.h"
+
+#include <windows.h>
 
 namespace qm {
 
