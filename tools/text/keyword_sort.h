@@ -16,7 +16,8 @@ inline constexpr std::string_view kKeywordSortTitle = "Text Scanner";
 // text is its docxToText text as written to and read back from the temporary file
 // name + "momentaryfix.txt" in a private folder of the run's own, removed when the run ends
 // however it ends; nothing is written to the working directory. Traces one line per entry and ends with
-// an information box titled "Text Scanner".
+// a box titled "Text Scanner": "Operation Completed", or an error box naming the entries that
+// failed (RunFailures).
 void searchWords(const std::string& terms, const std::string& name, const std::string& folder,
                  ToolHost& host);
 
