@@ -8,12 +8,6 @@
 
 namespace qm {
 
-namespace {
-QString toQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
-
 void GuiHost::trace(std::string_view line) { out_.add(line); }
 
 void GuiHost::reportFailure(std::string_view what) {

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QString>
+#include <string_view>
+
 #include "platform/os/console.h"
 #include "shell/shell_context.h"
 #include "tools/host.h"
 
 namespace qm {
+
+// The UTF-8 text as a QString: how the operations' texts reach the window.
+inline QString toQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The host of one run in the window: trace lines gathered and written to stdout, failure
 // reports on stderr, boxes through the dialog seam, the bar calls on processing_bar.

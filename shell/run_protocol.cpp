@@ -41,9 +41,7 @@ void runTool(ShellContext& shell, const Operation& operation, const std::vector<
     // Straight to the window: the host would first write out the trace, which may be what failed.
     if (!shell.windowClosed) {
       shell.bar.stop();
-      shell.dialogs.critical(
-          QString::fromUtf8(operation.title.data(), static_cast<qsizetype>(operation.title.size())),
-          QString::fromUtf8(failure.what()));
+      shell.dialogs.critical(toQString(operation.title), toQString(failure.what()));
     }
     return;
   }
