@@ -7,6 +7,7 @@
 
 #include "platform/os/executable_path.h"
 #include "platform/os/shared_module.h"
+#include "platform/os/windows_path.h"
 #include "tools/capture/capture_tools.h"
 
 namespace qm {
@@ -15,11 +16,11 @@ namespace {
 
 const CaptureTools& loadCaptureTools() {
   const std::filesystem::path executable = executablePath();
-  const std::string path = executable.empty()
-                               ? std::string(QM_CAPTURE_MODULE)
-                               : (executable.parent_path() / QM_CAPTURE_MODULE_DIR / QM_CAPTURE_MODULE)
-                                     .lexically_normal()
-                                     .string();
+  // sharedModuleSymbol takes UTF-8, which path::string() is not on Windows.
+  const std::string path =
+      executable.empty()
+          ? std::string(QM_CAPTURE_MODULE)
+          : utf8Of((executable.parent_path() / QM_CAPTURE_MODULE_DIR / QM_CAPTURE_MODULE).lexically_normal());
   try {
     using Entry = const CaptureTools* (*)();
     const auto entry = reinterpret_cast<Entry>(sharedModuleSymbol(path, "qm_capture_tools"));
