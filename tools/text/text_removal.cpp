@@ -11,6 +11,7 @@
 #include "platform/formats/docx_writer.h"
 #include "platform/os/file_writer.h"
 #include "platform/os/files.h"
+#include "platform/os/windows_path.h"
 #include "platform/text/byte_text.h"
 #include "platform/text/line_reader.h"
 #include "platform/text/text_codec.h"
@@ -118,7 +119,7 @@ std::string decodedTextOf(const std::string& path, const std::string& encoding) 
 }
 
 // The last part of path, as a failure names the source.
-std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string fileName(const std::string& path) { return utf8Of(windowsPath(path).filename()); }
 
 // The document branch: the document's text to chosen + ".txt", that text without the
 // occurrences to chosen + "fixed.txt", then the result document; the intermediate files are
