@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "platform/os/file_copy.h"
-#include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
 #include "platform/os/folder_entries.h"
 #include "platform/os/job_pool.h"
