@@ -24,7 +24,7 @@ namespace qm {
 namespace {
 
 [[noreturn]] void failNotCopyable(const std::string& path) {
-  throw FileError("cannot copy", path, std::make_error_code(std::errc::invalid_argument),
+  throw FileError("cannot copy", windowsPath(path), std::make_error_code(std::errc::invalid_argument),
                   "not a regular file or folder");
 }
 
