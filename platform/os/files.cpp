@@ -8,6 +8,7 @@
 
 #include "platform/os/file_error.h"
 #include "platform/os/files_system.h"
+#include "platform/os/windows_path.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +26,8 @@ bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 
 std::vector<std::string> listNames(const std::string& folder) {
   std::vector<std::string> names;
   try {
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(folder))) {
-      names.push_back(entry.path().filename().string());
+    for (const fs::directory_entry& entry : fs::directory_iterator(windowsPath(folder))) {
+      names.push_back(utf8Of(entry.path().filename()));
     }
   } catch (const fs::filesystem_error& failure) {
     throw reworded("cannot list", failure);
@@ -36,7 +37,7 @@ std::vector<std::string> listNames(const std::string& folder) {
 
 void createFolders(const std::string& path) {
   try {
-    fs::create_directories(fs::path(path));
+    fs::create_directories(windowsPath(path));
   } catch (const fs::filesystem_error& failure) {
     throw reworded("cannot create folder", failure);
   }
@@ -44,7 +45,7 @@ void createFolders(const std::string& path) {
 
 void removeFile(const std::string& path) {
   try {
-    fs::remove(fs::path(path));
+    fs::remove(windowsPath(path));
   } catch (const fs::filesystem_error& failure) {
     throw reworded("cannot remove", failure);
   }
@@ -52,7 +53,7 @@ void removeFile(const std::string& path) {
 
 bool somethingAt(const std::string& path) {
   std::error_code ignored;
-  return fs::exists(fs::symlink_status(fs::path(path), ignored));
+  return fs::exists(fs::symlink_status(windowsPath(path), ignored));
 }
 
 std::string hiddenNameBeside(const std::string& path) {

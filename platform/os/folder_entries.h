@@ -36,9 +36,6 @@ struct FollowedEntry {
   FolderIdentity identity;
 };
 
-// The path named by the program's UTF-8 text.
-std::filesystem::path pathOf(const std::string& text);
-
 // The path of name inside folder, joined with the platform's separator.
 std::string childOf(const std::string& folder, const std::string& name);
 

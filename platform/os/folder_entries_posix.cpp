@@ -21,8 +21,6 @@ FolderIdentity identityOf(const struct stat& status) {
 
 }  // namespace
 
-std::filesystem::path pathOf(const std::string& text) { return std::filesystem::path(text); }
-
 std::string childOf(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
 std::vector<ListedEntry> entriesIn(const std::string& folder) {

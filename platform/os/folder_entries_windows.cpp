@@ -23,8 +23,6 @@ FolderIdentity identityOf(const std::string& path) {
 
 }  // namespace
 
-fs::path pathOf(const std::string& text) { return windowsPath(text); }
-
 std::string childOf(const std::string& folder, const std::string& name) {
   if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
   return folder + "\\" + name;

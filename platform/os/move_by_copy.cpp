@@ -11,6 +11,7 @@
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_entries.h"
+#include "platform/os/windows_path.h"
 
 namespace fs = std::filesystem;
 
@@ -33,14 +34,14 @@ struct CopiedEntry {
 // permission bits and times, a folder with everything below it, its permission bits and its
 // modification time. Anything else is refused. Returns what was copied.
 CopiedEntry copyAsMoved(const std::string& from, const std::string& to, const std::string& name) {
-  const fs::path source = pathOf(from);
+  const fs::path source = windowsPath(from);
   const fs::file_status status = fs::symlink_status(source);
   CopiedEntry copied;
   copied.name = name;
   if (fs::is_symlink(status)) {
     copied.kind = CopiedEntry::Kind::link;
     copied.target = fs::read_symlink(source);
-    fs::copy_symlink(source, pathOf(to));  // on Windows a folder's link stays a folder link
+    fs::copy_symlink(source, windowsPath(to));  // on Windows a folder's link stays a folder link
   } else if (fs::is_regular_file(status)) {
     // Taken before the bytes are read: a write during the copy makes the original differ.
     copied.size = fs::file_size(source);
@@ -48,13 +49,13 @@ CopiedEntry copyAsMoved(const std::string& from, const std::string& to, const st
     copyRegularFile(from, to);
   } else if (fs::is_directory(status)) {
     copied.kind = CopiedEntry::Kind::folder;
-    fs::create_directory(pathOf(to));
+    fs::create_directory(windowsPath(to));
     for (const ListedEntry& entry : entriesIn(from)) {
       copied.children.push_back(copyAsMoved(childOf(from, entry.name), childOf(to, entry.name), entry.name));
     }
     // Set once the folder is filled, so a read-only folder still takes its entries.
-    fs::permissions(pathOf(to), status.permissions());
-    fs::last_write_time(pathOf(to), fs::last_write_time(source));
+    fs::permissions(windowsPath(to), status.permissions());
+    fs::last_write_time(windowsPath(to), fs::last_write_time(source));
   } else {
     throw FileError("cannot move", source, std::make_error_code(std::errc::not_supported),
                     "not a file, folder or link");
@@ -90,14 +91,14 @@ void deleteCopied(const CopiedEntry& copied, const std::string& original, const 
   std::error_code failed;
   if (copied.kind != CopiedEntry::Kind::folder) {
     if (!somethingAt(original)) return;  // removed meanwhile by someone else: the copy holds it
-    if (unchangedSinceCopied(copied, pathOf(original), pathOf(copy))) {
-      if (!fs::remove(pathOf(original), failed) && failed) left.push_back({original, failed});
+    if (unchangedSinceCopied(copied, windowsPath(original), windowsPath(copy))) {
+      if (!fs::remove(windowsPath(original), failed) && failed) left.push_back({original, failed});
       return;
     }
     // Changed since it was copied: the original stays, and its outdated copy (this move's own)
     // goes, so the two are never taken for one another.
     left.push_back({original, {}});
-    fs::remove(pathOf(copy), failed);
+    fs::remove(windowsPath(copy), failed);
     return;
   }
   const std::size_t before = left.size();
@@ -105,11 +106,11 @@ void deleteCopied(const CopiedEntry& copied, const std::string& original, const 
     deleteCopied(child, childOf(original, child.name), childOf(copy, child.name), left);
   }
   // Only the folder itself is removed: something else put under its name meanwhile stays.
-  if (!fs::is_directory(fs::symlink_status(pathOf(original), failed))) {
+  if (!fs::is_directory(fs::symlink_status(windowsPath(original), failed))) {
     if (somethingAt(original)) left.push_back({original, {}});
     return;
   }
-  if (fs::remove(pathOf(original), failed) || !somethingAt(original)) return;
+  if (fs::remove(windowsPath(original), failed) || !somethingAt(original)) return;
   try {
     for (const ListedEntry& entry : entriesIn(original)) {
       const bool wasCopied = std::any_of(copied.children.begin(), copied.children.end(),
@@ -167,14 +168,14 @@ std::string leftInPlace(const std::vector<LeftEntry>& left) {
 
 void removeTemporary(const std::string& temporary) {
   std::error_code ignored;
-  fs::remove_all(pathOf(temporary), ignored);
+  fs::remove_all(windowsPath(temporary), ignored);
 }
 
 }  // namespace
 
 void moveByCopying(const std::string& from, const std::string& to) {
   const auto moveFailed = [&](std::error_code code) {
-    return FileError("cannot move", pathOf(from), pathOf(to), code);
+    return FileError("cannot move", windowsPath(from), windowsPath(to), code);
   };
   if (somethingAt(to)) throw moveFailed(std::make_error_code(std::errc::file_exists));
   const std::string temporary = hiddenNameBeside(to);
@@ -185,7 +186,7 @@ void moveByCopying(const std::string& from, const std::string& to) {
   } catch (const fs::filesystem_error& failure) {
     removeTemporary(temporary);
     // A failure on the copy's side is told with the names the user knows.
-    if (lies(failure.path1(), pathOf(temporary))) throw moveFailed(failure.code());
+    if (lies(failure.path1(), windowsPath(temporary))) throw moveFailed(failure.code());
     // The standard library's own failures are said in the program's words.
     if (dynamic_cast<const FileError*>(&failure) == nullptr) throw reworded("cannot move", failure);
     throw;

@@ -8,6 +8,7 @@
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_entries.h"
+#include "platform/os/windows_path.h"
 
 namespace fs = std::filesystem;
 
@@ -15,8 +16,8 @@ namespace qm {
 
 OpenFolder::OpenFolder(const std::string& path) : path_(path) {
   std::error_code error;
-  if (!fs::is_directory(pathOf(path), error))
-    throw FileError("cannot open folder", pathOf(path),
+  if (!fs::is_directory(windowsPath(path), error))
+    throw FileError("cannot open folder", windowsPath(path),
                     error ? error : std::make_error_code(std::errc::not_a_directory));
 }
 
@@ -26,11 +27,11 @@ bool OpenFolder::holds(const std::string& name) const { return somethingAt(child
 
 bool OpenFolder::holdsFolder(const std::string& name) const {
   std::error_code ignored;
-  return fs::is_directory(pathOf(childOf(path_, name)), ignored);
+  return fs::is_directory(windowsPath(childOf(path_, name)), ignored);
 }
 
 void OpenFolder::makeFolder(const std::string& name) const {
-  const fs::path path = pathOf(childOf(path_, name));
+  const fs::path path = windowsPath(childOf(path_, name));
   std::error_code error;
   const bool made = fs::create_directory(path, error);
   if (error || !made)

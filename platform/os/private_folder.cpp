@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/os/private_folder_system.h"
+#include "platform/os/windows_path.h"
 
 namespace qm {
 
@@ -11,7 +12,7 @@ PrivateFolder::PrivateFolder() : path_(makePrivateFolder("quillmore-")) {}
 
 PrivateFolder::~PrivateFolder() {
   std::error_code ignored;
-  std::filesystem::remove_all(std::filesystem::path(path_), ignored);
+  std::filesystem::remove_all(windowsPath(path_), ignored);
 }
 
 }  // namespace qm
