@@ -107,6 +107,17 @@ struct BlockedOutput {
 
 class CliBlockedOutputs : public testing::TestWithParam<BlockedOutput> {};
 
+// Puts fixture as image in dir/images and returns the path there of output, the file the OCR
+// run writes for it.
+std::string imageFolderWith(const fs::path& dir, const OcrFixture& fixture, const std::string& image,
+                            const std::string& output) {
+  fs::create_directories(dir / "images");
+  copyFixture(fixture, dir / "images" / image);
+  return (dir / "images" / output).string();
+}
+
+std::vector<std::string> ocrOfImageFolder(const fs::path& dir) { return {"ocr", (dir / "images").string()}; }
+
 // A named pipe where a run writes is refused at once with a failure naming it, whoever writes
 // there; the run never waits on it.
 TEST_P(CliBlockedOutputs, AreRefusedAndNeverHang) {
@@ -141,24 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
             true, "a named pipe"},
         BlockedOutput{"OcrParsedText",
                       [](const fs::path& dir) {
-                        fs::create_directories(dir / "images");
-                        copyFixture(kHelloWorldPng, dir / "images" / "sign.png");
-                        return (dir / "images" / "parsed_sign.txt").string();
+                        return imageFolderWith(dir, kHelloWorldPng, "sign.png", "parsed_sign.txt");
                       },
-                      [](const fs::path& dir) {
-                        return std::vector<std::string>{"ocr", (dir / "images").string()};
-                      },
-                      false, "a named pipe"},
+                      ocrOfImageFolder, false, "a named pipe"},
         BlockedOutput{"OcrNoTextFound",
                       [](const fs::path& dir) {
-                        fs::create_directories(dir / "images");
-                        copyFixture(kBlankPng, dir / "images" / "blank.png");
-                        return (dir / "images" / "noTextFound_blank.txt").string();
+                        return imageFolderWith(dir, kBlankPng, "blank.png", "noTextFound_blank.txt");
                       },
-                      [](const fs::path& dir) {
-                        return std::vector<std::string>{"ocr", (dir / "images").string()};
-                      },
-                      false, "a named pipe"},
+                      ocrOfImageFolder, false, "a named pipe"},
         BlockedOutput{"RemovedText",
                       [](const fs::path& dir) {
                         writeFile(dir / "in.txt", "keep DRAFT this\n");
