@@ -112,10 +112,14 @@ TEST(HtmlHostile, ParsesOnSeveralThreadsAtOnceAreEachBoundByTheirOwnTime) {
         ++refused;
       }
     });
+    // A refusal here is caught so that it fails the count below instead of ending the executable.
     threads.emplace_back([&] {
       for (int round = 0; round < 20; ++round) {
-        HtmlDocument document(sloppy);
-        ++read;
+        try {
+          HtmlDocument document(sloppy);
+          ++read;
+        } catch (const std::runtime_error&) {
+        }
       }
     });
   }
