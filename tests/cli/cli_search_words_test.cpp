@@ -13,8 +13,6 @@ namespace fs = std::filesystem;
 namespace qm::test {
 namespace {
 
-std::string paragraph(const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
-
 bool holds(const std::string& text, const std::string& piece) {
   return text.find(piece) != std::string::npos;
 }
