@@ -32,8 +32,6 @@ namespace {
 const std::string kTimeLimit = "timeout 120";
 constexpr int kTimedOut = 124;
 
-bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 void writeDocument(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   writeDocx(path, "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>");

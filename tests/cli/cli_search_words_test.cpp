@@ -13,10 +13,6 @@ namespace fs = std::filesystem;
 namespace qm::test {
 namespace {
 
-bool holds(const std::string& text, const std::string& piece) {
-  return text.find(piece) != std::string::npos;
-}
-
 // The folder to search and an empty working directory beside it.
 class CliSearchWords : public testing::Test {
  protected:
