@@ -12,17 +12,13 @@
 #include <vector>
 
 #include "platform/formats/html.h"
+#include "tests/support/repeated.h"
 
 namespace {
 
 constexpr int kRounds = 3;
 
-std::string times(const std::string& piece, std::size_t count) {
-  std::string out;
-  out.reserve(piece.size() * count);
-  for (std::size_t i = 0; i < count; ++i) out += piece;
-  return out;
-}
+using qm::test::times;
 
 struct Outcome {
   double seconds;

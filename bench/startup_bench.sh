@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up benchmark: `quillmore-cli --version` against build/release/bench/startup_peer, a
 # program linked with the text libraries alone (ICU, libzip, pugixml, Gumbo) that prints a
-# version line. Runs each RUNS times (200), alternating, and prints the mean of each and the
-# ratio ours / peer (goal <= 1.3), and the number of shared objects each maps.
+# version line. Runs each RUNS times (200) in each of five rounds, alternating, and prints the
+# mean of each and the ratio ours / peer (goal <= 1.3), and the number of shared objects each maps.
 #
 # usage: bench/startup_bench.sh [path/to/quillmore-cli [path/to/startup_peer]]
 set -euo pipefail

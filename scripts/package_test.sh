@@ -94,7 +94,9 @@ as_user() {
 cli() { (cd / && as_user /usr/bin/quillmore-cli "$@" >"$workdir/cli.out" 2>"$workdir/cli.err"); }
 # Runs quillmore-cli COMMAND... from /, failing with its output when it does not exit with 0.
 run_cli() {
-  cli "$@" || { cat "$workdir/cli.out" "$workdir/cli.err" >&2; fail "quillmore-cli $1 exited with $?"; }
+  local status=0
+  cli "$@" || status=$?
+  [ "$status" -eq 0 ] || { cat "$workdir/cli.out" "$workdir/cli.err" >&2; fail "quillmore-cli $1 exited with $status"; }
 }
 give_to_user() { "${as_root[@]}" chown -R nobody:nogroup "$home"; }
 

@@ -105,8 +105,6 @@ TEST_P(ClosingBox, NamesWhatFailedAndTheCliExitStatusTellsIt) {
             "[" + kind + "] " + row.title + ": " + escapedLineBreaks(resolved(row.text, lines, dir.path())));
 }
 
-std::string paragraph(const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
-
 INSTANTIATE_TEST_SUITE_P(
     Tools, ClosingBox,
     testing::Values(

@@ -32,8 +32,6 @@ namespace {
 const std::string kTimeLimit = "timeout 120";
 constexpr int kTimedOut = 124;
 
-bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 void writeDocument(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   writeDocx(path, "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>");
@@ -107,6 +105,17 @@ struct BlockedOutput {
 
 class CliBlockedOutputs : public testing::TestWithParam<BlockedOutput> {};
 
+// Puts fixture as image in dir/images and returns the path there of output, the file the OCR
+// run writes for it.
+std::string imageFolderWith(const fs::path& dir, const OcrFixture& fixture, const std::string& image,
+                            const std::string& output) {
+  fs::create_directories(dir / "images");
+  copyFixture(fixture, dir / "images" / image);
+  return (dir / "images" / output).string();
+}
+
+std::vector<std::string> ocrOfImageFolder(const fs::path& dir) { return {"ocr", (dir / "images").string()}; }
+
 // A named pipe where a run writes is refused at once with a failure naming it, whoever writes
 // there; the run never waits on it.
 TEST_P(CliBlockedOutputs, AreRefusedAndNeverHang) {
@@ -141,24 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
             true, "a named pipe"},
         BlockedOutput{"OcrParsedText",
                       [](const fs::path& dir) {
-                        fs::create_directories(dir / "images");
-                        copyFixture(kHelloWorldPng, dir / "images" / "sign.png");
-                        return (dir / "images" / "parsed_sign.txt").string();
+                        return imageFolderWith(dir, kHelloWorldPng, "sign.png", "parsed_sign.txt");
                       },
-                      [](const fs::path& dir) {
-                        return std::vector<std::string>{"ocr", (dir / "images").string()};
-                      },
-                      false, "a named pipe"},
+                      ocrOfImageFolder, false, "a named pipe"},
         BlockedOutput{"OcrNoTextFound",
                       [](const fs::path& dir) {
-                        fs::create_directories(dir / "images");
-                        copyFixture(kBlankPng, dir / "images" / "blank.png");
-                        return (dir / "images" / "noTextFound_blank.txt").string();
+                        return imageFolderWith(dir, kBlankPng, "blank.png", "noTextFound_blank.txt");
                       },
-                      [](const fs::path& dir) {
-                        return std::vector<std::string>{"ocr", (dir / "images").string()};
-                      },
-                      false, "a named pipe"},
+                      ocrOfImageFolder, false, "a named pipe"},
         BlockedOutput{"RemovedText",
                       [](const fs::path& dir) {
                         writeFile(dir / "in.txt", "keep DRAFT this\n");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tests/support/cli_run.h"
@@ -12,12 +12,6 @@ namespace fs = std::filesystem;
 
 namespace qm::test {
 namespace {
-
-std::string paragraph(const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
-
-bool holds(const std::string& text, const std::string& piece) {
-  return text.find(piece) != std::string::npos;
-}
 
 // The folder to search and an empty working directory beside it.
 class CliSearchWords : public testing::Test {
@@ -75,18 +69,14 @@ TEST_F(CliSearchWords, TargetThatCannotBeCreatedFailsTheRun) {
 // character written as its escape: its name matches, and a term typed in the locale's
 // encoding (café in ISO-8859-1) matches the document's text.
 TEST_F(CliSearchWords, DocumentsAreSearchedAsWrittenInTheDefaultEncoding) {
-  const fs::path locales = dir_.path() / "locales";
-  fs::create_directories(locales);
-  const std::string make =
-      "localedef -c -i en_US -f ISO-8859-1 " + (locales / "en_US.ISO-8859-1").string() + " >/dev/null 2>&1";
-  std::system(make.c_str());
-  if (!fs::exists(locales / "en_US.ISO-8859-1")) GTEST_SKIP() << "cannot make an ISO-8859-1 locale";
+  const TempDir locales;
+  const std::optional<std::string> environment = singleByteLocale(locales, "ISO-8859-1");
+  if (!environment) GTEST_SKIP() << "cannot make an ISO-8859-1 locale";
   writeDocx(folder_ / "tea.docx", paragraph("tea \u2615"));
   writeDocx(folder_ / "snow.docx", paragraph("cold \u2603"));
   writeDocx(folder_ / "cafe.docx", paragraph("caf\u00e9 noir"));
-  const std::string environment = "LOCPATH=" + shellQuote(locales.string()) + " LC_ALL=en_US.ISO-8859-1";
   const CliResult result =
-      runCli({"search-words", "SNOWMAN caf\xe9", "found", folder_.string()}, work_, environment);
+      runCli({"search-words", "SNOWMAN caf\xe9", "found", folder_.string()}, work_, *environment);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(holds(result.out, "tea.docx\t>> \tWord not found\n")) << result.out;
   EXPECT_TRUE(holds(result.out, "Moved: snow.docx\n")) << result.out;

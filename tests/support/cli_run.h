@@ -27,4 +27,9 @@ std::optional<std::string> singleByteLocale(const TempDir& folder, const std::st
 // Quotes text for the POSIX shell.
 std::string shellQuote(const std::string& text);
 
+// Whether text (an output stream of a run) holds piece anywhere.
+inline bool holds(const std::string& text, const std::string& piece) {
+  return text.find(piece) != std::string::npos;
+}
+
 }  // namespace qm::test

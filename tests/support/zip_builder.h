@@ -29,4 +29,9 @@ std::string documentXml(std::string_view bodyXml);
 // documentXml(bodyXml), then the extra entries (word/styles.xml, word/_rels/document.xml.rels...).
 void writeDocx(const std::filesystem::path& path, std::string_view bodyXml, std::vector<ZipEntry> extra = {});
 
+// A w:p paragraph of one run holding text (markup as it stands in the XML, entities escaped).
+inline std::string paragraph(const std::string& text) {
+  return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+}
+
 }  // namespace qm::test

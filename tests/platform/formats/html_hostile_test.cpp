@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/formats/html.h"
+#include "tests/support/repeated.h"
 
 namespace qm::test {
 namespace {
@@ -25,12 +26,6 @@ TEST(HtmlHostile, DocumentOutlivesTheTextItWasParsedFrom) {
   ASSERT_EQ(document.elements("custom-tag").size(), 1u);
   EXPECT_EQ(document.elements("p").front().outerHtml(),
             "<p><custom-tag data-x=\"1\">inside</custom-tag></p>");
-}
-
-std::string times(const std::string& piece, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out += piece;
-  return out;
 }
 
 // Thousands of open elements at which the parser walks its stack, at each tag or at each
@@ -117,10 +112,14 @@ TEST(HtmlHostile, ParsesOnSeveralThreadsAtOnceAreEachBoundByTheirOwnTime) {
         ++refused;
       }
     });
+    // A refusal here is caught so that it fails the count below instead of ending the executable.
     threads.emplace_back([&] {
       for (int round = 0; round < 20; ++round) {
-        HtmlDocument document(sloppy);
-        ++read;
+        try {
+          HtmlDocument document(sloppy);
+          ++read;
+        } catch (const std::runtime_error&) {
+        }
       }
     });
   }

@@ -7,16 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/repeated.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
 namespace {
-
-std::string repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
 
 struct WrapCase {
   std::string name;
@@ -36,29 +31,29 @@ std::vector<WrapCase> wrapExamples() {
     hundredWords += (i ? " " : "") + nine;
     hundredWordsWrapped += (i == 0 ? "" : i % 7 == 0 ? "\n" : " ") + nine;
   }
-  const std::string x150 = repeat("x", 150);
+  const std::string x150 = times("x", 150);
   return {
       {"JoinedParagraphs", "First line.Second line.", "First line.Second line."},
       {"HundredNineLetterWords", hundredWords, hundredWordsWrapped},
-      {"LongWordAlone", x150, repeat("x", 70) + "\n" + repeat("x", 70) + "\n" + repeat("x", 10)},
+      {"LongWordAlone", x150, times("x", 70) + "\n" + times("x", 70) + "\n" + times("x", 10)},
       {"LongWordAfterAWord", "hello " + x150,
-       "hello " + repeat("x", 64) + "\n" + repeat("x", 70) + "\n" + repeat("x", 16)},
-      {"TabCountsFromTheLastLineFeed", repeat("x", 12) + "\nab\tcd", repeat("x", 12) + " ab      cd"},
+       "hello " + times("x", 64) + "\n" + times("x", 70) + "\n" + times("x", 16)},
+      {"TabCountsFromTheLastLineFeed", times("x", 12) + "\nab\tcd", times("x", 12) + " ab      cd"},
       {"TabCountsFromACarriageReturn", "abc\rd\te", "abc d       e"},
       {"TabCountsFromTheStart", "a\tb\tc", "a       b       c"},
-      {"HyphenBetweenLettersSplits", repeat("x", 64) + " well-known", repeat("x", 64) + " well-\nknown"},
-      {"ShortHyphenatedWordStaysWhole", repeat("x", 64) + " e-mail", repeat("x", 64) + "\ne-mail"},
-      {"DigitsAroundAHyphenStayWhole", repeat("x", 67) + " 3-4", repeat("x", 67) + "\n3-4"},
-      {"DashIsAChunkOfItsOwn", repeat("x", 62) + " word--word", repeat("x", 62) + " word--\nword"},
-      {"NoBreakSpaceIsPartOfTheWord", repeat("x", 68) + " a\u00a0b", repeat("x", 68) + "\na\u00a0b"},
+      {"HyphenBetweenLettersSplits", times("x", 64) + " well-known", times("x", 64) + " well-\nknown"},
+      {"ShortHyphenatedWordStaysWhole", times("x", 64) + " e-mail", times("x", 64) + "\ne-mail"},
+      {"DigitsAroundAHyphenStayWhole", times("x", 67) + " 3-4", times("x", 67) + "\n3-4"},
+      {"DashIsAChunkOfItsOwn", times("x", 62) + " word--word", times("x", 62) + " word--\nword"},
+      {"NoBreakSpaceIsPartOfTheWord", times("x", 68) + " a\u00a0b", times("x", 68) + "\na\u00a0b"},
       {"OtherWhiteSpaceBecomesSpaces", "a \n\v\f\r\n b", "a       b"},
       {"LeadingSpacesStay", "   hello world", "   hello world"},
       {"SpacesOnlyGiveNothing", "  \n\t  ", ""},
       {"EmptyGivesNothing", "", ""},
-      {"LineEdgesLoseTheirSpaces", repeat("x", 69) + "   y", repeat("x", 69) + "\ny"},
-      {"FullLineEndingInASpaceBeforeALongWord", repeat("x", 69) + " " + repeat("y", 80),
-       repeat("x", 69) + "\n" + repeat("y", 70) + "\n" + repeat("y", 10)},
-      {"WidthCountsCodePoints", repeat("\u00e9", 70) + " \u4e2d", repeat("\u00e9", 70) + "\n\u4e2d"},
+      {"LineEdgesLoseTheirSpaces", times("x", 69) + "   y", times("x", 69) + "\ny"},
+      {"FullLineEndingInASpaceBeforeALongWord", times("x", 69) + " " + times("y", 80),
+       times("x", 69) + "\n" + times("y", 70) + "\n" + times("y", 10)},
+      {"WidthCountsCodePoints", times("\u00e9", 70) + " \u4e2d", times("\u00e9", 70) + "\n\u4e2d"},
       {"IllFormedBytesBecomeReplacementCharacters",
        "a\xff"
        "b",

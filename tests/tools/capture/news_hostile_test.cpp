@@ -10,6 +10,7 @@
 
 #include "tests/support/loopback_server.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/repeated.h"
 #include "tests/support/temp_dir.h"
 #include "tools/capture/news_article.h"
 
@@ -20,13 +21,6 @@ namespace {
 
 const std::string kBlock = "<div class=\"content-list-component yr-content-list-text text\">";
 const std::string kCompleted = "info: Website Text Extract: Operation Completed";
-
-std::string times(const std::string& piece, std::size_t count) {
-  std::string out;
-  out.reserve(piece.size() * count);
-  for (std::size_t i = 0; i < count; ++i) out += piece;
-  return out;
-}
 
 // The page is made when its case runs, not when the cases are listed, so the other tests of
 // this executable don't pay for making the large ones.

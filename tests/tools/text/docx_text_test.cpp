@@ -37,8 +37,6 @@ TEST(DocxToText, RealDocumentsGiveTheirWrappedText) {
   }
 }
 
-std::string paragraph(const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
-
 TEST(DocxToText, MadeDocumentsGiveTheirWrappedText) {
   std::string words;
   for (int i = 0; i < 100; ++i) words += (i == 0 ? "" : " ") + std::string("abcdefghi");

@@ -41,7 +41,6 @@ Events documentNotFound(const std::string& name, const std::string& text) {
   return {"bar: refresh", "trace: " + text, "trace: " + name + "\t>> \tWord not found"};
 }
 
-std::string paragraph(const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
 const fs::path kFixtures = fs::path(QM_FIXTURES_DIR) / "docx";
 
 // The folder to search, beside an empty working directory for the temporary files.
