@@ -6,10 +6,6 @@
 
 #include "tests/support/temp_dir.h"
 
-#ifndef QM_CLI_PATH
-#define QM_CLI_PATH "quillmore-cli"
-#endif
-
 namespace qm::test {
 
 std::string shellQuote(const std::string& text) {

@@ -26,7 +26,12 @@ StreamCapture::StreamCapture(Stream stream) : descriptor_(static_cast<int>(strea
   if (::pipe(ends) != 0) throw std::runtime_error("cannot open a pipe to capture a stream");
   flushStandardStreams();
   saved_ = ::dup(descriptor_);
-  ::dup2(ends[1], descriptor_);
+  if (saved_ < 0 || ::dup2(ends[1], descriptor_) < 0) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    if (saved_ >= 0) ::close(saved_);
+    throw std::runtime_error("cannot redirect the stream into the capture's pipe");
+  }
   ::close(ends[1]);
   const int readEnd = ends[0];
   reader_ = std::thread([this, readEnd] {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/external_tools.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
@@ -140,8 +141,6 @@ TEST(DefaultEncoding, TheCLocaleCountsAsUtf8) {
   std::setlocale(LC_CTYPE, previous.c_str());
 }
 
-bool havePython() { return std::system("python3 -c pass >/dev/null 2>&1") == 0; }
-
 // Python's "namereplace" error handler writes the same escapes, except that it names none
 // of the Tangut ideographs and gives alias names to some private-use characters of plane 15,
 // and its windows-1252 leaves undefined five bytes that ICU (as Windows) maps to C1 controls.
@@ -183,7 +182,7 @@ std::string utf8Of(char32_t c) {
 class EscapingMatchesPython : public testing::TestWithParam<std::string> {};
 
 TEST_P(EscapingMatchesPython, OnRandomText) {
-  if (!havePython()) GTEST_SKIP() << "python3 is not installed";
+  if (!commandAvailable("python3")) GTEST_SKIP() << "python3 is not installed";
   std::mt19937 random(42);
   std::uniform_int_distribution<char32_t> low(1, 0x2FF);
   std::uniform_int_distribution<char32_t> bmp(0x100, 0xFFFF);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/external_tools.h"
 #include "tests/support/repeated.h"
 #include "tests/support/temp_dir.h"
 
@@ -118,8 +119,6 @@ out = ['\x01' if any(unicodedata.category(ch) == 'Cn' for ch in case) else wrapp
 open(outpath, 'wb').write('\0'.join(out).encode('utf-8'))
 )PY";
 
-bool havePython() { return std::system("python3 -c pass >/dev/null 2>&1") == 0; }
-
 std::vector<std::string> splitAtNul(const std::string& bytes) {
   std::vector<std::string> pieces(1);
   for (char c : bytes) {
@@ -229,7 +228,7 @@ struct DifferentialBatch {
 class WrapMatchesReference : public testing::TestWithParam<DifferentialBatch> {};
 
 TEST_P(WrapMatchesReference, OnRandomTexts) {
-  if (!havePython()) GTEST_SKIP() << "python3 is not installed";
+  if (!commandAvailable("python3")) GTEST_SKIP() << "python3 is not installed";
   const DifferentialBatch batch = GetParam();
   expectSameAsReference(runReference(randomTexts(batch.seed, batch.count), batch.width), batch.width);
 }
@@ -239,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Batches, WrapMatchesReference,
                                          DifferentialBatch{1234, 500, 1}));
 
 TEST(WrapMatchesReference, OnEveryKnownCharacterInHyphenAndDashContexts) {
-  if (!havePython()) GTEST_SKIP() << "python3 is not installed";
+  if (!commandAvailable("python3")) GTEST_SKIP() << "python3 is not installed";
   expectSameAsReference(runReference({}, 4), 4);
 }
 
