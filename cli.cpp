@@ -24,7 +24,8 @@ std::string usage() {
   text += "\nAn empty argument (\"\") stands for a cancelled dialog.\n";
   text +=
       "\nexit status: 0 the job returned and nothing failed, 3 it returned but some item failed\n"
-      "(its [error] line says what), 1 it ended with a failure it does not handle, 2 wrong usage.\n";
+      "(its [error] line says what), 4 it ended at one of its input checks and did nothing,\n"
+      "1 it ended with a failure it does not handle, 2 wrong usage.\n";
   return text;
 }
 
@@ -68,6 +69,7 @@ int run(int argc, char** argv, qm::CliHost& host) {
   }
   operation->run(Arguments(words.begin() + 1, words.end()), host);
   host.flush();
+  if (host.inputRefused()) return 4;
   return host.runFailed() ? 3 : 0;
 }
 

@@ -34,6 +34,7 @@ class GatheringHost : public qm::ToolHost {
   void inform(std::string_view, std::string_view) override {}
   void error(std::string_view, std::string_view) override {}
   void failed(std::string_view, std::string_view) override {}
+  void refuse(qm::BoxKind, std::string_view, std::string_view) override {}
   void startBar() override {}
   void refreshBar() override {}
   void stopBar() override {}

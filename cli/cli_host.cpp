@@ -56,6 +56,11 @@ void CliHost::failed(std::string_view title, std::string_view text) {
   box("error", title, text);
 }
 
+void CliHost::refuse(BoxKind kind, std::string_view title, std::string_view text) {
+  inputRefused_ = true;
+  box(kind == BoxKind::error ? "error" : "info", title, text);
+}
+
 void CliHost::box(std::string_view kind, std::string_view title, std::string_view text) {
   flush();
   clearSpinner();

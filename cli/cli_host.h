@@ -21,6 +21,7 @@ class CliHost : public ToolHost {
   void inform(std::string_view title, std::string_view text) override;
   void error(std::string_view title, std::string_view text) override;
   void failed(std::string_view title, std::string_view text) override;
+  void refuse(BoxKind kind, std::string_view title, std::string_view text) override;
   void startBar() override;
   void refreshBar() override;
   void stopBar() override;
@@ -29,6 +30,8 @@ class CliHost : public ToolHost {
   void flush();
   // True once the run has closed with failed: some item of it failed.
   bool runFailed() const { return runFailed_; }
+  // True once the run has ended at one of its input checks.
+  bool inputRefused() const { return inputRefused_; }
 
  private:
   void box(std::string_view kind, std::string_view title, std::string_view text);
@@ -38,6 +41,7 @@ class CliHost : public ToolHost {
   bool spinnerShown_ = false;
   bool barRunning_ = false;
   bool runFailed_ = false;
+  bool inputRefused_ = false;
   unsigned ticks_ = 0;
   bool stderrIsTerminal_;
 };

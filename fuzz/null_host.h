@@ -14,6 +14,7 @@ class NullHost : public ToolHost {
   void inform(std::string_view, std::string_view) override {}
   void error(std::string_view, std::string_view) override {}
   void failed(std::string_view, std::string_view) override {}
+  void refuse(BoxKind, std::string_view, std::string_view) override {}
   void startBar() override {}
   void refreshBar() override {}
   void stopBar() override {}

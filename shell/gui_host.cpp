@@ -31,6 +31,13 @@ void GuiHost::error(std::string_view title, std::string_view text) {
 
 void GuiHost::failed(std::string_view title, std::string_view text) { error(title, text); }
 
+void GuiHost::refuse(BoxKind kind, std::string_view title, std::string_view text) {
+  if (kind == BoxKind::error)
+    error(title, text);
+  else
+    inform(title, text);
+}
+
 void GuiHost::startBar() {
   beforeWindow();
   shell_.bar.start();

@@ -27,6 +27,7 @@ class GuiHost : public ToolHost {
   void inform(std::string_view title, std::string_view text) override;
   void error(std::string_view title, std::string_view text) override;
   void failed(std::string_view title, std::string_view text) override;
+  void refuse(BoxKind kind, std::string_view title, std::string_view text) override;
   void startBar() override;
   void refreshBar() override;
   void stopBar() override;

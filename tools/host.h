@@ -4,6 +4,9 @@
 
 namespace qm {
 
+// The two kinds of message box.
+enum class BoxKind { information, error };
+
 // What an operation may use of the program around it: the console trace, failure reports,
 // message boxes and the shared progress bar. The GUI, the CLI and the tests each provide one.
 class ToolHost {
@@ -20,6 +23,10 @@ class ToolHost {
   // The closing box of a run in which some item failed (a handled failure): an error box that
   // says what failed. Unlike error, it tells the caller that the run did not do all its work.
   virtual void failed(std::string_view title, std::string_view text) = 0;
+  // The closing box of a run that ended at one of its input checks and did nothing: a box of the
+  // given kind, as the tool's page shows its input checks. Unlike inform and error, it tells the
+  // caller that the run was refused before it did anything.
+  virtual void refuse(BoxKind kind, std::string_view title, std::string_view text) = 0;
 
   virtual void startBar() = 0;
   virtual void refreshBar() = 0;

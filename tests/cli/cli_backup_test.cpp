@@ -23,10 +23,10 @@ TEST(CliBackup, CopiesAFolderAndWritesTheTrace) {
   EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / "only" / "file.txt"), "content");
 }
 
-TEST(CliBackup, ARefusalIsABoxAndExitsZero) {
+TEST(CliBackup, ARefusalIsABoxAndAnInputCheckStatus) {
   TempDir dir;
   const CliResult result = runCli({"backup", "", dir.str(), dir.str()});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 4);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "[info] Backup: Missing Field\n");
 }

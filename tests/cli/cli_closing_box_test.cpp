@@ -84,6 +84,7 @@ TEST_P(ClosingBox, NamesWhatFailedAndTheCliExitStatusTellsIt) {
     RecordingHost host;
     operation->run(arguments, host);
     ASSERT_FALSE(host.boxes().empty());
+    EXPECT_EQ(host.inputRefused(), row.status == 4);
     EXPECT_EQ(host.boxes().back(),
               row.kind + ": " + row.title + ": " + resolved(row.text, host.failures(), dir.path()));
     // Every report ends with its own reason.
@@ -156,7 +157,26 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& dir) {
                   return Arguments{"", (dir / "a.txt").string(), (dir / "out").string()};
                 },
-                "error", "Remove Text", "Missing field", 0},
+                "error", "Remove Text", "Missing field", 4},
+        Closing{"BackupSameFoldersIsAnInputCheck", "backup",
+                [](const fs::path& dir) {
+                  fs::create_directories(dir / "data");
+                  return Arguments{"bk", (dir / "data").string(), (dir / "data").string()};
+                },
+                "info", "Backup", "Source and Destination are the same", 4},
+        Closing{"OrganizerNoFolderIsAnInputCheck", "organize", [](const fs::path&) { return Arguments{""}; },
+                "info", "Organize Folder", "You must choose a directory", 4},
+        Closing{"KeywordSortFolderExistsIsAnInputCheck", "search-words",
+                [](const fs::path& dir) {
+                  fs::create_directories(dir / "f" / "found");
+                  return Arguments{"pear", "found", (dir / "f").string()};
+                },
+                "info", "Text Scanner", "Folder already exists", 4},
+        Closing{"NewsEmptyFieldIsAnInputCheck", "news",
+                [](const fs::path& dir) {
+                  return Arguments{(dir / "out").string(), ""};
+                },
+                "info", "Website Text Extract", "A field(s) is empty", 4},
         Closing{"KeywordSortTwoBadFiles", "search-words",
                 [](const fs::path& dir) {
                   for (const char* name : {"bad1.txt", "bad2.txt"}) writeFile(dir / "f" / name, "\xff pear");

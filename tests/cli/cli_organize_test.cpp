@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Usage{{}, 2, "usage: quillmore-cli"}, Usage{{"organize"}, 2, "usage: quillmore-cli"},
                     Usage{{"organize", "a", "b"}, 2, "usage: quillmore-cli"},
                     Usage{{"no-such-tool", "x"}, 2, "usage: quillmore-cli"},
-                    Usage{{"organize", ""}, 0, "[info] Organize Folder: You must choose a directory"}));
+                    Usage{{"organize", ""}, 4, "[info] Organize Folder: You must choose a directory"}));
 
 }  // namespace
 }  // namespace qm::test

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Run{"TextSource", "in.txt", "the cat sat\r\non the cat mat", 0,
                         "the  sat\n\non the  mat\n", "[info] Remove Text: Operation Completed\n",
                         std::vector<std::string>{"in.txt", "out.txt"}},
-                    Run{"OtherKind", "in.pdf", "cat", 0, "", "[error] Remove Text: File is not a txt file!\n",
+                    Run{"OtherKind", "in.pdf", "cat", 4, "", "[error] Remove Text: File is not a txt file!\n",
                         std::vector<std::string>{"in.pdf"}},
                     Run{"MissingSource", "gone.txt", "", 1, "",
                         "cannot open gone.txt: No such file or directory", std::vector<std::string>{}}),

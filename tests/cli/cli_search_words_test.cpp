@@ -52,7 +52,7 @@ TEST_F(CliSearchWords, SortsTextFilesAndDocumentsInTheWorkingDirectory) {
 
 TEST_F(CliSearchWords, EmptyArgumentIsAMissingField) {
   const CliResult result = runCli({"search-words", "pear", "", folder_.string()}, work_);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 4);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "[info] Text Scanner: Missing field\n");
   EXPECT_EQ(runCli({"search-words", "pear", "found"}, work_).status, 2);

@@ -25,6 +25,14 @@ void RecordingHost::failed(std::string_view title, std::string_view text) {
   events_.push_back("failed: " + std::string(title) + ": " + std::string(text));
 }
 
+void RecordingHost::refuse(BoxKind kind, std::string_view title, std::string_view text) {
+  inputRefused_ = true;
+  if (kind == BoxKind::error)
+    error(title, text);
+  else
+    inform(title, text);
+}
+
 void RecordingHost::startBar() { events_.emplace_back("bar: start"); }
 void RecordingHost::refreshBar() { events_.emplace_back("bar: refresh"); }
 void RecordingHost::stopBar() { events_.emplace_back("bar: stop"); }

@@ -19,6 +19,7 @@ class RecordingHost : public ToolHost {
   void inform(std::string_view title, std::string_view text) override;
   void error(std::string_view title, std::string_view text) override;
   void failed(std::string_view title, std::string_view text) override;
+  void refuse(BoxKind kind, std::string_view title, std::string_view text) override;
   void startBar() override;
   void refreshBar() override;
   void stopBar() override;
@@ -32,10 +33,13 @@ class RecordingHost : public ToolHost {
   // Only the failure reports.
   std::vector<std::string> failures() const;
   int count(std::string_view event) const;
+  // True once the run has ended at one of its input checks (its box is recorded as info or error).
+  bool inputRefused() const { return inputRefused_; }
 
  private:
   std::vector<std::string> events_;
   std::vector<std::string> traces_;
+  bool inputRefused_ = false;
 };
 
 }  // namespace qm::test

@@ -128,7 +128,7 @@ void extractArticle(std::string_view page, std::ostream& file, const std::string
 
 void website(const std::string& chosen, const std::string& address, ToolHost& host) {
   if (chosen.empty() || address.empty()) {
-    host.inform(kNewsArticleTitle, "A field(s) is empty");
+    host.refuse(BoxKind::information, kNewsArticleTitle, "A field(s) is empty");
     return;
   }
   // The file is replaced when it is a regular file; anything else there (a named pipe, a link)

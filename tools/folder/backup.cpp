@@ -64,25 +64,26 @@ void backUP(const std::string& name, const std::string& destination, const std::
             ToolHost& host) {
   const std::string backupFolder = destination + "/" + name;
   if (name.empty() || destination.empty() || source.empty()) {
-    host.inform(kBackupTitle, "Missing Field");
+    host.refuse(BoxKind::information, kBackupTitle, "Missing Field");
     return;
   }
   if (source == destination) {
-    host.inform(kBackupTitle, "Source and Destination are the same");
+    host.refuse(BoxKind::information, kBackupTitle, "Source and Destination are the same");
     return;
   }
   // The resolved test also catches a name with ".." or separators, or a destination
   // reached through a link, that would put the backup folder inside what it copies.
   if (textInside(destination, source) || resolvedInside(backupFolder, source)) {
-    host.inform(kBackupTitle, "Destination cannot be a trailing folder of Source");
+    host.refuse(BoxKind::information, kBackupTitle, "Destination cannot be a trailing folder of Source");
     return;
   }
   if (stepsThroughDots(name)) {
-    host.inform(kBackupTitle, "The name you chose cannot contain \".\" or \"..\" as a folder name");
+    host.refuse(BoxKind::information, kBackupTitle,
+                "The name you chose cannot contain \".\" or \"..\" as a folder name");
     return;
   }
   if (somethingAt(backupFolder)) {
-    host.inform(kBackupTitle, "The name you chose is already used by another folder");
+    host.refuse(BoxKind::information, kBackupTitle, "The name you chose is already used by another folder");
     return;
   }
 

@@ -56,7 +56,7 @@ const char* categoryOf(const std::string& name) {
 
 void directoryEdit(const std::string& folder, ToolHost& host) {
   if (folder.empty()) {
-    host.inform(kOrganizerTitle, "You must choose a directory");
+    host.refuse(BoxKind::information, kOrganizerTitle, "You must choose a directory");
     return;
   }
   RunFailures failures;

@@ -134,14 +134,14 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
                  ToolHost& host) {
   if (terms.empty() || name.empty() || folder.empty()) {
     host.stopBar();
-    host.inform(kKeywordSortTitle, "Missing field");
+    host.refuse(BoxKind::information, kKeywordSortTitle, "Missing field");
     return;
   }
   host.startBar();
   const std::string target = folder + "/" + name;
   if (somethingAt(target)) {
     host.stopBar();
-    host.inform(kKeywordSortTitle, "Folder already exists");
+    host.refuse(BoxKind::information, kKeywordSortTitle, "Folder already exists");
     return;
   }
   createFolders(target);

@@ -160,7 +160,7 @@ void removeFromDocument(const std::string& text, const std::string& source, cons
 void removeFromText(const std::string& text, const std::string& source, const std::string& chosen,
                     ToolHost& host) {
   if (text.empty() || source.empty() || chosen.empty()) {
-    host.error(kTextRemovalTitle, "Missing field");
+    host.refuse(BoxKind::error, kTextRemovalTitle, "Missing field");
     return;
   }
   LineReader in(source);
@@ -173,11 +173,11 @@ void removeFromText(const std::string& text, const std::string& source, const st
   }
   if (std::any_of(written.begin(), written.end(),
                   [](const std::string& path) { return somethingAt(path); })) {
-    host.error(kTextRemovalTitle, "File you intend to create already exists!");
+    host.refuse(BoxKind::error, kTextRemovalTitle, "File you intend to create already exists!");
     return;
   }
   if (!isText && !isDocument) {
-    host.error(kTextRemovalTitle, "File is not a txt file!");
+    host.refuse(BoxKind::error, kTextRemovalTitle, "File is not a txt file!");
     return;
   }
   const std::string encoding = defaultEncoding();
