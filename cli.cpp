@@ -9,6 +9,7 @@
 #include "platform/os/console.h"
 #include "platform/text/text_codec.h"
 #include "tools/operations.h"
+#include "tools/undo/undo.h"
 #include "version.h"
 
 namespace {
@@ -21,7 +22,11 @@ std::string usage() {
   for (const qm::Operation& operation : qm::kOperations) {
     text += "  quillmore-cli " + std::string(operation.name) + " " + std::string(operation.usage) + "\n";
   }
+  text += "  quillmore-cli undo [--list | RUN]\n";
   text += "\nAn empty argument (\"\") stands for a cancelled dialog.\n";
+  text +=
+      "undo undoes the newest organize or search-words run not undone yet, or the run RUN;\n"
+      "--list lists the kept runs (the last 20), newest first.\n";
   text +=
       "\nexit status: 0 the job returned and nothing failed, 3 it returned but some item failed\n"
       "(its [error] line says what), 4 it ended at one of its input checks and did nothing,\n"
@@ -45,6 +50,12 @@ Arguments argumentsInUtf8(int argc, char** argv) {
   return words;
 }
 
+// 4 after an input check, 3 after a handled failure, else 0.
+int exitStatus(const qm::CliHost& host) {
+  if (host.inputRefused()) return 4;
+  return host.runFailed() ? 3 : 0;
+}
+
 // Runs the command line; a failure to write to the console ends it like any other failure.
 int run(int argc, char** argv, qm::CliHost& host) {
   Arguments words;
@@ -62,6 +73,18 @@ int run(int argc, char** argv, qm::CliHost& host) {
     qm::writeAll(qm::kStdout, std::string("quillmore-cli ") + qm::kVersion + "\n");
     return 0;
   }
+  if (!words.empty() && words[0] == "undo" && words.size() <= 2) {
+    if (words.size() == 2 && words[1] == "--list") {
+      qm::listRuns(host);
+    } else if (words.size() == 2 && words[1].starts_with("-")) {
+      qm::writeAll(qm::kStderr, usage());
+      return 2;
+    } else {
+      qm::undoRun(words.size() == 2 ? words[1] : std::string(), host);
+    }
+    host.flush();
+    return exitStatus(host);
+  }
   const qm::Operation* operation = words.empty() ? nullptr : qm::findOperation(words[0]);
   if (operation == nullptr || words.size() != operation->arity + 1) {
     qm::writeAll(qm::kStderr, usage());
@@ -69,8 +92,7 @@ int run(int argc, char** argv, qm::CliHost& host) {
   }
   operation->run(Arguments(words.begin() + 1, words.end()), host);
   host.flush();
-  if (host.inputRefused()) return 4;
-  return host.runFailed() ? 3 : 0;
+  return exitStatus(host);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ class DialogProvider {
   // Modal boxes with one OK button; they return once the user has closed them.
   virtual void information(const QString& title, const QString& text) = 0;
   virtual void critical(const QString& title, const QString& text) = 0;
+  // The closing box of a run that can be undone: an information box (an error box when
+  // critical) with an Undo button beside OK. True when the user pressed Undo.
+  virtual bool offeringUndo(bool critical, const QString& title, const QString& text) = 0;
 };
 
 }  // namespace qm

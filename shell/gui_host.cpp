@@ -3,8 +3,10 @@
 #include <QString>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "shell/processing_bar.h"
+#include "tools/undo/undo.h"
 
 namespace qm {
 
@@ -20,6 +22,7 @@ void GuiHost::reportFailure(std::string_view what) {
 }
 
 void GuiHost::inform(std::string_view title, std::string_view text) {
+  if (!undoable_.empty()) return closeUndoable(false, title, text);
   beforeWindow();
   shell_.dialogs.information(toQString(title), toQString(text));
 }
@@ -29,7 +32,16 @@ void GuiHost::error(std::string_view title, std::string_view text) {
   shell_.dialogs.critical(toQString(title), toQString(text));
 }
 
-void GuiHost::failed(std::string_view title, std::string_view text) { error(title, text); }
+void GuiHost::failed(std::string_view title, std::string_view text) {
+  if (!undoable_.empty()) return closeUndoable(true, title, text);
+  error(title, text);
+}
+
+void GuiHost::closeUndoable(bool critical, std::string_view title, std::string_view text) {
+  const std::string run = std::exchange(undoable_, {});
+  beforeWindow();
+  if (shell_.dialogs.offeringUndo(critical, toQString(title), toQString(text))) undoRun(run, *this);
+}
 
 void GuiHost::refuse(BoxKind kind, std::string_view title, std::string_view text) {
   if (kind == BoxKind::error)

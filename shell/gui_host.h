@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 #include <string_view>
 
 #include "platform/os/console.h"
@@ -28,6 +29,7 @@ class GuiHost : public ToolHost {
   void error(std::string_view title, std::string_view text) override;
   void failed(std::string_view title, std::string_view text) override;
   void refuse(BoxKind kind, std::string_view title, std::string_view text) override;
+  void offerUndo(std::string_view run) override { undoable_ = run; }
   void startBar() override;
   void refreshBar() override;
   void stopBar() override;
@@ -37,9 +39,12 @@ class GuiHost : public ToolHost {
  private:
   // Flushes the trace and throws WindowClosed when the window is gone.
   void beforeWindow();
+  // Shows the closing box of a run that offered to undo itself, and undoes it when asked.
+  void closeUndoable(bool critical, std::string_view title, std::string_view text);
 
   ShellContext& shell_;
   LineGatherer out_{kStdout};
+  std::string undoable_;
 };
 
 }  // namespace qm

@@ -28,4 +28,13 @@ void QtDialogs::critical(const QString& title, const QString& text) {
   QMessageBox::critical(window_, title, text);
 }
 
+bool QtDialogs::offeringUndo(bool critical, const QString& title, const QString& text) {
+  QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Information, title, text, QMessageBox::Ok,
+                  window_);
+  const QAbstractButton* undo = box.addButton(QObject::tr("Undo"), QMessageBox::ActionRole);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+  return box.clickedButton() == undo;
+}
+
 }  // namespace qm

@@ -16,6 +16,7 @@ class QtDialogs : public DialogProvider {
   QString choosePath(DialogKind kind, const QString& startFolder) override;
   void information(const QString& title, const QString& text) override;
   void critical(const QString& title, const QString& text) override;
+  bool offeringUndo(bool critical, const QString& title, const QString& text) override;
 
  private:
   QPointer<QWidget> window_;

@@ -28,6 +28,10 @@ class ToolHost {
   // caller that the run was refused before it did anything.
   virtual void refuse(BoxKind kind, std::string_view title, std::string_view text) = 0;
 
+  // Tells the host that the run closing now can be undone as run (quillmore-cli undo RUN): the
+  // window's closing box then offers an Undo button. Hosts that can't offer one ignore it.
+  virtual void offerUndo(std::string_view run) { static_cast<void>(run); }
+
   virtual void startBar() = 0;
   virtual void refreshBar() = 0;
   virtual void stopBar() = 0;

@@ -9,11 +9,11 @@ void RunFailures::add(std::string entry, std::string reason) {
   if (failures_.size() < kNamed) failures_.push_back({std::move(entry), std::move(reason)});
 }
 
-void RunFailures::close(std::string_view title, ToolHost& host) const {
+void RunFailures::close(std::string_view title, ToolHost& host, const std::string& note) const {
   if (empty()) {
-    host.inform(title, "Operation Completed");
+    host.inform(title, "Operation Completed" + note);
   } else {
-    host.failed(title, text());
+    host.failed(title, text() + note);
   }
 }
 

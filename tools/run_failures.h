@@ -19,7 +19,8 @@ class RunFailures {
 
   // The closing box of the run: "Operation Completed" when nothing failed, otherwise
   // host.failed with what failed (see text).
-  void close(std::string_view title, ToolHost& host) const;
+  // note, when given, is added to the box's text.
+  void close(std::string_view title, ToolHost& host, const std::string& note = {}) const;
 
   // What failed: the one entry and its reason, or how many entries failed and the first few
   // of them, each with its reason.

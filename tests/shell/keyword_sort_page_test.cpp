@@ -36,7 +36,7 @@ TEST_F(KeywordSortPageTest, RunMovesTheFilesHoldingTheTypedWords) {
   EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"b.txt", "found/", "found/a.txt"}));
   EXPECT_NE(out.find("Moved: a.txt\n"), std::string::npos);
   EXPECT_NE(out.find("b.txt\t>> \tWord not found\n"), std::string::npos);
-  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info: Text Scanner: Operation Completed"});
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info: Text Scanner: Operation Completed [Undo]"});
   EXPECT_EQ(heartbeats_, 1);
 }
 

@@ -36,6 +36,14 @@ class ScriptedDialogs : public DialogProvider {
     boxes.push_back("error: " + (title + ": " + text).toStdString());
   }
 
+  bool offeringUndo(bool critical, const QString& title, const QString& text) override {
+    if (onBox) onBox();
+    boxes.push_back((critical ? "error: " : "info: ") + (title + ": " + text).toStdString() + " [Undo]");
+    return std::exchange(pressUndo, false);
+  }
+
+  // Whether the next box that offers Undo has it pressed.
+  bool pressUndo = false;
   // Runs as each box is shown.
   std::function<void()> onBox;
   std::vector<DialogKind> opened;

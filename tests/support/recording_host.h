@@ -20,6 +20,7 @@ class RecordingHost : public ToolHost {
   void error(std::string_view title, std::string_view text) override;
   void failed(std::string_view title, std::string_view text) override;
   void refuse(BoxKind kind, std::string_view title, std::string_view text) override;
+  void offerUndo(std::string_view run) override { offeredUndo_ = run; }
   void startBar() override;
   void refreshBar() override;
   void stopBar() override;
@@ -35,11 +36,14 @@ class RecordingHost : public ToolHost {
   int count(std::string_view event) const;
   // True once the run has ended at one of its input checks (its box is recorded as info or error).
   bool inputRefused() const { return inputRefused_; }
+  // The run the closing box offered to undo, or nothing.
+  const std::string& offeredUndo() const { return offeredUndo_; }
 
  private:
   std::vector<std::string> events_;
   std::vector<std::string> traces_;
   bool inputRefused_ = false;
+  std::string offeredUndo_;
 };
 
 }  // namespace qm::test

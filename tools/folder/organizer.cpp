@@ -9,6 +9,7 @@
 #include "platform/os/files.h"
 #include "platform/os/open_folder.h"
 #include "tools/run_failures.h"
+#include "tools/run_journal.h"
 
 namespace qm {
 
@@ -37,9 +38,11 @@ bool isCategoryFolder(const OpenFolder& folder, const std::string& name) {
 }
 
 // Anything at a category's name, a link included, counts as there.
-void makeMissingCategoryFolders(const OpenFolder& folder) {
+void makeMissingCategoryFolders(const OpenFolder& folder, const std::string& path, RunJournal& journal) {
   for (const char* category : kCategoryFolders) {
-    if (!folder.holds(category)) folder.makeFolder(category);
+    if (folder.holds(category)) continue;
+    folder.makeFolder(category);
+    journal.madeFolder(path + "/" + category);
   }
 }
 
@@ -60,6 +63,7 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
     return;
   }
   RunFailures failures;
+  RunJournal journal("organize", folder);
   // The entry being handled; the folder itself while it is listed.
   std::string current = folder;
   try {
@@ -67,10 +71,13 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
     const OpenFolder open(folder);
     for (const std::string& name : names) {
       current = name;
-      makeMissingCategoryFolders(open);
+      makeMissingCategoryFolders(open, folder, journal);
       // A category folder stays where it is, and nothing claims it was moved.
       if (isCategoryFolder(open, name)) continue;
-      open.moveInto(name, categoryOf(name));
+      const char* category = categoryOf(name);
+      journal.moving(folder + "/" + name, folder + "/" + category + "/" + name);
+      open.moveInto(name, category);
+      journal.moved();
       host.trace("Moved: " + name);
     }
   } catch (const std::exception& failure) {
@@ -78,7 +85,7 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
     host.trace("didn't work ");
     failures.add(current, failure.what());
   }
-  failures.close(kOrganizerTitle, host);
+  failures.close(kOrganizerTitle, host, journal.close(host));
 }
 
 }  // namespace qm

@@ -15,6 +15,7 @@
 #include "platform/text/text_file_search.h"
 #include "platform/text/white_space.h"
 #include "tools/run_failures.h"
+#include "tools/run_journal.h"
 #include "tools/text/docx_text.h"
 
 namespace qm {
@@ -31,6 +32,7 @@ struct Search {
   std::string encoding;
   ToolHost& host;
   RunFailures& failures;
+  RunJournal& journal;
   TextFileSearch textFiles;  // for the terms in the default encoding
   // Made at the first document, so a run without documents needs no temporary folder; it goes
   // with everything in it when the run ends, however it ends.
@@ -57,7 +59,7 @@ bool isFolder(const std::string& path) {
 
 // Moves the file at path into the target when it matched, never replacing anything there. A
 // failed move ends the run.
-void sortByMatch(const Search& search, bool matched, const std::string& path, const std::string& name) {
+void sortByMatch(Search& search, bool matched, const std::string& path, const std::string& name) {
   if (!matched) {
     search.host.trace(name + "\t>> \tWord not found");
     return;
@@ -67,12 +69,13 @@ void sortByMatch(const Search& search, bool matched, const std::string& path, co
     search.host.trace("file is already there");
     return;
   }
+  search.journal.moving(path, destination);
   moveEntry(path, destination);
+  search.journal.moved();
   search.host.trace("Moved: " + name);
 }
 
-void sortByText(const Search& search, const std::string& text, const std::string& path,
-                const std::string& name) {
+void sortByText(Search& search, const std::string& text, const std::string& path, const std::string& name) {
   sortByMatch(search, holdsATerm(text, search.terms), path, name);
 }
 
@@ -145,10 +148,13 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     return;
   }
   createFolders(target);
+  RunJournal journal("search-words", folder);
+  journal.madeFolder(target);
   RunFailures failures;
   const Terms termList = splitAtWhiteSpace(terms);
   const std::string encoding = defaultEncoding();
-  Search search{termList, target, encoding, host, failures, TextFileSearch(encoding, termList), std::nullopt};
+  Search search{termList,    target, encoding, host, failures, journal, TextFileSearch(encoding, termList),
+                std::nullopt};
   for (const std::string& entry : listNames(folder)) {
     const std::string path = folder + "/" + entry;
     if (entry.ends_with(".txt") && !isFolder(path)) {
@@ -162,7 +168,7 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     }
   }
   host.stopBar();
-  failures.close(kKeywordSortTitle, host);
+  failures.close(kKeywordSortTitle, host, journal.close(host));
 }
 
 }  // namespace qm
