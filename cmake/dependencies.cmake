@@ -1,5 +1,5 @@
 # The system libraries behind platform/, as the targets qm::vips, qm::tesseract, qm::zip,
-# qm::gumbo, qm::curl and qm::icu. Linux finds them through pkg-config; a vcpkg build (the
+# qm::gumbo, qm::curl, qm::icu and, off Windows, qm::gio. Linux finds them through pkg-config; a vcpkg build (the
 # windows-msvc preset, or wherever pkg-config is absent) through the CMake packages vcpkg installs.
 function(qm_dependency name)
   add_library(qm_${name} INTERFACE)
@@ -15,12 +15,14 @@ if(PKG_CONFIG_FOUND AND NOT VCPKG_TOOLCHAIN)
   pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
   pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
   pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+  pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
   qm_dependency(vips PkgConfig::VIPS)
   qm_dependency(tesseract PkgConfig::TESSERACT)
   qm_dependency(zip PkgConfig::LIBZIP)
   qm_dependency(gumbo PkgConfig::GUMBO)
   qm_dependency(curl PkgConfig::CURL)
   qm_dependency(icu PkgConfig::ICU)
+  qm_dependency(gio PkgConfig::GIO)
 else()
   find_package(unofficial-libvips CONFIG REQUIRED)
   find_package(Tesseract CONFIG REQUIRED)

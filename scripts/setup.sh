@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libglib2.0-dev
   libvips-dev
   libtesseract-dev tesseract-ocr tesseract-ocr-eng
   libzip-dev libpugixml-dev libgumbo-dev

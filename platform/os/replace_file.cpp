@@ -1,0 +1,63 @@
+#include "platform/os/replace_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/os/file_error.h"
+#include "platform/os/files.h"
+#include "platform/os/trash.h"
+#include "platform/os/windows_path.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+// True when the regular files at a and b hold the same bytes.
+bool sameBytes(const fs::path& a, const fs::path& b) {
+  std::error_code failure;
+  if (!fs::is_regular_file(a, failure) || !fs::is_regular_file(b, failure)) return false;
+  if (fs::file_size(a, failure) != fs::file_size(b, failure) || failure) return false;
+  std::ifstream first(a, std::ios::binary);
+  std::ifstream second(b, std::ios::binary);
+  static constexpr std::size_t kChunk = 65536;
+  std::string one(kChunk, '\0');
+  std::string other(kChunk, '\0');
+  while (first && second) {
+    first.read(one.data(), kChunk);
+    second.read(other.data(), kChunk);
+    if (first.gcount() != second.gcount() || one.compare(0, static_cast<std::size_t>(first.gcount()), other,
+                                                         0, static_cast<std::size_t>(second.gcount())) != 0)
+      return false;
+  }
+  return first.eof() && second.eof();
+}
+
+}  // namespace
+
+Replacement replaceFile(const std::string& temporary, const std::string& target) {
+  const fs::path from = windowsPath(temporary);
+  const fs::path to = windowsPath(target);
+  Replacement replacement;
+  if (somethingAt(target)) {
+    if (sameBytes(from, to)) {
+      removeFile(temporary);
+      return {Replacement::How::kUnchanged, {}};
+    }
+    replacement.whyNoTrash = moveToTrash(target);
+    replacement.how =
+        replacement.whyNoTrash.empty() ? Replacement::How::kTrashed : Replacement::How::kWithoutTrash;
+  }
+  std::error_code failure;
+  fs::rename(from, to, failure);
+  if (failure) {
+    std::error_code ignored;
+    fs::remove(from, ignored);
+    throw FileError("cannot write", to, failure);
+  }
+  return replacement;
+}
+
+}  // namespace qm
