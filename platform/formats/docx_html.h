@@ -21,7 +21,7 @@ namespace qm {
 // followed by a line feed, so words of neighbouring blocks never run together. Throws std::runtime_error
 // naming the path when the file is missing, a folder, empty, not a zip archive, holds no word/document.xml,
 // holds malformed XML or a DTD, nests too deeply, or breaks the limits (by default: parts over 256 MB, or
-// over 1 MB and compressed more than 1000:1, or holding more than 16 million XML tags).
+// over 1 MB and compressed more than 1000:1, or holding more than 16 million XML nodes).
 std::string docxToHtml(const std::string& path, const DocxLimits& limits = {});
 
 // Exactly the strings that an HTML5 parser finds in docxToHtml(path) once its style element is

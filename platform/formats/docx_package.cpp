@@ -3,11 +3,12 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+
+#include "platform/formats/xml_node_count.h"
 
 namespace qm {
 
@@ -22,23 +23,6 @@ namespace {
 
 [[noreturn]] void refuse(const std::string& path, const std::string& why) {
   throw std::runtime_error("cannot read " + path + " as a .docx document: " + why);
-}
-
-// How many bytes of text equal byte, eight at a time.
-std::uint64_t countOf(std::string_view text, char byte) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(byte);
-  std::uint64_t count = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    const std::uint64_t same = word ^ pattern;                               // a zero byte where the byte is
-    const std::uint64_t found = ~(((same & kLow7) + kLow7) | same | kLow7);  // 0x80 in each
-    count += ((found >> 7) * 0x0101010101010101ull) >> 56;                   // sum of the 0/1 bytes
-  }
-  for (; i < text.size(); ++i) count += text[i] == byte ? 1u : 0u;
-  return count;
 }
 
 struct FileCloser {
@@ -91,16 +75,16 @@ std::optional<std::string> DocxPackage::read(const std::string& partName) {
     bytes.reserve(std::min<std::uint64_t>(stat.size, 64ull << 20));
   }
   char buffer[64 * 1024];
-  std::uint64_t tags = 0;
+  XmlNodeCount nodes;
   for (;;) {
     const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
     if (got < 0) refuse(path_, partName + ": " + zip_file_strerror(file.get()));
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
-    tags += countOf(std::string_view(buffer, static_cast<std::size_t>(got)), '<');
-    if (tags > limits_.maxXmlTags) {
-      refuse(path_, partName + " holds more than " + std::to_string(limits_.maxXmlTags) +
-                        " XML tags, more than any real document (made to exhaust memory?)");
+    nodes.add(std::string_view(buffer, static_cast<std::size_t>(got)));
+    if (nodes.count() > limits_.maxXmlNodes) {
+      refuse(path_, partName + " holds more than " + std::to_string(limits_.maxXmlNodes) +
+                        " XML nodes, more than any real document (made to exhaust memory?)");
     }
     totalRead_ += static_cast<std::uint64_t>(got);
     if (bytes.size() > limits_.maxPartBytes) {

@@ -13,16 +13,17 @@ struct DocxLimits {
   std::uint64_t maxTotalBytes = 512ull << 20;
   std::uint64_t maxRatio = 1000;
   std::uint64_t ratioFloorBytes = 1ull << 20;
-  // Tags ("<") in one part: a part with more is refused as it is read, before anything builds
-  // its XML tree, whose memory grows with the number of nodes (at most about 50 bytes a tag).
-  // Real documents stay below: 16 million tags is 250-600 MB of ordinary WordprocessingML.
-  std::uint64_t maxXmlTags = 16'000'000;
+  // Nodes in one part (elements, attributes, text nodes and the rest an XML tree allocates, as
+  // XmlNodeCount bounds them): a part with more is refused as it is read, before anything
+  // builds its tree, which takes up to about 64 bytes a node. Real documents stay below: 16
+  // million nodes is 250-600 MB of ordinary WordprocessingML.
+  std::uint64_t maxXmlNodes = 16'000'000;
 };
 
 // Read-only access to the parts of a zip package (.docx), with guards against zip bombs: a part
 // is read through a bounded loop that stops at maxPartBytes, at maxTotalBytes over all reads,
 // at a compression ratio above maxRatio once more than ratioFloorBytes came out, and at more
-// than maxXmlTags tags. The sizes written in the archive's headers are never trusted.
+// than maxXmlNodes XML nodes. The sizes written in the archive's headers are never trusted.
 class DocxPackage {
  public:
   // Opens the package at path. Throws std::runtime_error naming the path when it is missing,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/formats/docx_package.h"
+#include "tests/support/repeated.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
 
@@ -253,10 +254,10 @@ struct HostileCase {
   DocxLimits limits = {};
 };
 
-// The default tag limit scaled down, so that the document it refuses is made in no time.
+// The default node limit scaled down, so that the document it refuses is made in no time.
 const DocxLimits kScaledLimits = [] {
   DocxLimits limits;
-  limits.maxXmlTags = DocxLimits().maxXmlTags / 1000;
+  limits.maxXmlNodes = DocxLimits().maxXmlNodes / 1000;
   return limits;
 }();
 
@@ -269,7 +270,7 @@ std::string nested(int depth) {
   return open + "<w:p><w:r><w:t>deep</w:t></w:r></w:p>" + close;
 }
 
-// Paragraphs of one letter each: 6 tags for 1 character of text.
+// Paragraphs of one letter each: 4 nodes (3 elements and a text) for 1 character of text.
 std::string oneLetterParagraphs(int count) {
   std::string body;
   body.reserve(static_cast<std::size_t>(count) * 34);
@@ -322,8 +323,16 @@ TEST(DocxHtml, HostileOrBrokenFilesFailClearlyNamingThePath) {
        },
        "declares a DTD"},
       {"a tree too big for memory: one-letter paragraphs (the limit scaled down 1000 times)",
-       [](const std::string& path) { writeDocx(path, oneLetterParagraphs(7'300)); },
-       "word/document.xml holds more than 16000 XML tags", kScaledLimits},
+       [](const std::string& path) { writeDocx(path, oneLetterParagraphs(4'100)); },
+       "word/document.xml holds more than 16000 XML nodes", kScaledLimits},
+      {"a tree too big for memory: one element with many attributes (scaled down likewise)",
+       [](const std::string& path) { writeDocx(path, "<w:p" + times(" a=\"\"", 16'000) + "/>"); },
+       "word/document.xml holds more than 16000 XML nodes", kScaledLimits},
+      {"a tree too big for memory: text nodes between empty elements (scaled down likewise)",
+       [](const std::string& path) {
+         writeDocx(path, "<w:p><w:r><w:t>" + times("<a/>x", 8'000) + "</w:t></w:r></w:p>");
+       },
+       "word/document.xml holds more than 16000 XML nodes", kScaledLimits},
       {"nested too deep", [](const std::string& path) { writeDocx(path, nested(100000)); },
        "nest more than 512 deep"},
       {"malformed relationships",
@@ -350,15 +359,17 @@ TEST(DocxHtml, HostileOrBrokenFilesFailClearlyNamingThePath) {
   }
 }
 
-TEST(DocxHtml, TheTagLimitRefusesAPartBeforeItsTreeIsBuilt) {
+TEST(DocxHtml, TheNodeLimitRefusesAPartBeforeItsTreeIsBuilt) {
   TempDir dir;
   const std::string path = dir / "letters.docx";
   writeDocx(path, oneLetterParagraphs(1000));
   DocxLimits limits;
-  limits.maxXmlTags = 6000;  // the paragraphs' tags; the declaration, document and body add 5
+  // The paragraphs' 4000 nodes; the declaration, the document and the body add 3 elements and
+  // 9 attributes.
+  limits.maxXmlNodes = 4011;
   EXPECT_THROW(docxToHtml(path, limits), std::runtime_error);
   EXPECT_THROW(docxHtmlStrings(path, limits), std::runtime_error);
-  limits.maxXmlTags = 6005;
+  limits.maxXmlNodes = 4012;
   std::string expected;
   for (int i = 0; i < 1000; ++i) expected += "a\n";
   EXPECT_EQ(docxHtmlStrings(path, limits), expected);
