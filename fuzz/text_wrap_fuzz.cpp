@@ -1,7 +1,10 @@
 // Any bytes through wrapText, the first byte choosing the width. Besides crashes, hangs and
 // leaks, a finding is a result that breaks the wrap's promises: output that is not UTF-8, a
 // line wider than the width, an empty line, a line that ends with a space or (but for the
-// first) starts with one, or, for UTF-8 input, characters other than white space lost or added.
+// first) starts with one, or, for UTF-8 input, characters other than white space lost or added;
+// and line breaks that, turned back into what they stand for, do not give a stretch of the text
+// the lines were filled from.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::size_t width = 1 + data[0] % 80;
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::string wrapped = qm::wrapText(input, width);
+  const qm::WrappedText kept = qm::wrapTextKeepingBreaks(input, width);
+  const std::string& wrapped = kept.lines;
+  if (wrapped != qm::wrapText(input, width)) std::abort();
+  if (kept.breaks.size() != static_cast<std::size_t>(std::count(wrapped.begin(), wrapped.end(), '\n'))) {
+    std::abort();
+  }
 
   try {
     qm::decodeStrict(wrapped, "UTF-8");
@@ -56,6 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     utf8Input = false;
   }
   if (utf8Input && withoutWhiteSpace(input) != withoutWhiteSpace(wrapped)) std::abort();
+  if (utf8Input && input.find('\t') == std::string_view::npos) {
+    std::string spaced(input);
+    for (char& c : spaced) {
+      if (c == '\n' || c == '\r' || c == '\v' || c == '\f') c = ' ';
+    }
+    if (spaced.find(qm::unwrapped(kept)) == std::string::npos) std::abort();
+  }
 
   std::size_t begin = 0;
   bool first = true;

@@ -217,15 +217,15 @@ class Chunks {
   std::size_t bytePosition_ = 0;
 };
 
-}  // namespace
-
-std::string wrapText(std::string_view utf8Text, std::size_t width) {
+// The wrap itself; when breaks is given, it gets the spaces dropped at each line break.
+std::string wrap(std::string_view utf8Text, std::size_t width, std::vector<std::size_t>* breaks) {
   if (width == 0) throw std::invalid_argument("wrap width must be positive");
   const Text text = normalized(utf8Text);
   Chunks chunks(text);
   std::string out;
   out.reserve(text.bytes.size() + text.bytes.size() / width + 1);
   bool anyLine = false;
+  std::size_t previousLineEnd = 0;
   Chunk pending;
   bool more = chunks.next(pending);
   while (more) {
@@ -260,12 +260,43 @@ std::string wrapText(std::string_view utf8Text, std::size_t width) {
       --pieces;
     }
     if (pieces > 0) {
-      if (anyLine) out += '\n';
+      if (anyLine) {
+        out += '\n';
+        // Only spaces lie between two lines, one byte each.
+        if (breaks != nullptr) breaks->push_back(lineBegin - previousLineEnd);
+      }
       out.append(text.bytes, lineBegin, lineEnd - lineBegin);
+      previousLineEnd = lineEnd;
       anyLine = true;
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string wrapText(std::string_view utf8Text, std::size_t width) { return wrap(utf8Text, width, nullptr); }
+
+WrappedText wrapTextKeepingBreaks(std::string_view utf8Text, std::size_t width) {
+  WrappedText wrapped;
+  wrapped.lines = wrap(utf8Text, width, &wrapped.breaks);
+  return wrapped;
+}
+
+std::string unwrapped(const WrappedText& wrapped) {
+  std::string text;
+  std::size_t extra = 0;
+  for (const std::size_t spaces : wrapped.breaks) extra += spaces;
+  text.reserve(wrapped.lines.size() + extra);
+  std::size_t lineBegin = 0;
+  for (const std::size_t spaces : wrapped.breaks) {
+    const std::size_t lineEnd = wrapped.lines.find('\n', lineBegin);
+    text.append(wrapped.lines, lineBegin, lineEnd - lineBegin);
+    text.append(spaces, ' ');
+    lineBegin = lineEnd + 1;
+  }
+  text.append(wrapped.lines, lineBegin);
+  return text;
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm {
 
@@ -20,5 +21,20 @@ namespace qm {
 //   the spaces that begin the text when a word follows them on its first line.
 // Ill-formed UTF-8 is read as U+FFFD. Runs in linear time.
 std::string wrapText(std::string_view utf8Text, std::size_t width = 70);
+
+// A text as wrapText wraps it, and what each of its line breaks stands for.
+struct WrappedText {
+  std::string lines;  // what wrapText gives
+  // For each "\n" in lines, in order: the spaces the wrap dropped there, 0 where it cut a
+  // chunk (after a hyphen, beside a run of hyphens, inside a chunk longer than the width).
+  std::vector<std::size_t> breaks;
+};
+
+WrappedText wrapTextKeepingBreaks(std::string_view utf8Text, std::size_t width = 70);
+
+// The text the wrap filled its lines from (tabs expanded, white space made spaces), from the
+// start of the first line to the end of the last: each line break turned back into the spaces
+// it stands for, or into nothing.
+std::string unwrapped(const WrappedText& wrapped);
 
 }  // namespace qm

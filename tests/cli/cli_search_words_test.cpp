@@ -65,22 +65,24 @@ TEST_F(CliSearchWords, TargetThatCannotBeCreatedFailsTheRun) {
   EXPECT_TRUE(holds(result.err, (folder_ / "plain").string())) << result.err;
 }
 
-// In a locale whose encoding can't hold a character, a document is searched with the
-// character written as its escape: its name matches, and a term typed in the locale's
-// encoding (café in ISO-8859-1) matches the document's text.
-TEST_F(CliSearchWords, DocumentsAreSearchedAsWrittenInTheDefaultEncoding) {
+// In a locale whose encoding can't hold a character, a document is still searched in its own
+// characters, not in the escapes its temporary file holds for them: a word of a character's
+// name (EURO for "\u20ac", SNOWMAN) matches nothing, and a term typed in the locale's encoding
+// (café in ISO-8859-1) matches the document's text.
+TEST_F(CliSearchWords, DocumentsAreSearchedInTheirOwnCharacters) {
   const TempDir locales;
   const std::optional<std::string> environment = singleByteLocale(locales, "ISO-8859-1");
   if (!environment) GTEST_SKIP() << "cannot make an ISO-8859-1 locale";
-  writeDocx(folder_ / "tea.docx", paragraph("tea \u2615"));
+  writeDocx(folder_ / "euro.docx", paragraph("\u20ac"));
   writeDocx(folder_ / "snow.docx", paragraph("cold \u2603"));
   writeDocx(folder_ / "cafe.docx", paragraph("caf\u00e9 noir"));
   const CliResult result =
-      runCli({"search-words", "SNOWMAN caf\xe9", "found", folder_.string()}, work_, *environment);
+      runCli({"search-words", "EURO SNOWMAN caf\xe9", "found", folder_.string()}, work_, *environment);
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_TRUE(holds(result.out, "tea.docx\t>> \tWord not found\n")) << result.out;
-  EXPECT_TRUE(holds(result.out, "Moved: snow.docx\n")) << result.out;
+  EXPECT_TRUE(holds(result.out, "euro.docx\t>> \tWord not found\n")) << result.out;
+  EXPECT_TRUE(holds(result.out, "snow.docx\t>> \tWord not found\n")) << result.out;
   EXPECT_TRUE(holds(result.out, "Moved: cafe.docx\n")) << result.out;
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "euro.docx"));
   EXPECT_TRUE(fs::is_empty(work_));
 }
 

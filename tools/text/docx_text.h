@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/text/text_wrap.h"
+
 namespace qm {
 
 // The text of the .docx document at path as one block re-wrapped to 70 columns: the document
@@ -11,5 +13,9 @@ namespace qm {
 // with no text gives "". Throws std::runtime_error naming the path when the file can't be
 // read or is not a .docx document.
 std::string docxToText(const std::string& path);
+
+// The same text, with what each of its line breaks stands for (see WrappedText): unwrapped()
+// gives the text the wrap filled its lines from, where a phrase that the wrap split is whole.
+WrappedText docxToWrappedText(const std::string& path);
 
 }  // namespace qm

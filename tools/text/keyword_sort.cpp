@@ -100,17 +100,18 @@ void removeQuietly(const std::string& path) {
   std::filesystem::remove(std::filesystem::path(path), ignored);
 }
 
-// The document's text goes through a temporary file, so that it is tested as it would be
-// written: characters the default encoding can't hold as their escapes. A document that can't
-// be converted is reported and left where it is; a failure once the text is written gives
-// "didnt work" alone. Either way the temporary file goes.
+// The document's text is written to its temporary file and traced as the wrap gives it; the
+// terms are looked for in the text the wrap filled its lines from, so that a term it split over
+// two lines is found, and the document's own characters meet the terms (never their escapes). A
+// document that can't be converted is reported and left where it is; a failure once the text is
+// written gives "didnt work" alone. Either way the temporary file goes.
 void sortDocument(Search& search, const std::string& path, const std::string& name) {
   search.host.refreshBar();
   const std::string temporary = temporaryPathFor(search, name);
   writeTextFile(temporary, "", search.encoding);
-  std::string text;
+  WrappedText text;
   try {
-    text = docxToText(path);
+    text = docxToWrappedText(path);
   } catch (const std::exception& failure) {
     removeQuietly(temporary);
     search.host.reportFailure(failure.what());
@@ -118,11 +119,10 @@ void sortDocument(Search& search, const std::string& path, const std::string& na
     search.failures.add(name, failure.what());
     return;
   }
-  writeTextFile(temporary, text, search.encoding);
-  search.host.trace(text);
+  writeTextFile(temporary, text.lines, search.encoding);
+  search.host.trace(text.lines);
   try {
-    const std::string written = readTextFile(temporary, search.encoding);
-    sortByText(search, written, path, name);
+    sortByText(search, unwrapped(text), path, name);
     removeFile(temporary);
   } catch (const std::exception& failure) {
     search.host.trace("didnt work");

@@ -13,9 +13,10 @@ inline constexpr std::string_view kKeywordSortTitle = "Text Scanner";
 // The keyword sort: creates the folder folder + "/" + name and moves into it every .txt file
 // and .docx document directly inside folder whose text holds at least one of the terms (the
 // terms text split at white space; exact, case-sensitive, inside words too). A document's
-// text is its docxToText text as written to and read back from the temporary file
-// name + "momentaryfix.txt" in a private folder of the run's own, removed when the run ends
-// however it ends; nothing is written to the working directory. Traces one line per entry and ends with
+// text is its docxToText text with the line breaks of the wrap undone (a term the wrap split
+// over two lines matches); its lines are written to the temporary file name +
+// "momentaryfix.txt" in a private folder of the run's own, removed when the run ends however
+// it ends, and traced; nothing is written to the working directory. Traces one line per entry and ends with
 // a box titled "Text Scanner": "Operation Completed", or an error box naming the entries that
 // failed (RunFailures).
 void searchWords(const std::string& terms, const std::string& name, const std::string& folder,

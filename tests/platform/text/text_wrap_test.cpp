@@ -66,6 +66,46 @@ std::vector<WrapCase> wrapExamples() {
 INSTANTIATE_TEST_SUITE_P(Cases, WrapExamples, testing::ValuesIn(wrapExamples()),
                          [](const testing::TestParamInfo<WrapCase>& row) { return row.param.name; });
 
+struct BreakCase {
+  std::string name;
+  std::string input;
+  std::vector<std::size_t> breaks;
+  std::string unwrapped;
+};
+
+// Each line break stands for the spaces the wrap dropped there, or for nothing where it cut a
+// word; turned back, the lines give the text they were filled from, from the first line's
+// start to the last line's end.
+TEST(WrapTextKeepingBreaks, EachBreakStandsForWhatTheWrapDropped) {
+  const std::string x64 = times("x", 64);
+  const std::vector<BreakCase> cases = {
+      {"a space", times("x", 69) + " y", {1}, times("x", 69) + " y"},
+      {"several spaces", times("x", 69) + "   y", {3}, times("x", 69) + "   y"},
+      {"after a hyphen inside a word", x64 + " well-known", {0}, x64 + " well-known"},
+      {"beside a run of hyphens", times("x", 62) + " word--word", {0}, times("x", 62) + " word--word"},
+      {"inside a long word", times("y", 150), {0, 0}, times("y", 150)},
+      {"a space and a long word", "hello " + times("y", 150), {0, 0}, "hello " + times("y", 150)},
+      {"spaces alone beyond a line", "a" + times(" ", 200) + "b", {200}, "a" + times(" ", 200) + "b"},
+      {"tabs expanded, white space made spaces",
+       times("x", 66) + "\t\nab",
+       {7},
+       times("x", 66) + times(" ", 7) + "ab"},
+      {"spaces that fill no line at the start dropped, and after the last line",
+       times(" ", 82) + "a b  ",
+       {},
+       times(" ", 12) + "a b"},
+      {"leading spaces on the first line kept", "   hello world", {}, "   hello world"},
+      {"no lines", " \n ", {}, ""},
+  };
+  for (const BreakCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const WrappedText wrapped = wrapTextKeepingBreaks(row.input);
+    EXPECT_EQ(wrapped.lines, wrapText(row.input));
+    EXPECT_EQ(wrapped.breaks, row.breaks);
+    EXPECT_EQ(unwrapped(wrapped), row.unwrapped);
+  }
+}
+
 TEST(WrapText, NarrowWidthIsHonoured) {
   EXPECT_EQ(wrapText("one two three", 4), "one\ntwo\nthre\ne");
   EXPECT_THROW(wrapText("x", 0), std::invalid_argument);

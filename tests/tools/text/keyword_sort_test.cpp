@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "platform/text/text_codec.h"
+#include "tests/support/ocr_images.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/repeated.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
 #include "tools/text/docx_text.h"
@@ -200,29 +203,55 @@ TEST_F(KeywordSort, TargetInsideANewFolderIsCreatedWithItsParents) {
   EXPECT_EQ(tree(), (std::vector<std::string>{"deep/", "deep/er/", "deep/er/b.txt"}));
 }
 
-TEST_F(KeywordSort, DocumentsAreSortedByTheirWrappedText) {
+// A document is searched in the text the wrap filled its lines from: a term that the wrap split
+// over two lines matches, while a line break that stands for a space still parts two words.
+TEST_F(KeywordSort, DocumentsAreSortedByTheirTextWithTheWrapUndone) {
   fs::copy_file(kFixtures / "features_pandoc.docx", folder() / "features.docx");
   fs::copy_file(kFixtures / "two_paragraphs_pandoc.docx", folder() / "two.docx");
   // Each term below stands in its document, but the wrap splits it over two lines.
   writeDocx(folder() / "hyphen.docx", paragraph(std::string(64, 'x') + " well-known"));
   writeDocx(folder() / "dash.docx", paragraph(std::string(62, 'x') + " word--word"));
   writeDocx(folder() / "long.docx", paragraph(std::string(65, 'x') + "splitterm" + std::string(76, 'y')));
+  writeDocx(folder() / "phrase.docx", paragraph(times("\u6f22\u5b57", 34) + "\u65e5\u672c\u8a9e"));
+  // "z pear" wrapped as "z\npear": no term "zpear" there.
+  writeDocx(folder() / "spaced.docx", paragraph(std::string(69, 'z') + " pear"));
   std::map<std::string, std::string> text;
-  for (const std::string name : {"features.docx", "two.docx", "hyphen.docx", "dash.docx", "long.docx"}) {
+  for (const std::string name :
+       {"features.docx", "two.docx", "hyphen.docx", "dash.docx", "long.docx", "phrase.docx", "spaced.docx"}) {
     text[name] = docxToText((folder() / name).string());
   }
   ASSERT_NE(text["hyphen.docx"].find("well-\nknown"), std::string::npos);
   ASSERT_NE(text["dash.docx"].find("word--\nword"), std::string::npos);
   ASSERT_NE(text["long.docx"].find("split\nterm"), std::string::npos);
+  ASSERT_NE(text["phrase.docx"].find("\u65e5\u672c\n\u8a9e"), std::string::npos);
+  ASSERT_NE(text["spaced.docx"].find("z\npear"), std::string::npos);
 
-  runAndExpect("footnote well-known --word splitterm", "found",
+  runAndExpect("footnote well-known --word splitterm \u65e5\u672c\u8a9e zpear", "found",
                {{"features.docx", documentMoved("features.docx", text["features.docx"])},
                 {"two.docx", documentNotFound("two.docx", text["two.docx"])},
-                {"hyphen.docx", documentNotFound("hyphen.docx", text["hyphen.docx"])},
-                {"dash.docx", documentNotFound("dash.docx", text["dash.docx"])},
-                {"long.docx", documentNotFound("long.docx", text["long.docx"])}});
-  EXPECT_EQ(tree(), (std::vector<std::string>{"dash.docx", "found/", "found/features.docx", "hyphen.docx",
-                                              "long.docx", "two.docx"}));
+                {"hyphen.docx", documentMoved("hyphen.docx", text["hyphen.docx"])},
+                {"dash.docx", documentMoved("dash.docx", text["dash.docx"])},
+                {"long.docx", documentMoved("long.docx", text["long.docx"])},
+                {"phrase.docx", documentMoved("phrase.docx", text["phrase.docx"])},
+                {"spaced.docx", documentNotFound("spaced.docx", text["spaced.docx"])}});
+  EXPECT_EQ(tree(),
+            (std::vector<std::string>{"found/", "found/dash.docx", "found/features.docx", "found/hyphen.docx",
+                                      "found/long.docx", "found/phrase.docx", "spaced.docx", "two.docx"}));
+}
+
+// Under a locale whose encoding can't hold them, a document's characters are matched as
+// themselves: "\u2603" finds its document, and a word of the escape the temporary file holds for
+// "\u20ac" (EURO, of \N{EURO SIGN}) finds nothing.
+TEST_F(KeywordSort, DocumentsAreSearchedInTheirOwnCharactersWhateverTheEncoding) {
+  const BuiltLocale latin1("en_US", "ISO-8859-1", LC_CTYPE);
+  if (!latin1.active()) GTEST_SKIP() << latin1.why();
+  ASSERT_EQ(defaultEncoding(), "ISO-8859-1");
+  writeDocx(folder() / "euro.docx", paragraph("\u20ac"));
+  writeDocx(folder() / "snow.docx", paragraph("cold \u2603"));
+  runAndExpect("EURO \u2603", "found",
+               {{"euro.docx", documentNotFound("euro.docx", "\u20ac")},
+                {"snow.docx", documentMoved("snow.docx", "cold \u2603")}});
+  EXPECT_EQ(tree(), (std::vector<std::string>{"euro.docx", "found/", "found/snow.docx"}));
 }
 
 TEST_F(KeywordSort, DocumentsThatCannotBeConvertedStayAndTheRunGoesOn) {
