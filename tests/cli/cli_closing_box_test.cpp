@@ -146,13 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "failed", "Remove Text", "Failed on broken.docx:\n{0}", 3},
         Closing{
-            "RemoveTextInnerGuard", "remove-text",
+            "RemoveTextIntoAFolderNamedLikeText", "remove-text",
             [](const fs::path& dir) {
               writeDocx(dir / "source.docx", paragraph("the cat sat"));
               fs::create_directories(dir / "notes.txt.d");
               return Arguments{"cat", (dir / "source.docx").string(), (dir / "notes.txt.d" / "out").string()};
             },
-            "failed", "Remove Text", "Failed on source.docx:\n{0}", 3},
+            "info", "Remove Text", "Operation Completed", 0},
         Closing{"RemoveTextMissingFieldIsNoFailedRun", "remove-text",
                 [](const fs::path& dir) {
                   return Arguments{"", (dir / "a.txt").string(), (dir / "out").string()};

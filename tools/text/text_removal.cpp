@@ -25,12 +25,16 @@ namespace qm {
 
 namespace {
 
-// chosen + "fixed.txt" with every ".txt" in it taken out, then ".docx".
-std::string resultDocumentName(const std::string& chosen) {
-  const std::string fixed = chosen + "fixed.txt";
-  std::string scratch;
-  return std::string(StringEraser(".txt").erase(fixed, scratch)) + ".docx";
-}
+// The files a run writes, all named from the chosen path without one final ".txt" (so that
+// "clean" and "clean.txt" both give clean.txt, and a ".txt" in a folder's name stays).
+struct OutputNames {
+  explicit OutputNames(const std::string& chosen)
+      : base(chosen.ends_with(".txt") ? chosen.substr(0, chosen.size() - 4) : chosen) {}
+  std::string base;
+  std::string text() const { return base + ".txt"; }
+  std::string fixedText() const { return base + "fixed.txt"; }
+  std::string document() const { return base + "fixed.docx"; }
+};
 
 // The line as reading text gives it: its text and, when it had a line end, one "\n".
 std::string_view asTextLine(const LineReader::Line& line, std::string& scratch) {
@@ -108,6 +112,45 @@ void eraseInDecodedLines(LineReader& in, FileWriter& out, const std::string& tex
   }
 }
 
+// Copies the lines of in, a document's text as written with its line breaks (breaks: what each
+// stands for, see WrappedText), to out without the occurrences of text, tracing each line as
+// eraseInDecodedLines does. The occurrences are found in the lines joined as they stood before the
+// wrap broke them, so that one the wrap split over two lines is cut from both; every line break
+// stays where the wrap put it. Where no occurrence runs over a break, each line is what
+// eraseInDecodedLines makes of it.
+void eraseInWrappedLines(LineReader& in, FileWriter& out, const std::string& text,
+                         const std::vector<std::size_t>& breaks, const std::string& path,
+                         const std::string& encoding, ToolHost& host) {
+  std::string joined;
+  std::vector<LineSpan> lines;
+  LineReader::Line line;
+  bool lastEnded = false;
+  while (in.next(line)) {
+    if (lines.size() > breaks.size()) throw std::runtime_error(path + " changed while it was read");
+    if (!lines.empty()) joined.append(breaks[lines.size() - 1], ' ');
+    const std::size_t begin = joined.size();
+    joined += decodeDropping(line.text, encoding);
+    lines.push_back({begin, joined.size()});
+    lastEnded = line.ended;
+  }
+  if (lines.empty() ? !breaks.empty() : lines.size() != breaks.size() + 1) {
+    throw std::runtime_error(path + " changed while it was read");
+  }
+  std::size_t written = 0;
+  std::string withEnd;
+  StringEraser(text).eraseAcrossLines(joined, lines, [&](std::string_view kept) {
+    ++written;
+    std::string_view traced = kept;
+    if (written < lines.size() || lastEnded) {
+      withEnd.assign(kept);
+      withEnd.push_back('\n');
+      traced = withEnd;
+    }
+    writeText(out, encodeEscaping(traced, encoding));
+    host.trace(traced);
+  });
+}
+
 // The whole text of a file, its line ends as "\n", bytes that don't decode left out.
 std::string decodedTextOf(const std::string& path, const std::string& encoding) {
   LineReader in(path);
@@ -121,26 +164,26 @@ std::string decodedTextOf(const std::string& path, const std::string& encoding) 
 // The last part of path, as a failure names the source.
 std::string fileName(const std::string& path) { return utf8Of(windowsPath(path).filename()); }
 
-// The document branch: the document's text to chosen + ".txt", that text without the
-// occurrences to chosen + "fixed.txt", then the result document; the intermediate files are
+// The document branch: the document's text to B + ".txt", that text without the occurrences
+// to B + "fixed.txt", then the result document; the intermediate files are
 // deleted once the document is saved.
-void removeFromDocument(const std::string& text, const std::string& source, const std::string& chosen,
+void removeFromDocument(const std::string& text, const std::string& source, const OutputNames& names,
                         FileWriter& extractedOut, const std::string& encoding, ToolHost& host,
                         RunFailures& failures) {
-  const std::string extractedPath = chosen + ".txt";
-  const std::string fixedPath = chosen + "fixed.txt";
+  const std::string extractedPath = names.text();
+  const std::string fixedPath = names.fixedText();
   try {
-    const std::string extracted = docxToText(source);
-    writeText(extractedOut, encodeEscaping(extracted, encoding));
+    const WrappedText extracted = docxToWrappedText(source);
+    writeText(extractedOut, encodeEscaping(extracted.lines, encoding));
     extractedOut.close();
-    host.trace(extracted);
+    host.trace(extracted.lines);
     try {
       LineReader in(extractedPath);
       FileWriter fixed(fixedPath);
-      eraseInDecodedLines(in, fixed, text, encoding, host);
+      eraseInWrappedLines(in, fixed, text, extracted.breaks, extractedPath, encoding, host);
       fixed.close();
       in.close();
-      writeDocxWithParagraph(resultDocumentName(chosen), decodedTextOf(fixedPath, encoding));
+      writeDocxWithParagraph(names.document(), decodedTextOf(fixedPath, encoding));
       removeFile(extractedPath);
       removeFile(fixedPath);
     } catch (const std::exception& failure) {
@@ -166,10 +209,11 @@ void removeFromText(const std::string& text, const std::string& source, const st
   LineReader in(source);
   const bool isText = source.ends_with(".txt");
   const bool isDocument = source.ends_with(".docx");
-  std::vector<std::string> written{chosen, chosen + ".txt"};
+  const OutputNames names(chosen);
+  std::vector<std::string> written{names.text()};
   if (isDocument) {
-    written.push_back(chosen + "fixed.txt");
-    written.push_back(resultDocumentName(chosen));
+    written.push_back(names.fixedText());
+    written.push_back(names.document());
   }
   if (std::any_of(written.begin(), written.end(),
                   [](const std::string& path) { return somethingAt(path); })) {
@@ -181,7 +225,7 @@ void removeFromText(const std::string& text, const std::string& source, const st
     return;
   }
   const std::string encoding = defaultEncoding();
-  FileWriter out(chosen + ".txt");
+  FileWriter out(names.text());
   host.startBar();
   RunFailures failures;
   if (isText) {
@@ -199,7 +243,7 @@ void removeFromText(const std::string& text, const std::string& source, const st
       failures.add(fileName(source), failure.what());
     }
   } else {
-    removeFromDocument(text, source, chosen, out, encoding, host, failures);
+    removeFromDocument(text, source, names, out, encoding, host, failures);
   }
   in.close();
   out.close();

@@ -11,12 +11,12 @@ namespace qm {
 inline constexpr std::string_view kTextRemovalTitle = "Remove Text";
 
 // Deletes every occurrence of text from the .txt or .docx file source and writes the result
-// to new files named from chosen; the source is only read. A .txt source gives chosen + ".txt";
-// a .docx source gives a document named from chosen + "fixed.txt" with every ".txt" taken out
-// and ".docx" appended, through the intermediate files chosen + ".txt" and chosen + "fixed.txt".
+// to new files named from B, the chosen path without one final ".txt"; the source is only read.
+// A .txt source gives B + ".txt"; a .docx source gives the document B + "fixed.docx", through
+// the intermediate files B + ".txt" and B + "fixed.txt".
 // Nothing is created when a field is empty, something is already at one of the paths the run
 // would write, or the source is neither .txt nor .docx: each has its error box titled
-// "Remove Text". Throws when the source cannot be opened or chosen + ".txt" cannot be created.
+// "Remove Text". Throws when the source cannot be opened or B + ".txt" cannot be created.
 void removeFromText(const std::string& text, const std::string& source, const std::string& chosen,
                     ToolHost& host);
 

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/formats/docx_html.h"
 #include "platform/text/text_codec.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/repeated.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_builder.h"
 #include "tools/text/docx_text.h"
 
 namespace fs = std::filesystem;
@@ -154,18 +157,19 @@ TEST_P(TextRemovalRefusesToReplace, AnyFileTheRunWouldWrite) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextRemovalRefusesToReplace,
-                         testing::Values(Clash{"TextChosen", "in.txt", "out", "out"},
-                                         Clash{"TextChosenTxt", "in.txt", "out", "out.txt"},
-                                         Clash{"SourceIsChosenTxt", "notes.txt", "notes", ""},
-                                         Clash{"DocumentChosen", "in.docx", "out", "out"},
-                                         Clash{"DocumentChosenTxt", "in.docx", "out", "out.txt"},
-                                         Clash{"DocumentChosenFixedTxt", "in.docx", "out", "outfixed.txt"},
-                                         Clash{"DocumentResult", "in.docx", "out", "outfixed.docx"},
-                                         Clash{"DocumentResultWithoutTheTxt", "in.docx", "out.txt",
-                                               "outfixed.docx"},
-                                         Clash{"OtherKindChosenTxt", "report.pdf", "out", "out.txt"}),
-                         [](const testing::TestParamInfo<Clash>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextRemovalRefusesToReplace,
+    testing::Values(Clash{"TextChosenTxt", "in.txt", "out", "out.txt"},
+                    Clash{"TextChosenEndingInTxt", "in.txt", "out.txt", "out.txt"},
+                    Clash{"SourceIsChosenTxt", "notes.txt", "notes", ""},
+                    Clash{"SourceIsChosen", "notes.txt", "notes.txt", ""},
+                    Clash{"DocumentChosenTxt", "in.docx", "out", "out.txt"},
+                    Clash{"DocumentInAFolderNamedLikeText", "in.docx", "d.txt/out", "d.txt/outfixed.docx"},
+                    Clash{"DocumentChosenFixedTxt", "in.docx", "out", "outfixed.txt"},
+                    Clash{"DocumentResult", "in.docx", "out", "outfixed.docx"},
+                    Clash{"DocumentResultWithoutTheTxt", "in.docx", "out.txt", "outfixed.docx"},
+                    Clash{"OtherKindChosenTxt", "report.pdf", "out", "out.txt"}),
+    [](const testing::TestParamInfo<Clash>& row) { return row.param.name; });
 
 // Neither .txt nor .docx: one error box, no file created, no closing box.
 TEST(TextRemoval, OtherKindsOfSourceGetOneErrorAndNoFile) {
@@ -308,52 +312,137 @@ TEST_F(TextRemovalDocument, GivesTheResultDocumentAndLeavesNoIntermediateFile) {
   EXPECT_EQ(wordsOf(*theirs), wordsOf(edited_));
 }
 
-struct DocumentNaming {
-  std::string name;
-  std::string chosen;
-  std::vector<std::string> folders;  // made before the run
-  std::vector<std::string> tree;     // besides source.docx
-  std::string trace;                 // the last trace line before the bar stops, "" when all went well
-};
-
-class TextRemovalNamesTheDocument : public testing::WithParamInterface<DocumentNaming>,
-                                    public TextRemovalDocument {};
-
-TEST_P(TextRemovalNamesTheDocument, WithEveryTxtOfTheChosenPathDeleted) {
-  for (const std::string& folder : GetParam().folders) fs::create_directories(dir_.path() / folder);
-  RecordingHost host;
-  removeFromText(kString, source_.string(), dir_ / GetParam().chosen, host);
-
-  std::vector<std::string> tree = GetParam().tree;
-  tree.push_back("source.docx");
-  std::sort(tree.begin(), tree.end());
-  EXPECT_EQ(treeOf(dir_.path()), tree);
-  if (GetParam().trace.empty()) {
-    EXPECT_TRUE(host.failures().empty());
-    EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
-  } else {
-    ASSERT_GE(host.traces().size(), 1u);
-    EXPECT_EQ(host.traces().back(), GetParam().trace);
-    ASSERT_EQ(host.failures().size(), 1u);
-    EXPECT_EQ(host.boxes(),
-              std::vector<std::string>{"failed: Remove Text: Failed on source.docx:\n" + host.failures()[0]});
+// Where no occurrence runs over a line break, the document's lines lose exactly what deleting
+// the string line by line takes from them.
+TEST_F(TextRemovalDocument, WhereNothingRunsOverABreakEachLineLosesItsOwnOccurrences) {
+  for (const std::string string : {"a", "e", " ", "paragraph", "Heading", "\u00e9"}) {
+    SCOPED_TRACE(string);
+    TempDir dir;
+    RecordingHost host;
+    removeFromText(string, source_.string(), dir / "clean", host);
+    const std::string edited = withoutString(extracted_, string);
+    EXPECT_EQ(host.events(), documentRunEvents(extracted_, edited));
+    EXPECT_EQ(docxHtmlStrings(dir / "cleanfixed.docx"), edited + "\n");
   }
 }
 
+struct AcrossBreaks {
+  std::string name;
+  std::string text;     // the document's one paragraph
+  std::string string;   // to delete
+  std::string wrapped;  // docxToText of the document, to be sure of the case
+  std::string edited;   // its lines without the string
+};
+
+class TextRemovalAcrossWrapBreaks : public testing::TestWithParam<AcrossBreaks> {};
+
+// In a document, the string is found in the text as it stood before the wrap broke it into lines
+// (a break standing for the spaces the wrap dropped, or for nothing where it cut a word), and cut
+// from the lines it spans; every line break stays where it was, a line emptied stays empty.
+TEST_P(TextRemovalAcrossWrapBreaks, CutsAnOccurrenceTheWrapSplitFromBothLines) {
+  const AcrossBreaks& row = GetParam();
+  TempDir dir;
+  writeDocx(dir.path() / "source.docx", paragraph(row.text));
+  ASSERT_EQ(docxToText(dir / "source.docx"), row.wrapped);
+  RecordingHost host;
+
+  removeFromText(row.string, dir / "source.docx", dir / "out", host);
+
+  EXPECT_EQ(host.events(), documentRunEvents(row.wrapped, row.edited));
+  EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"outfixed.docx", "source.docx"}));
+  EXPECT_EQ(docxHtmlStrings(dir / "outfixed.docx"), row.edited + "\n");
+}
+
+const std::string kX64 = times("x", 64);
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TextRemovalNamesTheDocument,
-    testing::Values(DocumentNaming{"ChosenEndingInTxt", "clean.txt", {}, {"cleanfixed.docx"}, ""},
-                    DocumentNaming{"TxtInAFolderName",
-                                   "notes.txt.d/out",
-                                   {"notes.txt.d", "notes.d"},
-                                   {"notes.d/", "notes.d/outfixed.docx", "notes.txt.d/"},
-                                   ""},
-                    DocumentNaming{"SaveIntoAMissingFolderFailsInTheInnerGuard",
-                                   "notes.txt.d/out",
-                                   {"notes.txt.d"},
-                                   {"notes.txt.d/", "notes.txt.d/out.txt", "notes.txt.d/outfixed.txt"},
-                                   "didn work"}),
-    [](const testing::TestParamInfo<DocumentNaming>& row) { return row.param.name; });
+    Cases, TextRemovalAcrossWrapBreaks,
+    testing::Values(AcrossBreaks{"APhraseSplitAtASpace", times("x", 66) + " the cat sat", "the cat",
+                                 times("x", 66) + " the\ncat sat", times("x", 66) + " \n sat"},
+                    AcrossBreaks{"AWordSplitAfterAHyphen", kX64 + " well-known fact", "well-known",
+                                 kX64 + " well-\nknown fact", kX64 + " \n fact"},
+                    AcrossBreaks{"AWordSplitBesideADash", times("x", 62) + " word--word end", "--word",
+                                 times("x", 62) + " word--\nword end", times("x", 62) + " word\n end"},
+                    AcrossBreaks{"ALongWordSplitAtTheWidth", times("x", 65) + "splitterm" + times("y", 76),
+                                 "splitterm",
+                                 times("x", 65) + "split\nterm" + times("y", 66) + "\n" + times("y", 10),
+                                 times("x", 65) + "\n" + times("y", 66) + "\n" + times("y", 10)},
+                    AcrossBreaks{"ALineTheDeletionEmptiesStaysEmpty", times("x", 70) + times("y", 70) + "zz",
+                                 "x" + times("y", 70) + "z", times("x", 70) + "\n" + times("y", 70) + "\nzz",
+                                 times("x", 69) + "\n\nz"},
+                    AcrossBreaks{"SpacesABreakStandsForDeleteNothing", times("x", 69) + "   y", "   ",
+                                 times("x", 69) + "\ny", times("x", 69) + "\ny"},
+                    AcrossBreaks{"ABreakForASpaceStillPartsTwoWords", times("x", 69) + " cat", "xcat",
+                                 times("x", 69) + "\ncat", times("x", 69) + "\ncat"},
+                    AcrossBreaks{"OccurrencesWithinLinesAsEver", times("x", 60) + " cat the cat", "cat",
+                                 times("x", 60) + " cat the\ncat", times("x", 60) + "  the\n"}),
+    [](const testing::TestParamInfo<AcrossBreaks>& row) { return row.param.name; });
+
+struct Naming {
+  std::string name;
+  std::string source;  // "source.docx" (the document above) or "source.txt"
+  std::string chosen;
+  std::vector<std::string> made;  // before the run: a name ending in "/" is a folder, else a file
+  std::vector<std::string> tree;  // after it, besides the source
+};
+
+class TextRemovalNamesItsFiles : public testing::WithParamInterface<Naming>, public TextRemovalDocument {};
+
+// Every file is named from the chosen path without one final ".txt", in the chosen folder; the
+// chosen path itself is only a name (a file there that no name of the run is stays as it is).
+TEST_P(TextRemovalNamesItsFiles, FromTheChosenPathWithoutOneFinalTxt) {
+  const Naming& row = GetParam();
+  if (row.source == "source.txt") {
+    fs::remove(source_);
+    writeFile(dir_.path() / "source.txt", "a paragraph here\n");
+  }
+  for (const std::string& entry : row.made) {
+    if (entry.ends_with("/"))
+      fs::create_directories(dir_.path() / entry);
+    else
+      writeFile(dir_.path() / entry, "mine");
+  }
+  RecordingHost host;
+  removeFromText(kString, dir_ / row.source, dir_ / row.chosen, host);
+
+  std::vector<std::string> tree = row.tree;
+  tree.push_back(row.source);
+  std::sort(tree.begin(), tree.end());
+  EXPECT_EQ(treeOf(dir_.path()), tree);
+  EXPECT_TRUE(host.failures().empty()) << testing::PrintToString(host.failures());
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  for (const std::string& entry : row.made) {
+    if (!entry.ends_with("/")) {
+      EXPECT_EQ(readFile(dir_.path() / entry), "mine");
+    }
+  }
+}
+
+const std::string kDocx = "source.docx";
+const std::string kTxt = "source.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextRemovalNamesItsFiles,
+    testing::Values(
+        Naming{"Document", kDocx, "clean", {}, {"cleanfixed.docx"}},
+        Naming{"DocumentChosenEndingInTxt", kDocx, "clean.txt", {}, {"cleanfixed.docx"}},
+        Naming{"DocumentInAFolderNamedLikeText",
+               kDocx,
+               "notes.txt.d/out",
+               {"notes.txt.d/"},
+               {"notes.txt.d/", "notes.txt.d/outfixed.docx"}},
+        Naming{"DocumentBesideAFileAtTheChosenPath", kDocx, "out", {"out"}, {"out", "outfixed.docx"}},
+        Naming{"Text", kTxt, "clean", {}, {"clean.txt"}},
+        Naming{"TextChosenEndingInTxt", kTxt, "clean.txt", {}, {"clean.txt"}},
+        Naming{"TextChosenWithASpace", kTxt, "clean notes.txt", {}, {"clean notes.txt"}},
+        Naming{"TextChosenEndingInTxtTwice", kTxt, "clean.txt.txt", {}, {"clean.txt.txt"}},
+        Naming{"TextInAFolderNamedLikeText",
+               kTxt,
+               "notes.txt.d/out",
+               {"notes.txt.d/"},
+               {"notes.txt.d/", "notes.txt.d/out.txt"}},
+        Naming{"TextBesideAFileAtTheChosenPath", kTxt, "out", {"out"}, {"out", "out.txt"}}),
+    [](const testing::TestParamInfo<Naming>& row) { return row.param.name; });
 
 TEST(TextRemoval, DocumentThatCannotBeConvertedFailsInTheOuterGuard) {
   TempDir dir;
