@@ -26,6 +26,12 @@ std::uint64_t countOf(std::string_view text, char byte) {
   return count;
 }
 
+// The first byte c in [at, end), or end.
+const char* findByte(const char* at, const char* end, char c) {
+  const void* found = std::memchr(at, c, static_cast<std::size_t>(end - at));
+  return found == nullptr ? end : static_cast<const char*>(found);
+}
+
 }  // namespace
 
 void XmlNodeCount::add(std::string_view bytes) {
@@ -35,10 +41,10 @@ void XmlNodeCount::add(std::string_view bytes) {
   while (at != end) {
     switch (place_) {
       case Place::text: {
-        const char* open = std::find(at, end, '<');
+        const char* open = *at == '<' ? at : findByte(at, end, '<');
         if (open != at) {
           textSeen_ = true;
-          if (!textSolid_) textSolid_ = std::any_of(at, open, [](char c) { return !isXmlSpace(c); });
+          textSolid_ = textSolid_ || std::any_of(at, open, [](char c) { return !isXmlSpace(c); });
         }
         at = open;
         if (at == end) break;
@@ -54,16 +60,14 @@ void XmlNodeCount::add(std::string_view bytes) {
         if (*at != '/' || blankBefore_) ++count_;
         place_ = Place::markup;
         break;
-      case Place::markup: {
-        const char* close = std::find(at, end, '>');
-        at = close;
+      case Place::markup:
+        at = findByte(at, end, '>');
         if (at == end) break;
         ++at;
         textSeen_ = false;
         textSolid_ = false;
         place_ = Place::text;
         break;
-      }
     }
   }
 }
