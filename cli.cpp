@@ -50,8 +50,10 @@ Arguments argumentsInUtf8(int argc, char** argv) {
   return words;
 }
 
-// 4 after an input check, 3 after a handled failure, else 0.
+// 1 when the trace could not be written (a failure the run did not handle, whoever caught
+// it), 4 after an input check, 3 after a handled failure, else 0.
 int exitStatus(const qm::CliHost& host) {
+  if (host.traceFailed()) return 1;
   if (host.inputRefused()) return 4;
   return host.runFailed() ? 3 : 0;
 }
@@ -98,6 +100,16 @@ int run(int argc, char** argv, qm::CliHost& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  try {
+    qm::openClosedStandardStreams();
+  } catch (const std::exception& failure) {
+    try {
+      qm::writeAll(qm::kStderr, std::string("quillmore-cli: ") + failure.what() + "\n");
+    } catch (const std::exception&) {
+      // The error stream is closed too; the status is all that is left to tell.
+    }
+    return 1;
+  }
   std::setlocale(LC_CTYPE, "");
   qm::ignoreBrokenPipes();
   qm::CliHost host;

@@ -13,6 +13,16 @@
 #include "shell/qt_dialogs.h"
 
 int main(int argc, char** argv) {
+  try {
+    qm::openClosedStandardStreams();
+  } catch (const std::exception& failure) {
+    try {
+      qm::writeAll(qm::kStderr, std::string("quillmore: ") + failure.what() + "\n");
+    } catch (const std::exception&) {
+      // The error stream is closed too; the status is all that is left to tell.
+    }
+    return 1;
+  }
   // A closed console (stdout piped to a program that has ended) fails a write, which a run
   // reports, instead of killing the program in the middle of a move.
   qm::ignoreBrokenPipes();

@@ -33,9 +33,25 @@ CliHost::~CliHost() {
   }
 }
 
-void CliHost::flush() { out_.flush(); }
+void CliHost::flush() {
+  if (traceFailed_) return;
+  try {
+    out_.flush();
+  } catch (const std::system_error&) {
+    traceFailed_ = true;
+    throw;
+  }
+}
 
-void CliHost::trace(std::string_view line) { out_.add(line); }
+void CliHost::trace(std::string_view line) {
+  if (traceFailed_) return;
+  try {
+    out_.add(line);
+  } catch (const std::system_error&) {
+    traceFailed_ = true;
+    throw;
+  }
+}
 
 void CliHost::reportFailure(std::string_view what) {
   try {

@@ -26,8 +26,11 @@ class CliHost : public ToolHost {
   void refreshBar() override;
   void stopBar() override;
 
-  // Writes out the gathered trace lines.
+  // Writes out the gathered trace lines. The first failed write of the trace throws; from then on
+  // the trace is dropped, so that one failure is told once (a closed pipe gives one report).
   void flush();
+  // True once a write of the trace has failed.
+  bool traceFailed() const { return traceFailed_; }
   // True once the run has closed with failed: some item of it failed.
   bool runFailed() const { return runFailed_; }
   // True once the run has ended at one of its input checks.
@@ -42,6 +45,7 @@ class CliHost : public ToolHost {
   bool barRunning_ = false;
   bool runFailed_ = false;
   bool inputRefused_ = false;
+  bool traceFailed_ = false;
   unsigned ticks_ = 0;
   bool stderrIsTerminal_;
 };

@@ -14,6 +14,12 @@ void writeAll(int fd, std::string_view text);
 // ending the process by SIGPIPE. Does nothing where there is no such signal.
 void ignoreBrokenPipes();
 
+// Makes sure descriptors 0, 1 and 2 are open, opening the null device on each one that is
+// closed, so that no file the program opens later takes a standard stream's number (and gets
+// the console trace written into it). Called first thing in main. Throws std::system_error
+// when the null device can't be opened.
+void openClosedStandardStreams();
+
 inline constexpr int kStdout = 1;
 inline constexpr int kStderr = 2;
 

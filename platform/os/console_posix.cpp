@@ -1,6 +1,7 @@
 // The POSIX side of console.cpp.
 #include "platform/os/console.h"
 
+#include <fcntl.h>
 #include <limits.h>
 
 #include <cerrno>
@@ -20,5 +21,15 @@ void writeAll(int fd, std::string_view text) {
 }
 
 void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+// open(2) takes the lowest free number, which is fd once those below it are open. A stream
+// opened here reads nothing, and what is written to it goes nowhere.
+void openClosedStandardStreams() {
+  for (int fd = 0; fd <= kStderr; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) < 0)
+      throw std::system_error(errno, std::generic_category(), "cannot open /dev/null");
+  }
+}
 
 }  // namespace qm

@@ -67,4 +67,8 @@ void writeAll(int fd, std::string_view text) {
 // Windows has no SIGPIPE: a write to a closed pipe fails by itself.
 void ignoreBrokenPipes() {}
 
+// The C runtime keeps descriptors 0, 1 and 2 for the standard streams even when the process
+// has no standard handles, so no file the program opens can take their numbers.
+void openClosedStandardStreams() {}
+
 }  // namespace qm

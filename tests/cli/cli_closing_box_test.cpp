@@ -172,6 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
                   return Arguments{"pear", "found", (dir / "f").string()};
                 },
                 "info", "Text Scanner", "Folder already exists", 4},
+        Closing{"KeywordSortMissingFolderIsAnInputCheck", "search-words",
+                [](const fs::path& dir) {
+                  return Arguments{"pear", "found", (dir / "gone").string()};
+                },
+                "info", "Text Scanner", "Folder not found: {dir}/gone", 4},
         Closing{"NewsEmptyFieldIsAnInputCheck", "news",
                 [](const fs::path& dir) {
                   return Arguments{(dir / "out").string(), ""};

@@ -18,6 +18,7 @@
 
 #include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
@@ -243,10 +244,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // When the reader of the trace goes away (`quillmore-cli organize F | head -1`), the run ends
-// with a report on the error stream and exit status 1, not silently by SIGPIPE.
+// with one report on the error stream and exit status 1, not silently by SIGPIPE. The trace of
+// that many files fills the console's buffer inside the loop, where the organizer handles the
+// failure before its closing box.
 TEST(CliEnvironment, AReaderThatGoesAwayEndsTheRunWithAReport) {
   TempDir dir;
-  for (int i = 0; i < 3000; ++i) writeFile(dir.path() / "folder" / ("file" + std::to_string(i) + ".txt"), "");
+  for (int i = 0; i < 6000; ++i) writeFile(dir.path() / "folder" / ("file" + std::to_string(i) + ".txt"), "");
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
   ::close(ends[0]);
@@ -261,9 +264,97 @@ TEST(CliEnvironment, AReaderThatGoesAwayEndsTheRunWithAReport) {
 
   ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
   EXPECT_EQ(WEXITSTATUS(raw), 1);
-  EXPECT_TRUE(holds(readFile(dir.path() / "err"), "cannot write to the console: Broken pipe"))
-      << readFile(dir.path() / "err");
+  const std::string err = readFile(dir.path() / "err");
+  const std::string report = "cannot write to the console: Broken pipe\n";
+  ASSERT_TRUE(err.starts_with(report)) << err;
+  EXPECT_FALSE(holds("\n" + err.substr(report.size()), "\n" + report)) << "told twice:\n" << err;
 }
+
+struct ClosedStreams {
+  const char* name;
+  const char* redirections;  // which standard streams the run starts without
+  // Makes the inputs in dir and returns the command's arguments, given the loopback server's
+  // address ending in "/".
+  std::function<std::vector<std::string>(const fs::path& dir, const std::string& server)> make;
+  const char* written;  // the file the run writes
+};
+
+void PrintTo(const ClosedStreams& row, std::ostream* out) { *out << row.name; }
+
+class CliClosedStreams : public testing::TestWithParam<ClosedStreams> {};
+
+// A body long enough that its trace fills the console's buffer many times over.
+std::string newsPage(int paragraphs) {
+  std::string body;
+  for (int i = 0; i < paragraphs; ++i) body += "<p>Paragraph " + std::to_string(i) + " of the story.</p>";
+  return "<h1 class=\"headline__title\">Title</h1><h2>Sub</h2>"
+         "<div class=\"content-list-component yr-content-list-text text\">" +
+         body + "</div>";
+}
+
+// A run started with its standard streams closed opens its files on other descriptors: what it
+// writes is exactly what a run with open streams writes, and its trace goes nowhere.
+TEST_P(CliClosedStreams, NeverWriteTheTraceIntoAFile) {
+  LoopbackServer server;
+  server.http().Get("/small", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(newsPage(1), "text/html");
+  });
+  server.http().Get("/large", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(newsPage(4000), "text/html");
+  });
+  server.start();
+  TempDir dir;
+  const fs::path reference = dir.path() / "reference";
+  const fs::path closed = dir.path() / "closed";
+  fs::create_directories(reference);
+  fs::create_directories(closed);
+  const CliResult open = runCli(GetParam().make(reference, server.url()), reference);
+  ASSERT_EQ(open.status, 0) << open.err;
+
+  std::string command =
+      "cd " + shellQuote(closed.string()) + " && " + kTimeLimit + " " + shellQuote(QM_CLI_PATH);
+  for (const std::string& argument : GetParam().make(closed, server.url()))
+    command += " " + shellQuote(argument);
+  command += std::string(" </dev/null ") + GetParam().redirections;
+  const int raw = std::system(command.c_str());
+
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << (fs::exists(closed / "err") ? readFile(closed / "err") : "");
+  EXPECT_EQ(readFile(closed / GetParam().written), readFile(reference / GetParam().written));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, CliClosedStreams,
+    testing::Values(ClosedStreams{"SmallPageStdoutClosed", ">&- 2>err",
+                                  [](const fs::path&, const std::string& server) {
+                                    return std::vector<std::string>{"news", "out", server + "small"};
+                                  },
+                                  "out.txt"},
+                    ClosedStreams{"LargePageStdoutClosed", ">&- 2>err",
+                                  [](const fs::path&, const std::string& server) {
+                                    return std::vector<std::string>{"news", "out", server + "large"};
+                                  },
+                                  "out.txt"},
+                    ClosedStreams{"SmallPageStdoutAndStderrClosed", ">&- 2>&-",
+                                  [](const fs::path&, const std::string& server) {
+                                    return std::vector<std::string>{"news", "out", server + "small"};
+                                  },
+                                  "out.txt"},
+                    ClosedStreams{"LargePageStdoutAndStderrClosed", ">&- 2>&-",
+                                  [](const fs::path&, const std::string& server) {
+                                    return std::vector<std::string>{"news", "out", server + "large"};
+                                  },
+                                  "out.txt"},
+                    ClosedStreams{"RemovalStdoutClosed", ">&- 2>err",
+                                  [](const fs::path& dir, const std::string&) {
+                                    std::string text;
+                                    for (int i = 0; i < 10000; ++i)
+                                      text += "line " + std::to_string(i) + " DRAFT\n";
+                                    writeFile(dir / "in.txt", text);
+                                    return std::vector<std::string>{"remove-text", "DRAFT", "in.txt", "out"};
+                                  },
+                                  "out.txt"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace qm::test

@@ -60,7 +60,7 @@ TEST_F(CliSearchWords, EmptyArgumentIsAMissingField) {
 
 TEST_F(CliSearchWords, TargetThatCannotBeCreatedFailsTheRun) {
   writeFile(folder_ / "plain", "a file");
-  const CliResult result = runCli({"search-words", "pear", "found", (folder_ / "plain").string()}, work_);
+  const CliResult result = runCli({"search-words", "pear", "plain/found", folder_.string()}, work_);
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(holds(result.err, (folder_ / "plain").string())) << result.err;
 }

@@ -147,6 +147,12 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
     host.refuse(BoxKind::information, kKeywordSortTitle, "Folder already exists");
     return;
   }
+  // The target is made inside the folder, never with the folder itself as a missing parent.
+  if (!isFolder(folder)) {
+    host.stopBar();
+    host.refuse(BoxKind::information, kKeywordSortTitle, "Folder not found: " + folder);
+    return;
+  }
   createFolders(target);
   RunJournal journal("search-words", folder);
   journal.madeFolder(target);

@@ -319,8 +319,8 @@ TEST(KeywordSortRace, AFailureOnceTheTextIsWrittenGivesDidntWorkAlone) {
 struct EarlyEnd {
   std::string terms;
   std::string name;
-  bool emptyFolder;
-  Events events;
+  const char* folder;  // inside the case's folder: "" for the folder itself; nullptr: no folder chosen
+  Events events;       // {dir}: the case's folder
 };
 
 class KeywordSortStopsEarly : public testing::TestWithParam<EarlyEnd> {};
@@ -331,28 +331,37 @@ TEST_P(KeywordSortStopsEarly, CreatingNothing) {
   fs::create_directories(dir.path() / "taken_folder");
   writeFile(dir.path() / "a.txt", "pear");
   const std::vector<std::string> before = treeOf(dir.path());
+  const char* folder = GetParam().folder;
   RecordingHost host;
-  searchWords(GetParam().terms, GetParam().name, GetParam().emptyFolder ? "" : dir.str(), host);
-  EXPECT_EQ(host.events(), GetParam().events);
+  searchWords(GetParam().terms, GetParam().name,
+              folder == nullptr ? "" : (*folder ? dir.str() + "/" + folder : dir.str()), host);
+  Events expected = GetParam().events;
+  for (std::string& event : expected) {
+    if (const std::size_t at = event.find("{dir}"); at != std::string::npos) event.replace(at, 5, dir.str());
+  }
+  EXPECT_EQ(host.events(), expected);
   EXPECT_EQ(treeOf(dir.path()), before);
 }
 
 const Events kMissing{"bar: stop", "info: Text Scanner: Missing field"};
 const Events kExists{"bar: start", "bar: stop", "info: Text Scanner: Folder already exists"};
+Events notAFolder(const std::string& folder) {
+  return {"bar: start", "bar: stop", "info: Text Scanner: Folder not found: {dir}/" + folder};
+}
 
-INSTANTIATE_TEST_SUITE_P(Cases, KeywordSortStopsEarly,
-                         testing::Values(EarlyEnd{"", "found", false, kMissing},
-                                         EarlyEnd{"pear", "", false, kMissing},
-                                         EarlyEnd{"pear", "found", true, kMissing},
-                                         EarlyEnd{"pear", "taken", false, kExists},
-                                         EarlyEnd{"pear", "taken_folder", false, kExists},
-                                         EarlyEnd{"pear", "a.txt", false, kExists}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeywordSortStopsEarly,
+    testing::Values(EarlyEnd{"", "found", "", kMissing}, EarlyEnd{"pear", "", "", kMissing},
+                    EarlyEnd{"pear", "found", nullptr, kMissing}, EarlyEnd{"pear", "taken", "", kExists},
+                    EarlyEnd{"pear", "taken_folder", "", kExists}, EarlyEnd{"pear", "a.txt", "", kExists},
+                    EarlyEnd{"pear", "found", "gone/deeper", notAFolder("gone/deeper")},
+                    EarlyEnd{"pear", "found", "taken", notAFolder("taken")}));
 
 TEST(KeywordSortFailures, ATargetThatCannotBeCreatedEndsTheRun) {
   TempDir dir;
   writeFile(dir.path() / "plain", "not a folder");
   RecordingHost host;
-  EXPECT_THROW(searchWords("pear", "found", dir / "plain", host), fs::filesystem_error);
+  EXPECT_THROW(searchWords("pear", "plain/found", dir.str(), host), fs::filesystem_error);
   EXPECT_EQ(host.events(), Events{"bar: start"});
 }
 
