@@ -3,15 +3,19 @@
 #include <system_error>
 
 #include "platform/os/terminal.h"
+#include "platform/text/utf8.h"
 
 namespace qm {
 
 namespace {
 
+// The text with line breaks as \n and each byte that is no UTF-8 (of a name that is no text) as
+// \xhh.
 std::string escapeLineBreaks(std::string_view text) {
+  const std::string shown = escapeInvalidUtf8(text);
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
+  out.reserve(shown.size());
+  for (char c : shown) {
     if (c == '\n')
       out += "\\n";
     else
@@ -46,7 +50,11 @@ void CliHost::flush() {
 void CliHost::trace(std::string_view line) {
   if (traceFailed_) return;
   try {
-    out_.add(line);
+    // A name that is no text in the locale is shown with its bytes as \xhh.
+    if (isValidUtf8(line))
+      out_.add(line);
+    else
+      out_.add(escapeInvalidUtf8(line));
   } catch (const std::system_error&) {
     traceFailed_ = true;
     throw;
@@ -60,7 +68,7 @@ void CliHost::reportFailure(std::string_view what) {
     // The trace cannot be written (a full disk, a closed pipe); the report still goes out.
   }
   clearSpinner();
-  writeAll(kStderr, std::string(what) + "\n");
+  writeAll(kStderr, escapeInvalidUtf8(what) + "\n");
 }
 
 void CliHost::inform(std::string_view title, std::string_view text) { box("info", title, text); }

@@ -10,7 +10,13 @@
 
 namespace qm {
 
-void GuiHost::trace(std::string_view line) { out_.add(line); }
+// A name that is no text in the locale is shown with its bytes as \xhh.
+void GuiHost::trace(std::string_view line) {
+  if (isValidUtf8(line))
+    out_.add(line);
+  else
+    out_.add(escapeInvalidUtf8(line));
+}
 
 void GuiHost::reportFailure(std::string_view what) {
   try {
@@ -18,7 +24,7 @@ void GuiHost::reportFailure(std::string_view what) {
   } catch (const std::system_error&) {
     // The trace cannot be written (a full disk, a closed pipe); the report still goes out.
   }
-  writeAll(kStderr, std::string(what) + "\n");
+  writeAll(kStderr, escapeInvalidUtf8(what) + "\n");
 }
 
 void GuiHost::inform(std::string_view title, std::string_view text) {

@@ -5,14 +5,17 @@
 #include <string_view>
 
 #include "platform/os/console.h"
+#include "platform/text/utf8.h"
 #include "shell/shell_context.h"
 #include "tools/host.h"
 
 namespace qm {
 
-// The UTF-8 text as a QString: how the operations' texts reach the window.
+// The UTF-8 text as a QString: how the operations' texts reach the window. Each byte that is no
+// UTF-8 (of a name that is no text in the locale) is shown as \xhh.
 inline QString toQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const std::string shown = escapeInvalidUtf8(text);
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
 // The host of one run in the window: trace lines gathered and written to stdout, failure

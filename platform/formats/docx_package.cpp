@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/formats/xml_node_count.h"
+#include "platform/os/windows_path.h"
 
 namespace qm {
 
@@ -34,14 +35,15 @@ struct FileCloser {
 DocxPackage::DocxPackage(const std::string& path, DocxLimits limits)
     : path_(path), limits_(limits), archive_(std::make_unique<Archive>()) {
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
+  const std::filesystem::path name = windowsPath(path);
+  const auto status = std::filesystem::status(name, error);
   if (error || !std::filesystem::exists(status)) refuse(path, "no such file");
   if (std::filesystem::is_directory(status)) refuse(path, "it is a folder");
   if (!std::filesystem::is_regular_file(status)) refuse(path, "not a regular file");
-  if (std::filesystem::file_size(path, error) == 0 && !error) refuse(path, "the file is empty");
+  if (std::filesystem::file_size(name, error) == 0 && !error) refuse(path, "the file is empty");
 
   int code = 0;
-  archive_->zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  archive_->zip = zip_open(libraryPath(path).c_str(), ZIP_RDONLY, &code);
   if (archive_->zip == nullptr) {
     zip_error_t zipError;
     zip_error_init_with_code(&zipError, code);

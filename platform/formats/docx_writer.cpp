@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/os/files.h"
+#include "platform/os/windows_path.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/utf8.h"
 
@@ -156,13 +157,13 @@ struct ZipCloser {
 
 // A name beside path that nothing holds yet, short enough for any folder that can hold path.
 std::string temporaryNameBeside(const std::string& path) {
-  const std::filesystem::path target(path);
+  const std::filesystem::path target = windowsPath(path);
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path candidate = target;
     candidate.replace_filename(".partial-" + std::to_string(random()) + ".docx");
-    if (!somethingAt(candidate.string())) return candidate.string();
+    if (!somethingAt(utf8Of(candidate))) return utf8Of(candidate);
   }
   fail(path, "no free temporary name beside it");
 }
@@ -170,7 +171,8 @@ std::string temporaryNameBeside(const std::string& path) {
 // Writes the parts into a new archive at path (which must not exist) and closes it.
 void writeArchive(const std::string& path, const std::string& reportedPath, const std::string& document) {
   int code = 0;
-  std::unique_ptr<zip_t, ZipCloser> archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &code));
+  std::unique_ptr<zip_t, ZipCloser> archive(
+      zip_open(libraryPath(path).c_str(), ZIP_CREATE | ZIP_EXCL, &code));
   if (!archive) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
@@ -207,7 +209,7 @@ void writeDocxWithParagraph(const std::string& path, std::string_view utf8Text) 
     moveEntry(temporary, path);
   } catch (const std::filesystem::filesystem_error& failure) {
     std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    std::filesystem::remove(windowsPath(temporary), ignored);
     fail(path, failure.code().message());
   }
 }

@@ -139,7 +139,8 @@ vips::VImage openAsEightBit(const std::string& path, std::int64_t maxPixels) {
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     throwImageError(path, "not a regular file");
   }
-  vips::VImage image = vips::VImage::new_from_file(path.c_str(), vips::VImage::option()->set("fail", true));
+  vips::VImage image =
+      vips::VImage::new_from_file(libraryPath(path).c_str(), vips::VImage::option()->set("fail", true));
   if (maxPixels > 0 && static_cast<std::int64_t>(image.width()) * image.height() > maxPixels) {
     throwImageError(path, "more than " + std::to_string(maxPixels) + " pixels");
   }

@@ -11,6 +11,7 @@
 #include "platform/os/file_error.h"
 #include "platform/os/files_system.h"
 #include "platform/os/move_by_copy.h"
+#include "platform/os/windows_path.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +20,7 @@ namespace qm {
 namespace {
 
 [[noreturn]] void throwMoveError(int code, const std::string& from, const std::string& to) {
-  throw FileError("cannot move", fs::path(from), fs::path(to),
+  throw FileError("cannot move", windowsPath(from), windowsPath(to),
                   std::error_code(code, std::generic_category()));
 }
 
@@ -28,7 +29,9 @@ namespace {
 std::string_view pathSeparators() { return "/"; }
 
 void moveEntry(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (::renameat2(AT_FDCWD, windowsPath(from).c_str(), AT_FDCWD, windowsPath(to).c_str(), RENAME_NOREPLACE) ==
+      0)
+    return;
   const int code = errno;
   if (code == EXDEV) {
     moveByCopying(from, to);
@@ -37,7 +40,7 @@ void moveEntry(const std::string& from, const std::string& to) {
   if (code == EINVAL || code == ENOSYS) {
     // The file system cannot rename without replacing: test first, then rename.
     if (somethingAt(to)) throwMoveError(EEXIST, from, to);
-    if (::rename(from.c_str(), to.c_str()) == 0) return;
+    if (::rename(windowsPath(from).c_str(), windowsPath(to).c_str()) == 0) return;
     throwMoveError(errno, from, to);
   }
   throwMoveError(code, from, to);

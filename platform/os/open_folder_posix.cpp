@@ -13,11 +13,12 @@
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
+#include "platform/os/windows_path.h"
 
 namespace qm {
 
 OpenFolder::OpenFolder(const std::string& path)
-    : path_(path), descriptor_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    : path_(path), descriptor_(::open(windowsPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   if (descriptor_ < 0) throwFileError("cannot open folder", path, errno);
 }
 
@@ -25,22 +26,24 @@ OpenFolder::~OpenFolder() { ::close(descriptor_); }
 
 bool OpenFolder::holds(const std::string& name) const {
   struct stat status;
-  return ::fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+  return ::fstatat(descriptor_, windowsPath(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool OpenFolder::holdsFolder(const std::string& name) const {
   struct stat status;
-  return ::fstatat(descriptor_, name.c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode);
+  return ::fstatat(descriptor_, windowsPath(name).c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
 void OpenFolder::makeFolder(const std::string& name) const {
-  if (::mkdirat(descriptor_, name.c_str(), 0777) != 0)
+  if (::mkdirat(descriptor_, windowsPath(name).c_str(), 0777) != 0)
     throwFileError("cannot create folder", path_ + "/" + name, errno);
 }
 
 void OpenFolder::moveInto(const std::string& name, const std::string& into) const {
   const std::string target = into + "/" + name;
-  if (::renameat2(descriptor_, name.c_str(), descriptor_, target.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (::renameat2(descriptor_, windowsPath(name).c_str(), descriptor_, windowsPath(target).c_str(),
+                  RENAME_NOREPLACE) == 0)
+    return;
   const int code = errno;
   // Across file systems, or where the file system cannot rename without replacing, the path
   // move does what it takes.
@@ -48,8 +51,7 @@ void OpenFolder::moveInto(const std::string& name, const std::string& into) cons
     moveEntry(path_ + "/" + name, path_ + "/" + target);
     return;
   }
-  throw FileError("cannot move", std::filesystem::path(path_ + "/" + name),
-                  std::filesystem::path(path_ + "/" + target),
+  throw FileError("cannot move", windowsPath(path_ + "/" + name), windowsPath(path_ + "/" + target),
                   std::error_code(code, std::generic_category()));
 }
 

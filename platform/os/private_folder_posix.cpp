@@ -6,6 +6,7 @@
 
 #include "platform/os/file_error.h"
 #include "platform/os/private_folder_system.h"
+#include "platform/os/windows_path.h"
 
 namespace qm {
 
@@ -14,8 +15,9 @@ std::string makePrivateFolder(const std::string& prefix) {
   const char* variable = std::getenv("TMPDIR");
   const std::string parent = variable != nullptr && *variable != '\0' ? variable : "/tmp";
   std::string name = parent + "/" + prefix + "XXXXXX";
-  if (::mkdtemp(name.data()) == nullptr) throwFileError("cannot create a private folder in", parent, errno);
-  return name;
+  if (::mkdtemp(name.data()) == nullptr)
+    throwFileError("cannot create a private folder in", utf8Of(std::filesystem::path(parent)), errno);
+  return utf8Of(std::filesystem::path(name));
 }
 
 }  // namespace qm

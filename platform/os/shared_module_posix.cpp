@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "platform/os/windows_path.h"
+
 namespace qm {
 
 namespace {
@@ -22,7 +24,7 @@ std::string loaderError(const std::string& path) {
 
 void* sharedModuleSymbol(const std::string& path, const char* name) {
   // Local: the module's symbols never stand in for the program's own.
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* module = dlopen(windowsPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) throw std::runtime_error(loaderError(path));
   dlerror();
   void* symbol = dlsym(module, name);

@@ -6,20 +6,24 @@
 
 #include "platform/os/file_error.h"
 
-// The program's paths are UTF-8 text, while the wide-character calls of Windows take UTF-16:
-// these turn one into the other. On POSIX they pass the bytes through as they are.
+// The program's paths are UTF-8 text, while the system names files otherwise: the
+// wide-character calls of Windows take UTF-16, and on POSIX a file name is bytes in the
+// locale's encoding. These are the one place where text becomes a path and back.
+//
+// On POSIX a name's bytes that are no text in the locale stay as they are in its text (which is
+// then not valid UTF-8 there), so that every name read from a folder names the same entry
+// again. In a UTF-8 (or C) locale text and path are the same bytes.
 namespace qm {
 
 // The path named by UTF-8 text.
-inline std::filesystem::path windowsPath(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
+std::filesystem::path windowsPath(const std::string& utf8);
 
 // The UTF-8 text of a path.
-inline std::string utf8Of(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
+std::string utf8Of(const std::filesystem::path& path);
+
+// The name to give a library that opens a file by a char* path (libzip, libvips): the path's
+// bytes on POSIX; the UTF-8 text itself on Windows, where those libraries take UTF-8.
+std::string libraryPath(const std::string& utf8);
 
 // Throws qm::FileError for a Windows error code (GetLastError), naming path.
 [[noreturn]] inline void throwWindowsError(const char* what, const std::string& path, unsigned long code) {

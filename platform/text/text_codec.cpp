@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
@@ -181,7 +182,91 @@ std::string encodeWith(std::string_view utf8, const std::string& encoding, bool 
   return fromUtf16(converter.get(), utf16Of(utf8), encoding, escaping);
 }
 
+// Writes each byte that is no character in the encoding as the lone surrogate U+DC00 + byte,
+// which no decoder gives for a character, so that utf8KeepingBytes can put the byte back.
+void keepUndecodedBytes(const void*, UConverterToUnicodeArgs* args, const char* bytes, int32_t length,
+                        UConverterCallbackReason reason, UErrorCode* status) {
+  if (reason > UCNV_IRREGULAR) return;  // a reset, close or clone: nothing to write
+  *status = U_ZERO_ERROR;
+  for (int32_t i = 0; i < length; ++i) {
+    const auto kept = static_cast<UChar>(0xDC00 | static_cast<unsigned char>(bytes[i]));
+    ucnv_cbToUWriteUChars(args, &kept, 1, 0, status);
+  }
+}
+
+// UTF-16 text from keepUndecodedBytes to UTF-8, each kept byte put back as it was.
+std::string utf8KeepingBytes(const std::u16string& text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t unit = text[i];
+    const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
+    if (unit >= 0xD800 && unit < 0xDC00 && next >= 0xDC00 && next < 0xE000) {
+      appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+      ++i;
+    } else if ((unit & 0xFF00) == 0xDC00) {
+      out.push_back(static_cast<char>(unit & 0xFF));
+    } else {
+      appendUtf8(out, unit);
+    }
+  }
+  return out;
+}
+
+// Writes a character the encoding can't hold as its own UTF-8 bytes.
+void keepUnencodableCharacters(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
+                               UChar32 character, UConverterCallbackReason reason, UErrorCode* status) {
+  if (reason > UCNV_IRREGULAR) return;
+  *status = U_ZERO_ERROR;
+  std::string bytes;
+  appendUtf8(bytes, static_cast<char32_t>(character));
+  ucnv_cbFromUWriteBytes(args, bytes.data(), static_cast<int32_t>(bytes.size()), 0, status);
+}
+
+// Appends valid UTF-8 text to out in the converter's encoding, with keepUnencodableCharacters.
+void appendEncoded(UConverter* converter, std::string_view utf8, std::string& out) {
+  if (utf8.empty()) return;
+  const std::u16string text = utf16Of(utf8);
+  const std::int32_t length = checkedLength(text.size());
+  UErrorCode status = U_ZERO_ERROR;
+  const std::int32_t size = ucnv_fromUChars(converter, nullptr, 0, text.data(), length, &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+    throw std::runtime_error("cannot encode a name");
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(size));
+  status = U_ZERO_ERROR;
+  ucnv_fromUChars(converter, out.data() + start, size, text.data(), length, &status);
+  if (U_FAILURE(status)) throw std::runtime_error("cannot encode a name");
+}
+
 }  // namespace
+
+std::string decodeKeepingBytes(std::string_view bytes, const std::string& encoding) {
+  IcuConverter converter = openConverter(encoding);
+  if (isUtf8Converter(converter.get())) return std::string(bytes);
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_setToUCallBack(converter.get(), keepUndecodedBytes, nullptr, nullptr, nullptr, &status);
+  return utf8KeepingBytes(toUtf16(converter.get(), bytes, encoding));
+}
+
+std::string encodeKeepingBytes(std::string_view text, const std::string& encoding) {
+  IcuConverter converter = openConverter(encoding);
+  if (isUtf8Converter(converter.get())) return std::string(text);
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_setFromUCallBack(converter.get(), keepUnencodableCharacters, nullptr, nullptr, nullptr, &status);
+  std::string out;
+  // Each run of valid UTF-8 is converted; the bytes between runs go through as they are.
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    if (nextUtf8(text, i)) continue;
+    appendEncoded(converter.get(), text.substr(runStart, at - runStart), out);
+    out.append(text.substr(at, i - at));
+    runStart = i;
+  }
+  appendEncoded(converter.get(), text.substr(runStart), out);
+  return out;
+}
 
 std::string decodeStrict(std::string_view bytes, const std::string& encoding) {
   return decodeWith(bytes, encoding, UCNV_TO_U_CALLBACK_STOP);

@@ -48,6 +48,16 @@ std::string encodeStrict(std::string_view utf8, const std::string& encoding);
 // valid UTF-8.
 std::string encodeEscaping(std::string_view utf8, const std::string& encoding);
 
+// Bytes in encoding to UTF-8, for names that need not be text: each byte that is no character
+// in encoding stays as it is (and so the result is not valid UTF-8 where there is one). Throws
+// std::runtime_error for an unknown encoding.
+std::string decodeKeepingBytes(std::string_view bytes, const std::string& encoding);
+
+// The reverse of decodeKeepingBytes: UTF-8 to bytes in encoding, where each byte that is not part
+// of valid UTF-8 stays as it is, and so do the UTF-8 bytes of a character that encoding can't
+// hold. Throws std::runtime_error for an unknown encoding.
+std::string encodeKeepingBytes(std::string_view text, const std::string& encoding);
+
 // "\N{NAME}" with the character's Unicode name; for a character without one (controls,
 // private use, unassigned code points, surrogates) "\xhh", "\uhhhh" or "\Uhhhhhhhh", the
 // code point in lower-case hexadecimal, in the fewest of those forms that hold it.

@@ -86,6 +86,28 @@ std::string repairUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string escapeInvalidUtf8(std::string_view bytes) {
+  if (isValidUtf8(bytes)) return std::string(bytes);
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() + 16);
+  std::size_t index = 0;
+  while (index < bytes.size()) {
+    const std::size_t start = index;
+    if (nextUtf8(bytes, index)) {
+      out.append(bytes.substr(start, index - start));
+      continue;
+    }
+    for (std::size_t i = start; i < index; ++i) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      out += "\\x";
+      out += kDigits[byte >> 4];
+      out += kDigits[byte & 0xF];
+    }
+  }
+  return out;
+}
+
 void appendUtf8(std::string& out, char32_t code) {
   std::uint8_t bytes[U8_MAX_LENGTH];
   std::int32_t length = 0;

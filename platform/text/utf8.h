@@ -23,6 +23,11 @@ bool isAscii(std::string_view bytes);
 // or truncated bytes) replaced by U+FFFD. Valid text comes back unchanged.
 std::string repairUtf8(std::string_view bytes);
 
+// bytes with each byte that is not part of valid UTF-8 written as "\xhh" (two lower-case
+// hexadecimal digits), so that a name that is not text can be shown. Valid text comes back
+// unchanged.
+std::string escapeInvalidUtf8(std::string_view bytes);
+
 // The character whose UTF-8 form starts at bytes[index], with index moved past it; for an
 // invalid sequence, nothing, with index moved past its maximal ill-formed subpart (the bytes
 // that repairUtf8 replaces by one U+FFFD). index must be below bytes' size.

@@ -231,6 +231,66 @@ INSTANTIATE_TEST_SUITE_P(
             [](const fs::path& dir, const CliResult& result) {
               EXPECT_TRUE(fs::is_regular_file(dir / "letters" / "found" / "menu.txt")) << result.out;
             }},
+        LocaleRun{"OrganizeAFolderNamedInLatin1", "ISO-8859-1",
+                  [](const fs::path& dir) {
+                    writeFile(dir / "caf\xe9" / "menu.txt", "");
+                    return std::vector<std::string>{"organize", (dir / "caf\xe9").string()};
+                  },
+                  0,
+                  [](const fs::path& dir, const CliResult& result) {
+                    EXPECT_EQ(result.out, "Moved: menu.txt\n");
+                    EXPECT_TRUE(fs::is_regular_file(dir / "caf\xe9" / "Text_Files" / "menu.txt"))
+                        << result.err;
+                  }},
+        LocaleRun{"KeywordSortAFolderNamedInLatin1", "ISO-8859-1",
+                  [](const fs::path& dir) {
+                    writeFile(dir / "caf\xe9" / "menu.txt", "caf\xe9 noir\n");
+                    return std::vector<std::string>{"search-words", "noir", "trouv\xe9",
+                                                    (dir / "caf\xe9").string()};
+                  },
+                  0,
+                  [](const fs::path& dir, const CliResult& result) {
+                    EXPECT_TRUE(fs::is_regular_file(dir / "caf\xe9" / "trouv\xe9" / "menu.txt"))
+                        << result.out;
+                    EXPECT_FALSE(fs::exists(dir / "caf\u00e9"));
+                  }},
+        LocaleRun{
+            "BackupNamedInLatin1", "ISO-8859-1",
+            [](const fs::path& dir) {
+              writeFile(dir / "caf\xe9" / "menu.txt", "noir\n");
+              fs::create_directories(dir / "saved");
+              return std::vector<std::string>{"backup", "copi\xe9", (dir / "saved").string(),
+                                              (dir / "caf\xe9").string()};
+            },
+            0,
+            [](const fs::path& dir, const CliResult& result) {
+              EXPECT_EQ(treeOf(dir / "saved"), (std::vector<std::string>{"copi\xe9/", "copi\xe9/menu.txt"}))
+                  << result.err;
+            }},
+        // ISO-8859-3 has no character at 0xA5: the name is moved by its bytes and shown with it as \xa5.
+        LocaleRun{"ANameThatIsNoTextInTheLocale", "ISO-8859-3",
+                  [](const fs::path& dir) {
+                    writeFile(dir / "f" / "x\xa5y.txt", "");
+                    writeFile(dir / "f" / "\xe9t\xe9.txt", "");
+                    return std::vector<std::string>{"organize", (dir / "f").string()};
+                  },
+                  0,
+                  [](const fs::path& dir, const CliResult& result) {
+                    EXPECT_TRUE(holds(result.out, "Moved: x\\xa5y.txt\n")) << result.out;
+                    EXPECT_TRUE(holds(result.out, "Moved: \u00e9t\u00e9.txt\n")) << result.out;
+                    EXPECT_EQ(treeOf(dir / "f" / "Text_Files"),
+                              (std::vector<std::string>{"x\xa5y.txt", "\xe9t\xe9.txt"}));
+                  }},
+        LocaleRun{"ANameThatIsNoUtf8InAUtf8Locale", nullptr,
+                  [](const fs::path& dir) {
+                    writeFile(dir / "f" / "caf\xe9.txt", "");
+                    return std::vector<std::string>{"organize", (dir / "f").string()};
+                  },
+                  0,
+                  [](const fs::path& dir, const CliResult& result) {
+                    EXPECT_EQ(result.out, "Moved: caf\\xe9.txt\n");
+                    EXPECT_TRUE(fs::is_regular_file(dir / "f" / "Text_Files" / "caf\xe9.txt"));
+                  }},
         LocaleRun{"BytesThatAreNoUtf8", nullptr,
                   [](const fs::path&) {
                     return std::vector<std::string>{"remove-text", "\xe9", "in.txt", "out"};

@@ -10,6 +10,7 @@
 #include "platform/os/file_writer.h"
 #include "platform/os/files.h"
 #include "platform/os/processors.h"
+#include "platform/os/windows_path.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
 #include "tools/capture/recognition_pipeline.h"
@@ -34,7 +35,8 @@ std::string_view imageExtensionOf(const std::string& folder, const std::string& 
   for (std::string_view extension : kImageExtensions) {
     if (name.ends_with(extension)) {
       std::error_code ignored;
-      return std::filesystem::is_directory(folder + "/" + name, ignored) ? std::string_view{} : extension;
+      return std::filesystem::is_directory(windowsPath(folder + "/" + name), ignored) ? std::string_view{}
+                                                                                      : extension;
     }
   }
   return {};

@@ -7,6 +7,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/tree_copy.h"
+#include "platform/os/windows_path.h"
 #include "tools/run_failures.h"
 
 namespace fs = std::filesystem;
@@ -21,8 +22,8 @@ bool isSeparator(char c) { return c == '/' || c == fs::path::preferred_separator
 // non-empty parts.
 std::vector<fs::path> resolvedParts(const std::string& text) {
   std::error_code failed;
-  fs::path path = fs::weakly_canonical(fs::absolute(fs::path(text)), failed);
-  if (failed) path = fs::absolute(fs::path(text)).lexically_normal();
+  fs::path path = fs::weakly_canonical(fs::absolute(windowsPath(text)), failed);
+  if (failed) path = fs::absolute(windowsPath(text)).lexically_normal();
   std::vector<fs::path> parts;
   for (const fs::path& part : path) {
     if (!part.empty()) parts.push_back(part);

@@ -10,6 +10,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/private_folder.h"
+#include "platform/os/windows_path.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
 #include "platform/text/text_file_search.h"
@@ -54,7 +55,7 @@ bool holdsATerm(const std::string& text, const Terms& terms) {
 // A folder (or a link to one) is never read as a file, whatever its name ends with.
 bool isFolder(const std::string& path) {
   std::error_code ignored;
-  return std::filesystem::is_directory(std::filesystem::path(path), ignored);
+  return std::filesystem::is_directory(windowsPath(path), ignored);
 }
 
 // Moves the file at path into the target when it matched, never replacing anything there. A
@@ -97,7 +98,7 @@ void sortTextFile(Search& search, const std::string& path, const std::string& na
 
 void removeQuietly(const std::string& path) {
   std::error_code ignored;
-  std::filesystem::remove(std::filesystem::path(path), ignored);
+  std::filesystem::remove(windowsPath(path), ignored);
 }
 
 // The document's text is written to its temporary file and traced as the wrap gives it; the

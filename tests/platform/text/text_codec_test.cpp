@@ -120,6 +120,37 @@ TEST(Decoding, DroppingLeavesOutInvalidSequences) {
   EXPECT_EQ(decodeDropping("\xe9", "windows-1252"), "\u00e9");
 }
 
+struct NameCase {
+  const char* label;
+  std::string bytes;  // a file name in encoding
+  std::string encoding;
+  std::string text;  // its text: bytes that are no character in encoding stay as they are
+};
+
+class NamesKeepTheirBytes : public testing::TestWithParam<NameCase> {};
+
+// A file name decodes to its text and that text encodes to the same bytes again, whatever they
+// are.
+TEST_P(NamesKeepTheirBytes, BothWays) {
+  EXPECT_EQ(decodeKeepingBytes(GetParam().bytes, GetParam().encoding), GetParam().text);
+  EXPECT_EQ(encodeKeepingBytes(GetParam().text, GetParam().encoding), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NamesKeepTheirBytes,
+    testing::Values(NameCase{"Latin1", "caf\xe9.txt", "ISO-8859-1", "caf\u00e9.txt"},
+                    NameCase{"NoCharacterAtTheByte", "x\xa5y\xe9", "ISO-8859-3", "x\xa5y\u00e9"},
+                    NameCase{"OnlyBytes", "\xa5\xa5", "ISO-8859-3", "\xa5\xa5"},
+                    NameCase{"ACutMultiByteCharacter", "\xa4\xa2z\xa4", "EUC-JP", "\u3042z\xa4"},
+                    NameCase{"Utf8", "caf\xc3\xa9 \xe9", "UTF-8", "caf\xc3\xa9 \xe9"},
+                    NameCase{"Empty", "", "ISO-8859-1", ""}),
+    [](const auto& row) { return std::string(row.param.label); });
+
+TEST(Encoding, NamesKeepTheUtf8OfACharacterTheEncodingCannotHold) {
+  EXPECT_EQ(encodeKeepingBytes("\u20ac \u00e9", "ISO-8859-1"), "\xe2\x82\xac \xe9");
+  EXPECT_THROW(encodeKeepingBytes("a", "no-such-encoding"), std::runtime_error);
+}
+
 TEST(Encoding, StrictRefusesWhatTheEncodingCannotHold) {
   EXPECT_EQ(encodeStrict("caf\u00e9", "ISO-8859-1"), "caf\xe9");
   EXPECT_EQ(encodeStrict("\u20ac", "windows-1252"), "\x80");

@@ -36,6 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Repair{"\x80\x80", R + R}, Repair{"\xE0\x80\x80", R + R + R},
                     Repair{"\xF8\x88\x80\x80\x80", R + R + R + R + R}, Repair{"", ""}));
 
+TEST(Utf8Escape, ShowsEachByteOutsideValidUtf8AsHex) {
+  EXPECT_EQ(escapeInvalidUtf8("caf\xc3\xa9"), "caf\xc3\xa9");
+  EXPECT_EQ(escapeInvalidUtf8("caf\xe9.txt"), "caf\\xe9.txt");
+  EXPECT_EQ(escapeInvalidUtf8("\xe2\x82 \xff\xc3\xa9"), "\\xe2\\x82 \\xff\xc3\xa9");
+  EXPECT_EQ(escapeInvalidUtf8(""), "");
+}
+
 struct Step {
   const char* label;
   std::string bytes;
