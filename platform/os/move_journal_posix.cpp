@@ -5,30 +5,34 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/os/file_descriptor.h"
 #include "platform/os/move_journal_system.h"
+#include "platform/os/windows_path.h"
 
 namespace qm::native {
 
 std::string programStateFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return std::string(state) + "/quillmore";
+  if (state != nullptr && state[0] == '/') return utf8Of(std::filesystem::path(state)) + "/quillmore";
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') throw std::runtime_error("no home folder to keep the journal in");
-  return std::string(home) + "/.local/state/quillmore";
+  return utf8Of(std::filesystem::path(home)) + "/.local/state/quillmore";
 }
 
 int createJournalFile(const std::string& path) {
   return retryOnInterrupt([&] {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return ::open(windowsPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
+                  0600);
   });
 }
 
 int openJournalFile(const std::string& path) {
-  return retryOnInterrupt(
-      [&] { return ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); });
+  return retryOnInterrupt([&] {
+    return ::open(windowsPath(path).c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  });
 }
 
 bool tryLockJournal(int fd) {
