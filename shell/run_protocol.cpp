@@ -20,9 +20,7 @@ std::optional<Arguments> gatherArguments(ShellContext& shell, const Operation& o
     if (!value) {
       writeAll(kStderr, "Run: nothing has been chosen with \"" + row->label().toStdString() + "\"\n");
       if (!shell.windowClosed) {
-        shell.dialogs.information(
-            toQString(operation.title),
-            QString("Nothing has been chosen yet: use \"%1\" first.").arg(row->label()));
+        shell.dialogs.information(toQString(operation.title), QString("Use \"%1\" first.").arg(row->label()));
       }
       return std::nullopt;
     }

@@ -49,8 +49,8 @@ TEST_F(BackupPageTest, RunWithAnEmptyNameAsksForTheMissingField) {
 TEST_F(BackupPageTest, RunWithAChooserNeverUsedStartsNothing) {
   field(page()->findChild<EntryRow*>())->setText("bk");
   runButton(page())->click();
-  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info: Backup: Nothing has been chosen yet: use "
-                                                     "\"Choose where to save the backup folder\" first."});
+  EXPECT_EQ(dialogs_.boxes,
+            std::vector<std::string>{"info: Backup: Use \"Choose where to save the backup folder\" first."});
   EXPECT_EQ(heartbeats_, 0);
 }
 

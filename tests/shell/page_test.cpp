@@ -167,8 +167,7 @@ TEST_F(PageTest, RunWithAChooserNeverUsedNamesItInABoxAndRunsNothing) {
     EXPECT_FALSE(ran);
     EXPECT_NE(err.find(caption), std::string::npos) << err;
     EXPECT_EQ(dialogs_.boxes,
-              std::vector<std::string>{"info: Test Tool: Nothing has been chosen yet: use \"" +
-                                       std::string(caption) + "\" first."});
+              std::vector<std::string>{"info: Test Tool: Use \"" + std::string(caption) + "\" first."});
     EXPECT_EQ(heartbeats_, 0);
     dialogs_.answer("/in");
     page_->folder->choose();
