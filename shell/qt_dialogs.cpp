@@ -64,6 +64,7 @@ bool QtDialogs::offeringUndo(bool critical, const QString& title, const QString&
                   window_);
   const QAbstractButton* undo = box.addButton(QObject::tr("Undo"), QMessageBox::ActionRole);
   box.setDefaultButton(QMessageBox::Ok);
+  keepTitleWhole(box);
   box.exec();
   return box.clickedButton() == undo;
 }
