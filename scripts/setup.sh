@@ -13,7 +13,7 @@ packages=(
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   python3 pandoc libreoffice-writer-nogui
-  xvfb xauth xdotool imagemagick fonts-dejavu-core
+  xvfb xauth xdotool imagemagick fonts-dejavu-core openbox
   desktop-file-utils appstream x11-utils
   locales time util-linux
 )

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "shell/grey_button.h"
 #include "tools/capture/image_text_page.h"
@@ -108,12 +107,7 @@ MainView::MainView(ShellContext& shell, QWidget* parent) : QFrame(parent) {
 
 void MainView::keepPagesWhole() {
   QSize whole;
-  for (Page* page : pages_) {
-    whole.setHeight(std::max(whole.height(), page->sizeHint().height()));
-    for (const ChooserRow* row : page->findChildren<ChooserRow*>()) {
-      whole.setWidth(std::max(whole.width(), row->sizeHint().width()));
-    }
-  }
+  for (const Page* page : pages_) whole = whole.expandedTo(page->sizeHint());
   pageContainer_->setMinimumSize(whole);
 }
 

@@ -28,8 +28,8 @@ class MainView : public QFrame {
     int verticalPadding;
   };
   QFrame* makeButtonRow(const std::vector<Navigation>& buttons);
-  // Keeps the page area at least as high as every page's rows and Run at their natural height,
-  // and as wide as every chooser row, so that none of them is cut off.
+  // Keeps the page area at least as large as every page at its natural size (its title, its
+  // rows with their prompts and captions, its Run), so that no text of a page is cut off.
   void keepPagesWhole();
 
   std::vector<Page*> pages_;

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "shell/focus_mark_style.h"
 #include "shell/geometry.h"
 #include "shell/threader.h"
 
@@ -11,6 +12,7 @@ namespace qm {
 
 MainWindow::MainWindow(DialogProvider& dialogs, const QImage& banner)
     : bar_(new processing_bar(this)), shell_{dialogs, *bar_, [] { Threader(); }} {
+  useFocusMarkStyle();
   auto* bannerLabel = new Banner(banner, this);
   auto* mainView = new MainView(shell_, this);
   setWindowTitle("Quillmore");
@@ -23,9 +25,9 @@ MainWindow::MainWindow(DialogProvider& dialogs, const QImage& banner)
   layout->addWidget(bannerLabel);
   layout->addWidget(bar_, 0, Qt::AlignHCenter);
 
-  // The window may be made smaller than at its start, but never so small that a row, a Run or
-  // a navigation button is cut off.
-  setMinimumSize(layout->minimumSize());
+  // The window may be made smaller than at its start, but never so small that a text of a page,
+  // a Run or a navigation button is cut off; nor is it ever kept larger than at its start.
+  setMinimumSize(layout->minimumSize().boundedTo(QSize(kWindowWidth, kWindowHeight)));
   const QSize screen = this->screen()->geometry().size();
   const WindowGeometry geometry = centredGeometry(screen.width(), screen.height());
   resize(geometry.width, geometry.height);

@@ -10,8 +10,10 @@
 namespace qm {
 
 // The one window: MainView above the banner, processing_bar centred at the bottom; titled
-// "Quillmore", 700 x 650, centred on its screen, and never smaller than its rows and buttons. Closing it
-// marks the shell as closed, so a run still going on (inside a refresh) ends without touching it.
+// "Quillmore", 700 x 650, centred on its screen, and never smaller than the texts of its pages
+// and its buttons (nor kept larger than 700 x 650). Making it puts FocusMarkStyle over the
+// application's style. Closing it marks the shell as closed, so a run still going on (inside a
+// refresh) ends without touching it.
 class MainWindow : public QWidget {
   Q_OBJECT
 

@@ -75,8 +75,7 @@ void Page::addRunRow(std::vector<const ArgumentRow*> rows, const Operation& oper
 
 void Page::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  QWidget* focus = focusWidget();
-  if (enter && runButton_ != nullptr && (focus == runButton_ || qobject_cast<QLineEdit*>(focus) != nullptr)) {
+  if (enter && runButton_ != nullptr && qobject_cast<QLineEdit*>(focusWidget()) != nullptr) {
     runButton_->click();
     return;
   }

@@ -42,7 +42,7 @@ class Page : public QFrame {
   void addRunRow(std::vector<const ArgumentRow*> rows, const Operation& operation);
 
   void paintEvent(QPaintEvent* event) override;
-  // Enter or Return in an entry field or on the Run button presses Run.
+  // Enter or Return in an entry field presses Run (on a button it presses that button).
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -43,6 +43,7 @@ ChooserRow::ChooserRow(const QString& caption, DialogKind dialog, DialogProvider
       button_(new QPushButton(caption, this)) {
   display_->setAlignment(Qt::AlignCenter);
   display_->setEnabled(false);
+  pressOnEnter(*button_);
   setEntryWidth(*display_);
   QHBoxLayout* layout = rowLayout(*this);
   layout->addWidget(display_, 0, Qt::AlignVCenter);

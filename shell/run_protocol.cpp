@@ -10,13 +10,18 @@ namespace qm {
 
 namespace {
 
-// The arguments, or nothing (after a failure report) when a row has no value yet.
-std::optional<Arguments> gatherArguments(const std::vector<const ArgumentRow*>& rows) {
+// The arguments, or nothing when a row has no value yet: a failure report, and a box that
+// names the chooser to use first, since a person at the window never sees the error stream.
+std::optional<Arguments> gatherArguments(ShellContext& shell, const Operation& operation,
+                                         const std::vector<const ArgumentRow*>& rows) {
   Arguments arguments;
   for (const ArgumentRow* row : rows) {
     std::optional<std::string> value = row->value();
     if (!value) {
       writeAll(kStderr, "Run: nothing has been chosen with \"" + row->label().toStdString() + "\"\n");
+      if (!shell.windowClosed) {
+        shell.dialogs.information(toQString(operation.title), QString("Use \"%1\" first.").arg(row->label()));
+      }
       return std::nullopt;
     }
     arguments.push_back(std::move(*value));
@@ -27,7 +32,7 @@ std::optional<Arguments> gatherArguments(const std::vector<const ArgumentRow*>& 
 }  // namespace
 
 void runTool(ShellContext& shell, const Operation& operation, const std::vector<const ArgumentRow*>& rows) {
-  const std::optional<Arguments> arguments = gatherArguments(rows);
+  const std::optional<Arguments> arguments = gatherArguments(shell, operation, rows);
   if (!arguments) return;
   GuiHost host(shell);
   try {

@@ -9,7 +9,8 @@
 namespace qm {
 
 // The Run action. Gathers one argument per row, in the order given. A chooser row that was
-// never used ends the press with a failure report: no box, no heartbeat. Otherwise calls the
+// never used ends the press with a failure report and an information box titled with the
+// operation's title that names the row's button: no run, no heartbeat. Otherwise calls the
 // operation with the window's host. When it returns, a heartbeat starts. An exception leaving
 // it is an unhandled failure: a failure report, the bar stopped and an error box titled with the
 // operation's title holding the report's text, since a person at the window never sees the error

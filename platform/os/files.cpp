@@ -21,6 +21,25 @@ constexpr std::size_t kKeptNameBytes = 255 - 11;
 
 bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+// How a failure names an entry that is not a regular file.
+const char* kindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::symlink:
+      return "a link";
+    case fs::file_type::fifo:
+      return "a named pipe";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    default:
+      return "an entry";
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> listNames(const std::string& folder) {
@@ -54,6 +73,15 @@ void removeFile(const std::string& path) {
 bool somethingAt(const std::string& path) {
   std::error_code ignored;
   return fs::exists(fs::symlink_status(windowsPath(path), ignored));
+}
+
+void renameOverFile(const std::string& from, const std::string& to) {
+  std::error_code ignored;
+  const fs::file_type type = fs::symlink_status(windowsPath(to), ignored).type();
+  if (type != fs::file_type::not_found && type != fs::file_type::none && type != fs::file_type::regular) {
+    throw std::runtime_error("cannot write " + to + ": " + kindOf(type) + " is there, not a regular file");
+  }
+  renameReplacing(from, to);
 }
 
 std::string hiddenNameBeside(const std::string& path) {

@@ -27,6 +27,13 @@ bool somethingAt(const std::string& path);
 // what changed during a copying move and stays where it was.
 void moveEntry(const std::string& from, const std::string& to);
 
+// Renames the file at from to to, in the same folder, replacing a regular file there in one
+// step and without the Trash (replace_file.h puts the old file in the Trash first): whoever opens to finds
+// the old file or the new one, each whole. Anything else at to (a folder, a link, a pipe) is refused and left
+// as it is. Throws std::runtime_error "cannot write TO: a folder is there, not a regular file" for an entry
+// refused so, and qm::FileError naming both paths when the rename fails.
+void renameOverFile(const std::string& from, const std::string& to);
+
 // A hidden name beside path that nothing holds yet: "." + path's name (cut to leave room
 // for the rest within a 255-byte name) + ".qm-" + six random letters or digits. Throws
 // std::runtime_error naming path when no such name is free.

@@ -46,4 +46,8 @@ void moveEntry(const std::string& from, const std::string& to) {
   throwMoveError(code, from, to);
 }
 
+void renameReplacing(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) throwMoveError(errno, from, to);
+}
+
 }  // namespace qm

@@ -27,4 +27,10 @@ void moveEntry(const std::string& from, const std::string& to) {
                   std::error_code(static_cast<int>(code), std::system_category()));
 }
 
+void renameReplacing(const std::string& from, const std::string& to) {
+  if (::MoveFileExW(windowsPath(from).c_str(), windowsPath(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return;
+  throw FileError("cannot move", windowsPath(from), windowsPath(to),
+                  std::error_code(static_cast<int>(::GetLastError()), std::system_category()));
+}
+
 }  // namespace qm

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/os/files.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/temp_dir.h"
@@ -27,6 +29,28 @@ TEST(CliOcr, ReadsAFolderAndWritesTheTrace) {
   EXPECT_EQ(missingWords(kHelloWorldPng, text), std::vector<std::string>{}) << text;
   EXPECT_NE(result.out.find(parsed + "\n" + text + "\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("d.txt this is a txt file\n"), std::string::npos) << result.out;
+}
+
+// same.jpg and same.png both make parsed_same.txt: the one listed later gets the output named
+// from its whole name, and the trace gives each path written with the text in it.
+TEST(CliOcr, ImagesThatShareAnOutputNameAreBothKept) {
+  TempDir dir;
+  copyFixture(kHelloWorldPng, dir.path() / "same.png");
+  copyFixture(kQuietRiverJpg, dir.path() / "same.jpg");
+  const std::string later = listNames(dir.str())[1];
+
+  const CliResult result = runCli({"ocr", dir.str()});
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, kCompleted);
+  std::string trace;
+  for (const std::string& name : {std::string("same.txt"), later + ".txt"}) {
+    const std::string path = dir / ("parsed_" + name);
+    trace += path + "\n" + readFile(path) + "\n";
+  }
+  EXPECT_EQ(result.out, trace);
+  EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"parsed_" + later + ".txt", "parsed_same.txt",
+                                                          "same.jpg", "same.png"}));
 }
 
 TEST(CliOcr, MissingEngineIsReportedOnceAndTheRunFails) {

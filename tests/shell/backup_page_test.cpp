@@ -49,7 +49,8 @@ TEST_F(BackupPageTest, RunWithAnEmptyNameAsksForTheMissingField) {
 TEST_F(BackupPageTest, RunWithAChooserNeverUsedStartsNothing) {
   field(page()->findChild<EntryRow*>())->setText("bk");
   runButton(page())->click();
-  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_EQ(dialogs_.boxes,
+            std::vector<std::string>{"info: Backup: Use \"Choose where to save the backup folder\" first."});
   EXPECT_EQ(heartbeats_, 0);
 }
 

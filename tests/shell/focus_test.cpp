@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "tests/shell/shell_fixture.h"
 #include "tools/folder/backup_page.h"
@@ -74,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, FocusStaysOnTheRaisedPage,
                                          Raised{"Search Text File", 4},
                                          Raised{"News Article Text Extract", 5}));
 
-// Enter in the page's entry field and on its Run button press that page's Run; on a chooser
-// button it does nothing.
-TEST_F(FocusTest, EnterInAnEntryOrOnRunPressesThePagesRun) {
+// Enter in the page's entry field presses the page's Run; Enter on a focused button presses
+// that button: a chooser opens its dialog, a navigation button raises its page, Run runs.
+TEST_F(FocusTest, EnterPressesTheFocusedButtonAndRunFromAnEntry) {
   navigation("Backup")->click();
   auto* backup = page<Page2>();
   ASSERT_NE(backup, nullptr);
@@ -84,15 +87,16 @@ TEST_F(FocusTest, EnterInAnEntryOrOnRunPressesThePagesRun) {
   name->setText("weekly");
   const std::vector<std::string> missingField{"info: Backup: Missing Field"};
 
-  backup->findChildren<ChooserRow*>()[0]->button()->setFocus();
+  const QList<ChooserRow*> choosers = backup->findChildren<ChooserRow*>();
+  dialogs_.answer("");
+  choosers[0]->button()->setFocus();
   press(Qt::Key_Return);
-  EXPECT_TRUE(dialogs_.opened.empty());
+  dialogs_.answer("");
+  choosers[1]->button()->setFocus();
+  press(Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(dialogs_.opened, (std::vector<DialogKind>{DialogKind::ChooseFolder, DialogKind::ChooseFolder}));
   EXPECT_EQ(heartbeats_, 0);
 
-  dialogs_.answer("");
-  backup->getPath();
-  dialogs_.answer("");
-  backup->getFolder();
   name->setFocus();
   press(Qt::Key_Return);
   EXPECT_EQ(dialogs_.boxes, missingField);
@@ -102,6 +106,45 @@ TEST_F(FocusTest, EnterInAnEntryOrOnRunPressesThePagesRun) {
   press(Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{missingField[0], missingField[0]}));
   EXPECT_EQ(heartbeats_, 2);
+
+  navigation("Search Text File")->setFocus();
+  press(Qt::Key_Return);
+  EXPECT_EQ(uppermost(), view().pages()[4]);
+}
+
+// How many pixels of image have exactly colour.
+int pixelsOf(const QImage& image, const QColor& colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+// The focused widget, of each kind the window has, shows a line of the highlight colour two
+// pixels wide along its sides; without the focus none of it shows.
+TEST_F(FocusTest, TheFocusMarkIsClearOnEveryKindOfWidget) {
+  navigation("Backup")->click();
+  auto* backup = page<Page2>();
+  ASSERT_NE(backup, nullptr);
+  const std::vector<std::pair<const char*, QWidget*>> widgets{
+      {"navigation button", navigation("Organize Folder")},
+      {"chooser button", backup->findChildren<ChooserRow*>()[0]->button()},
+      {"entry field", field(backup->findChild<EntryRow*>())},
+      {"Run", runButton(backup)}};
+  for (const auto& [kind, widget] : widgets) {
+    SCOPED_TRACE(kind);
+    const QColor highlight = widget->palette().color(QPalette::Active, QPalette::Highlight);
+    widget->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(widget->hasFocus());
+    const QImage focused = widget->grab().toImage();
+    // A frame two pixels wide round most of the widget, or round its text within it.
+    EXPECT_GE(pixelsOf(focused, highlight), 2 * (widget->width() + widget->height()));
+    runButton(backup) == widget ? navigation("Backup")->setFocus() : runButton(backup)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(pixelsOf(widget->grab().toImage(), highlight), 0);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
+#include <algorithm>
 
 #include "shell/rows.h"
 #include "tests/shell/shell_fixture.h"
@@ -62,15 +64,23 @@ TEST_F(LayoutTest, NavigationButtonsAre25CharactersWideAnd2LinesHighIn5PixelCell
 }
 
 // Made as small as it goes, the window still shows every page's rows at their natural height,
-// its Run and every chooser whole, and the navigation buttons; it still starts at 700 x 650.
-TEST_F(LayoutTest, TheSmallestWindowCutsOffNoRowAndNoButton) {
+// every text of every page whole (its title, prompts, captions and Run), and the navigation
+// buttons; it is never kept larger than the 700 x 650 it starts at.
+TEST_F(LayoutTest, TheSmallestWindowCutsOffNoTextAndNoButton) {
   EXPECT_EQ(window_.size(), QSize(700, 650));
+  EXPECT_LE(window_.minimumWidth(), 700);
+  EXPECT_LE(window_.minimumHeight(), 650);
   window_.resize(1, 1);
   QApplication::processEvents();
   EXPECT_EQ(window_.size(), window_.minimumSize());
   const QRect inside = window_.rect();
   const auto whole = [&](const QWidget* widget) {
     return inside.contains(QRect(widget->mapTo(&window_, QPoint(0, 0)), widget->size()));
+  };
+  // A label or button shows its text whole when it is at least its natural size and in the window.
+  const auto textWhole = [&](const QWidget* widget) {
+    return whole(widget) && widget->width() >= widget->sizeHint().width() &&
+           widget->height() >= widget->sizeHint().height();
   };
   for (const char* caption : {"Backup", "Organize Folder", "Grab Text from Image",
                               "News Article Text Extract", "Quick Edit Text File", "Search Text File"}) {
@@ -80,11 +90,15 @@ TEST_F(LayoutTest, TheSmallestWindowCutsOffNoRowAndNoButton) {
     EXPECT_TRUE(whole(navigation(caption)));
     auto* page = qobject_cast<Page*>(uppermost());
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(whole(runButton(page)));
     for (const ArgumentRow* row : page->findChildren<ArgumentRow*>()) {
       EXPECT_GE(row->height(), row->sizeHint().height());
     }
-    for (const ChooserRow* row : page->findChildren<ChooserRow*>()) EXPECT_TRUE(whole(row->button()));
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+      EXPECT_TRUE(textWhole(label)) << label->text().toStdString();
+    }
+    for (const QPushButton* button : page->findChildren<QPushButton*>()) {
+      EXPECT_TRUE(textWhole(button)) << button->text().toStdString();
+    }
   }
 }
 
@@ -101,10 +115,10 @@ TEST_F(LayoutTest, BannerAndBarFillTheBottomOfTheWindow) {
 
 TEST_F(LayoutTest, ResizingGivesAllHeightToThePageAreaAndKeepsTheBannerCentred) {
   const int areaHeight = pageContainer()->height();
-  // As narrow as the window goes, with as much cut off at each side.
-  int width = window_.minimumWidth();
-  width += (700 - width) % 2;
-  ASSERT_LT(width, 700);
+  // Narrower than the image, with as much cut off at each side. The pages' texts may keep the
+  // window from going narrower than 700 in the fonts at hand; the banner is cut all the same.
+  const int width = 620;
+  window_.setMinimumWidth(std::min(window_.minimumWidth(), width));
   const int cut = (700 - width) / 2;
   window_.resize(width, 750);
   QApplication::processEvents();

@@ -153,18 +153,25 @@ TEST_F(PageTest, RunRowWithTooFewRowsForItsOperationIsRefused) {
   EXPECT_THROW(ShortPage(window_.shell(), &view()), std::logic_error);
 }
 
-TEST_F(PageTest, RunWithAChooserNeverUsedReportsAndDoesNothingElse) {
-  dialogs_.answer("/in");
-  page_->folder->choose();
+// The box, titled with the tool's title, names the first chooser in the operation's order that
+// was never used, by its button's caption.
+TEST_F(PageTest, RunWithAChooserNeverUsedNamesItInABoxAndRunsNothing) {
   bool ran = false;
   page_->operation = [&](const Arguments&, ToolHost&) { ran = true; };
-  StreamCapture capturedErr = captureStderr();
-  runButton(page_)->click();
-  const std::string err = capturedErr.text();
-  EXPECT_FALSE(ran);
-  EXPECT_NE(err.find("Name a file"), std::string::npos) << err;
-  EXPECT_TRUE(dialogs_.boxes.empty());
-  EXPECT_EQ(heartbeats_, 0);
+  for (const char* caption : {"Choose a folder", "Name a file"}) {
+    SCOPED_TRACE(caption);
+    dialogs_.boxes.clear();
+    StreamCapture capturedErr = captureStderr();
+    runButton(page_)->click();
+    const std::string err = capturedErr.text();
+    EXPECT_FALSE(ran);
+    EXPECT_NE(err.find(caption), std::string::npos) << err;
+    EXPECT_EQ(dialogs_.boxes,
+              std::vector<std::string>{"info: Test Tool: Use \"" + std::string(caption) + "\" first."});
+    EXPECT_EQ(heartbeats_, 0);
+    dialogs_.answer("/in");
+    page_->folder->choose();
+  }
 }
 
 // A person at the window never sees the error stream: the report is shown in an error box titled

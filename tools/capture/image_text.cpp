@@ -4,7 +4,9 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/os/file_writer.h"
@@ -13,6 +15,7 @@
 #include "platform/os/windows_path.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
+#include "tools/capture/output_names.h"
 #include "tools/capture/recognition_pipeline.h"
 #include "tools/run_failures.h"
 
@@ -42,46 +45,55 @@ std::string_view imageExtensionOf(const std::string& folder, const std::string& 
   return {};
 }
 
-// name with every occurrence of extension replaced by ".txt".
-std::string outputName(std::string name, std::string_view extension) {
-  constexpr std::string_view kText = ".txt";
-  for (std::size_t at = name.find(extension); at != std::string::npos;
-       at = name.find(extension, at + kText.size())) {
-    name.replace(at, extension.size(), kText);
-  }
-  return name;
-}
-
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kWhiteSpace);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
-// Creates path, or empties the regular file there (anything else there is refused, a link
-// too), then writes text into it in the system's default encoding with the platform's line
-// ends. A character the encoding can't hold fails the write and leaves the file empty.
+// Writes text at path in the system's default encoding with the platform's line ends. The
+// file is written whole under a hidden name beside path and then renamed over it, so a
+// failure (a character the encoding can't hold, a full disk) leaves an older file of that
+// name as it was and no new file. Anything but a regular file at path is refused.
 void writeOutput(const std::string& path, std::string_view text) {
-  FileWriter out(path, ExistingEntry::kReplaceFile);
   std::string bytes;
   try {
     bytes = encodeStrict(platformLineEnds(text), defaultEncoding());
   } catch (const std::runtime_error& failure) {
     throw std::runtime_error("cannot write " + path + ": " + failure.what());
   }
-  out.write(bytes);
-  out.close();
+  const std::string temporary = hiddenNameBeside(path);
+  const auto dropTemporary = [&] {
+    try {
+      removeFile(temporary);
+    } catch (const std::exception&) {
+      // The failure being thrown is the one to report.
+    }
+  };
+  try {
+    FileWriter out(temporary);
+    out.write(bytes);
+    out.close();
+    renameOverFile(temporary, path);
+  } catch (const std::system_error& failure) {
+    dropTemporary();
+    // Told with the name the user knows, not the temporary one.
+    throw std::runtime_error("cannot write " + path + ": " + failure.code().message());
+  } catch (...) {
+    dropTemporary();
+    throw;
+  }
 }
 
-// Writes the outputs and the trace for one image's text.
-void recordText(const std::string& folder, const Entry& image, std::string_view text, ToolHost& host) {
-  const std::string name = outputName(image.name, image.extension);
+// Writes the output and the trace for one image's text.
+void recordText(const std::string& folder, const Entry& image, std::string_view text, OutputNames& written,
+                ToolHost& host) {
   if (text.empty()) {
-    writeOutput(folder + "/noTextFound_" + name, {});
+    writeOutput(folder + "/" + written.claim("noTextFound_", image.name, image.extension), {});
     host.trace("no text found");
     return;
   }
-  const std::string path = folder + "/parsed_" + name;
+  const std::string path = folder + "/" + written.claim("parsed_", image.name, image.extension);
   writeOutput(path, text);
   host.trace(path);
   host.trace(text);
@@ -116,6 +128,7 @@ void tesseract(const std::string& folder, ToolHost& host) {
   try {
     const std::vector<Entry> entries = listEntries(folder);
     RecognitionPipeline pipeline(imagePaths(folder, entries), usableProcessors());
+    OutputNames written;
     for (const Entry& entry : entries) {
       if (entry.extension.empty()) {
         host.trace(entry.name + " this is a txt file");
@@ -124,7 +137,7 @@ void tesseract(const std::string& folder, ToolHost& host) {
       current = entry.name;
       host.refreshBar();
       const std::string text = pipeline.next();
-      recordText(folder, entry, trimmed(text), host);
+      recordText(folder, entry, trimmed(text), written, host);
     }
   } catch (const std::exception& failure) {
     host.reportFailure(failure.what());

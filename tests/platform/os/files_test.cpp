@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/os/move_by_copy.h"
 #include "tests/support/temp_dir.h"
@@ -81,6 +83,40 @@ TEST(MoveEntry, AcrossFileSystemsNeverReplaces) {
   EXPECT_THROW(moveEntry((there.path() / "b.JPG").string(), here / "b.JPG"), fs::filesystem_error);
   EXPECT_EQ(readFile(here.path() / "b.JPG"), "old");
   EXPECT_EQ(readFile(there.path() / "b.JPG"), "new");
+}
+
+// A regular file or nothing at the target is replaced; anything else there is refused and
+// stays, and so does the file that was to replace it.
+TEST(RenameOverFile, ReplacesOnlyARegularFile) {
+  TempDir dir;
+  const auto fresh = [&] { writeFile(dir.path() / "new", "new"); };
+  fresh();
+  renameOverFile(dir / "new", dir / "absent");
+  EXPECT_EQ(readFile(dir.path() / "absent"), "new");
+  fresh();
+  writeFile(dir.path() / "old", "old");
+  renameOverFile(dir / "new", dir / "old");
+  EXPECT_EQ(readFile(dir.path() / "old"), "new");
+  EXPECT_FALSE(fs::exists(dir.path() / "new"));
+
+  fresh();
+  fs::create_directory(dir.path() / "folder");
+  fs::create_symlink(dir.path() / "old", dir.path() / "link");
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  for (const auto& [name, kind] :
+       {std::pair{"folder", "a folder"}, {"link", "a link"}, {"pipe", "a named pipe"}}) {
+    SCOPED_TRACE(name);
+    try {
+      renameOverFile(dir / "new", dir / name);
+      ADD_FAILURE() << "replaced";
+    } catch (const std::runtime_error& failure) {
+      EXPECT_EQ(std::string(failure.what()),
+                "cannot write " + (dir / name) + ": " + kind + " is there, not a regular file");
+    }
+  }
+  EXPECT_EQ(readFile(dir.path() / "new"), "new");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+  EXPECT_EQ(readFile(dir.path() / "old"), "new");
 }
 
 // Marks a file immutable for the life of the object, so that even root can't delete it; or

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,31 @@ TEST(ImageTextFaults, TruncatedImageLeavesOnlyTheReportOnStderr) {
   const std::string report =
       "cannot read image " + (dir / "cut.jpg") + ": VipsJpeg: Premature end of input file";
   EXPECT_EQ(result.err, report + "\n" + failedBox("cut.jpg", report));
+}
+
+// On a disk too full for the new text, the output of an earlier run stays as it was and no
+// other file is left beside it.
+TEST(ImageTextFaults, FullDiskLeavesTheOlderOutputWhole) {
+  SmallDisk disk(64);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
+  copyFixture(kHelloWorldPng, disk.path() / "hello.png");
+  writeFile(disk.path() / "parsed_hello.txt", "older contents");
+  {
+    std::ofstream filler(disk.path() / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+  }
+  const std::vector<std::string> before = treeOf(disk.path());
+  RecordingHost host;
+
+  tesseract(disk.path().string(), host);
+
+  ASSERT_EQ(host.failures().size(), 1u);
+  EXPECT_NE(host.failures()[0].find((disk.path() / "parsed_hello.txt").string()), std::string::npos)
+      << host.failures()[0];
+  EXPECT_EQ(readFile(disk.path() / "parsed_hello.txt"), "older contents");
+  EXPECT_EQ(treeOf(disk.path()), before);
 }
 
 // Images named with spaces, line breaks and bytes that are not UTF-8 are read, each output

@@ -142,32 +142,32 @@ struct Clash {
   OcrFixture png;
 };
 
+void PrintTo(const Clash& clash, std::ostream* out) { *out << clash.jpg.file << ", " << clash.png.file; }
+
 class ImageTextClash : public testing::TestWithParam<Clash> {};
 
-TEST_P(ImageTextClash, ImagesThatShareAnOutputName) {
+// a.jpg and a.png both make the output name a.txt. With the same prefix the image listed later
+// gets its own output named from its whole name, and the console gives the path written; with
+// different prefixes both keep a.txt.
+TEST_P(ImageTextClash, ImagesThatShareAnOutputNameEachKeepTheirOutput) {
   TempDir dir;
-  const Images images{{"a.jpg", {GetParam().jpg, "a.txt"}}, {"a.png", {GetParam().png, "a.txt"}}};
+  Images images{{"a.jpg", {GetParam().jpg, "a.txt"}}, {"a.png", {GetParam().png, "a.txt"}}};
   putImages(dir, images);
   const std::vector<std::string> listed = listNames(dir.str());
+  if (hasText(images.at("a.jpg")) == hasText(images.at("a.png"))) {
+    images.at(listed.back()).output = listed.back() + ".txt";
+  }
   RecordingHost host;
 
   tesseract(dir.str(), host);
 
-  const OcrFixture& later = images.at(listed.back()).fixture;
-  if (hasText(images.at("a.jpg")) && hasText(images.at("a.png"))) {
-    EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"a.jpg", "a.png", "parsed_a.txt"}));
-    EXPECT_EQ(missingWords(later, readFile(dir.path() / "parsed_a.txt")), std::vector<std::string>{});
-  } else {
-    EXPECT_EQ(treeOf(dir.path()),
-              (std::vector<std::string>{"a.jpg", "a.png", "noTextFound_a.txt", "parsed_a.txt"}));
-  }
-  EXPECT_EQ(host.count("bar: refresh"), 2);
-  EXPECT_TRUE(host.failures().empty());
+  EXPECT_EQ(treeOf(dir.path()), treeWithOutputs(listed, images));
+  EXPECT_EQ(host.events(), finished(storyOf(dir, listed, images)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImageTextClash,
                          testing::Values(Clash{kQuietRiverJpg, kHelloWorldPng},
-                                         Clash{kHelloWorldPng, kBlankPng}));
+                                         Clash{kHelloWorldPng, kBlankPng}, Clash{kBlankPng, kBlankPng}));
 
 // Many images read by parallel workers still give the story of a one-by-one run; a second
 // run reads them again and takes the outputs for text files.
@@ -321,8 +321,9 @@ TEST(ImageText, MissingEngineEndsTheRunAtTheFirstImage) {
   EXPECT_EQ(treeOf(dir.path()), before);
 }
 
-// Under UTF-8 the euro sign is written; under ISO-8859-1 it can't be: the output is left empty,
-// nothing of it is traced, and the run ends there.
+// Under UTF-8 the euro sign is written; under ISO-8859-1 it can't be: the output of the
+// first run stays as it was, no other file is left, nothing of the text is traced, and the
+// run ends there.
 TEST(ImageText, TextTheDefaultEncodingCannotHoldEndsTheRun) {
   TempDir dir;
   const Images images{{"a.png", {kPriceEuroPng, "a.txt"}}};
@@ -332,13 +333,16 @@ TEST(ImageText, TextTheDefaultEncodingCannotHoldEndsTheRun) {
     tesseract(dir.str(), host);
     EXPECT_EQ(host.events(), finished(storyOf(dir, {"a.png"}, images)));
   }
+  const std::string older = readFile(dir.path() / "parsed_a.txt");
+  const std::vector<std::string> before = treeOf(dir.path());
   BuiltLocale latin1("en_US", "ISO-8859-1", LC_CTYPE);
   if (!latin1.active()) GTEST_SKIP() << latin1.why();
   RecordingHost host;
 
   tesseract(dir.str(), host);
 
-  EXPECT_EQ(readFile(dir.path() / "parsed_a.txt"), "");
+  EXPECT_EQ(readFile(dir.path() / "parsed_a.txt"), older);
+  EXPECT_EQ(treeOf(dir.path()), before);
   std::vector<std::string> story{"bar: start"};
   for (const std::string& name : listNames(dir.str())) {
     if (name == "a.png") break;
