@@ -62,9 +62,13 @@ std::uint64_t defaultRecognitionBudget() {
 
 RecognitionPipeline::RecognitionPipeline(std::vector<std::string> paths, unsigned workerCount,
                                          std::uint64_t memoryBudget)
-    : paths_(std::move(paths)), budget_(memoryBudget), results_(paths_.size()) {
+    : paths_(std::move(paths)),
+      budget_(memoryBudget),
+      results_(paths_.size()),
+      memory_(paths_.size()),
+      started_(paths_.size()) {
   workerCount_ = workersFor(paths_.size(), workerCount);
-  lookAhead_ = 2 * workerCount_;
+  lookAhead_ = 4 * workerCount_;
   try {
     for (std::size_t i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { work(); });
   } catch (...) {
@@ -79,6 +83,29 @@ RecognitionPipeline::RecognitionPipeline(std::vector<std::string> paths, unsigne
     } catch (const std::runtime_error&) {
     }
   }
+  measure();
+}
+
+// The headers are read here, while the workers start their engines.
+void RecognitionPipeline::measure() {
+  std::vector<std::uint64_t> memory(paths_.size());
+  for (std::size_t i = 0; i < paths_.size(); ++i) memory[i] = memoryToRead(paths_[i]);
+  {
+    const std::lock_guard lock(mutex_);
+    memory_ = std::move(memory);
+    measured_ = true;
+  }
+  readable_.notify_all();
+}
+
+std::size_t RecognitionPipeline::pickLocked() {
+  const std::size_t end = std::min(paths_.size(), taken_ + lookAhead_);
+  std::size_t picked = paths_.size();
+  for (std::size_t i = taken_; i < end; ++i) {
+    if (!started_[i] && (picked == paths_.size() || memory_[i] > memory_[picked])) picked = i;
+  }
+  if (picked < paths_.size()) started_[picked] = true;
+  return picked;
 }
 
 RecognitionPipeline::~RecognitionPipeline() { stop(); }
@@ -111,12 +138,13 @@ std::string RecognitionPipeline::next() {
   return std::move(result.text);
 }
 
-// Images start in list order, so a large one waits for room without later ones overtaking it.
-bool RecognitionPipeline::admit(std::size_t index, std::uint64_t memory) {
+// Images start in the order they were picked, so a large one waits for room without later ones
+// overtaking it.
+bool RecognitionPipeline::admit(std::size_t ticket, std::uint64_t memory) {
   std::unique_lock lock(mutex_);
   admissible_.wait(lock, [&] {
     return stopping_ ||
-           (nextToStart_ == index && (load_ == 0 || memory <= budget_ - std::min(load_, budget_)));
+           (nextToStart_ == ticket && (load_ == 0 || memory <= budget_ - std::min(load_, budget_)));
   });
   if (stopping_) return false;
   ++nextToStart_;
@@ -147,23 +175,28 @@ void RecognitionPipeline::work() {
     startFailure = std::current_exception();
   }
   for (;;) {
-    std::size_t index = 0;
+    std::size_t index = paths_.size();
+    std::size_t ticket = 0;
+    std::uint64_t memory = 0;
     {
       std::unique_lock lock(mutex_);
       readable_.wait(lock, [&] {
-        return stopping_ || nextToRead_ >= paths_.size() || nextToRead_ < taken_ + lookAhead_;
+        if (stopping_ || tickets_ >= paths_.size()) return true;
+        if (!measured_) return false;
+        index = pickLocked();
+        return index < paths_.size();
       });
-      if (stopping_ || nextToRead_ >= paths_.size()) return;
-      index = nextToRead_++;
+      if (stopping_ || index >= paths_.size()) return;
+      ticket = tickets_++;
+      memory = memory_[index];
     }
     Result result;
     if (startFailure) {
-      if (!admit(index, 0)) return;
+      if (!admit(ticket, 0)) return;
       result.failure = startFailure;
       release(0);
     } else {
-      const std::uint64_t memory = memoryToRead(paths_[index]);
-      if (!admit(index, memory)) return;
+      if (!admit(ticket, memory)) return;
       try {
         result.text = readText(*engine, paths_[index]);
       } catch (...) {

@@ -18,8 +18,10 @@ std::uint64_t defaultRecognitionBudget();
 // Reads the text of a list of images on worker threads, ahead of the caller, and hands the
 // results back strictly in the list's order. Each worker starts one OCR engine and reads
 // one image at a time; workers stay at most a bounded number of images ahead of the caller.
-// Images start in list order, each only while the memory of the images being read (estimated
-// from their headers before decoding) stays within a budget; an image alone may exceed it.
+// Among the images within that look-ahead, the largest (by the memory its header says it
+// takes) starts first, so that a large image read last does not keep every worker but one
+// idle at the end. Images start one after another in that order, each only while the memory
+// of the images being read stays within a budget; an image alone may exceed it.
 class RecognitionPipeline {
  public:
   // Starts at most workerCount workers, at least one when there are paths, and no more than
@@ -51,17 +53,25 @@ class RecognitionPipeline {
 
   void work();
   void stop();
-  // Waits until image index may start within the budget and books its memory. False when the
-  // pipeline is stopping.
-  bool admit(std::size_t index, std::uint64_t memory);
+  // Waits until the image with start ticket ticket may start within the budget and books its
+  // memory. False when the pipeline is stopping.
+  bool admit(std::size_t ticket, std::uint64_t memory);
+  // The largest unstarted image within the look-ahead, marked started; the caller holds mutex_.
+  // The list's size when there is none.
+  std::size_t pickLocked();
+  // Reads each image's header for the memory it takes, then lets the workers pick.
+  void measure();
   void release(std::uint64_t memory);
 
   const std::vector<std::string> paths_;
   const std::uint64_t budget_;
   std::vector<Result> results_;
+  std::vector<std::uint64_t> memory_;
+  std::vector<bool> started_;
+  bool measured_ = false;
+  std::size_t tickets_ = 0;
   std::size_t workerCount_ = 0;
   std::size_t lookAhead_ = 0;
-  std::size_t nextToRead_ = 0;
   std::size_t nextToStart_ = 0;
   std::size_t taken_ = 0;
   std::uint64_t load_ = 0;
