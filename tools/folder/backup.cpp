@@ -15,6 +15,8 @@ namespace qm {
 
 namespace {
 
+constexpr std::string_view kNameTaken = "The name you chose is already used by another folder";
+
 bool isSeparator(char c) { return c == '/' || c == fs::path::preferred_separator; }
 
 // The path made absolute with its links and ".." steps resolved as far as it exists, as its
@@ -83,7 +85,7 @@ void backUP(const std::string& name, const std::string& destination, const std::
     return;
   }
   if (somethingAt(backupFolder)) {
-    host.refuse(BoxKind::information, kBackupTitle, "The name you chose is already used by another folder");
+    host.refuse(BoxKind::information, kBackupTitle, kNameTaken);
     return;
   }
 
@@ -96,8 +98,13 @@ void backUP(const std::string& name, const std::string& destination, const std::
     failures.add(path, why);
   });
   // Made before the first entry is copied, with any missing folders above it; an empty
-  // source gives an empty backup folder.
-  createFolders(backupFolder);
+  // source gives an empty backup folder. Made only if new: a run that took the name since the
+  // check above keeps its folder to itself, and this one copies nothing.
+  if (!createNewFolder(backupFolder)) {
+    host.stopBar();
+    host.refuse(BoxKind::information, kBackupTitle, kNameTaken);
+    return;
+  }
   for (const std::string& entry : names) {
     host.refreshBar();
     copier.copy(source + "/" + entry, backupFolder + "/" + entry);

@@ -142,12 +142,13 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
   }
   host.startBar();
   const std::string target = folder + "/" + name;
-  if (somethingAt(target)) {
+  // Made only if new, so a run that takes the name between the check and the making keeps it
+  // to itself.
+  if (somethingAt(target) || !createNewFolder(target)) {
     host.stopBar();
     host.refuse(BoxKind::information, kKeywordSortTitle, "Folder already exists");
     return;
   }
-  createFolders(target);
   RunJournal journal("search-words", folder);
   journal.madeFolder(target);
   RunFailures failures;
