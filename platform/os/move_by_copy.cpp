@@ -26,6 +26,7 @@ struct CopiedEntry {
   std::string name;
   std::uintmax_t size = 0;
   fs::file_time_type modified;
+  bool changed = false;               // a file that changed while it was copied
   fs::path target;                    // of a link
   std::vector<CopiedEntry> children;  // of a folder
 };
@@ -46,7 +47,7 @@ CopiedEntry copyAsMoved(const std::string& from, const std::string& to, const st
     // Taken before the bytes are read: a write during the copy makes the original differ.
     copied.size = fs::file_size(source);
     copied.modified = fs::last_write_time(source);
-    copyRegularFile(from, to);
+    copied.changed = copyRegularFile(from, to) == CopiedFile::changedMeanwhile;
   } else if (fs::is_directory(status)) {
     copied.kind = CopiedEntry::Kind::folder;
     fs::create_directory(windowsPath(to));
@@ -70,7 +71,7 @@ bool unchangedSinceCopied(const CopiedEntry& copied, const fs::path& original, c
     return fs::read_symlink(original, failed) == copied.target && !failed;
   }
   const fs::file_status status = fs::symlink_status(original, failed);
-  if (failed || !fs::is_regular_file(status)) return false;
+  if (failed || copied.changed || !fs::is_regular_file(status)) return false;
   const bool same = fs::file_size(original, failed) == copied.size && !failed &&
                     fs::last_write_time(original, failed) == copied.modified && !failed;
   return same && fs::file_size(copy, failed) == copied.size && !failed;

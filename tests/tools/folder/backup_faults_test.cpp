@@ -1,14 +1,19 @@
 // The backup under real faults: a full disk, entries its user may not read, an entry that
 // vanished after the listing, awkward names and a crowded folder.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/files.h"
@@ -237,6 +242,89 @@ TEST(BackupFaults, FileRemovedDuringTheRunEndsIt) {
   std::vector<std::string> copied(listed.begin(), listed.begin() + 2);
   std::sort(copied.begin(), copied.end());
   EXPECT_EQ(treeOf(dir.path() / "dest" / "bk"), copied);
+}
+
+// Calls meddle on another thread once the file at path is first read, and returns what the
+// run gave back; done tells meddle when the run has returned.
+struct ReadWatch {
+  ReadWatch(const fs::path& path, std::function<void(const std::atomic<bool>& done)> meddle)
+      : watch_(::inotify_init1(IN_CLOEXEC)) {
+    EXPECT_GE(::inotify_add_watch(watch_, path.c_str(), IN_ACCESS), 0);
+    thread_ = std::thread([this, meddle] {
+      char event[sizeof(inotify_event) + 256];
+      if (::read(watch_, event, sizeof event) > 0) meddle(done_);
+    });
+  }
+  ~ReadWatch() {
+    done_ = true;
+    thread_.join();
+    ::close(watch_);
+  }
+
+ private:
+  int watch_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+struct ChangingFile {
+  const char* label;
+  std::function<void(const fs::path& file, const std::atomic<bool>& done)> meddle;
+  std::size_t copiedBytes;  // of the file's first contents
+};
+
+// A file that grows, or is cut short, once its copy has begun: the copy holds never more than
+// the file had at the start, nor any byte the file no longer holds, and the run names the file
+// as changed. The copy goes to another file system, where it is read in pieces.
+TEST(BackupFaults, AFileThatChangesWhileCopiedIsToldAndNeverMixed) {
+  constexpr std::size_t kSize = 32u << 20;
+  const ChangingFile rows[] = {
+      {"Grows",
+       [](const fs::path& file, const std::atomic<bool>& done) {
+         std::ofstream grow(file, std::ios::app | std::ios::binary);
+         const std::string more(64 * 1024, 'g');
+         for (std::size_t written = 0; !done && written < (256u << 20); written += more.size())
+           grow << more << std::flush;
+       },
+       kSize},
+      {"IsCutShort", [](const fs::path& file, const std::atomic<bool>&) { fs::resize_file(file, 1u << 20); },
+       1u << 20},
+  };
+  for (const ChangingFile& row : rows) {
+    SCOPED_TRACE(row.label);
+    SmallDisk disk(64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
+    TempDir dir;
+    std::string contents(kSize, 'c');
+    for (std::size_t i = 0; i < kSize; i += 4096) contents[i] = static_cast<char>('a' + i / 4096 % 26);
+    const fs::path file = dir.path() / "data" / "log";
+    writeFile(file, contents);
+    RecordingHost host;
+    {
+      const ReadWatch watch(file, [&](const std::atomic<bool>& done) { row.meddle(file, done); });
+      backUP("bk", disk.path().string(), dir / "data", host);
+    }
+
+    EXPECT_EQ(host.boxes(), std::vector<std::string>{"failed: Backup: Failed on " + file.string() +
+                                                     ":\nfile changed as we read it"});
+    const std::string copy = readFile(disk.path() / "bk" / "log");
+    EXPECT_TRUE(copy == contents.substr(0, row.copiedBytes)) << copy.size() << " bytes copied";
+  }
+}
+
+// A file of /sys says it holds a page, and holds a few bytes: the copy holds those bytes.
+TEST(BackupFaults, AFileWhoseSizeIsAGuessIsCopiedAsItIs) {
+  const fs::path system = "/sys/devices/system/cpu/online";
+  if (!fs::exists(system)) GTEST_SKIP() << "needs " << system;
+  TempDir dir;
+  fs::create_directory(dir.path() / "data");
+  fs::create_symlink(system, dir.path() / "data" / "online");
+  RecordingHost host;
+
+  backUP("bk", dir / "dest", dir / "data", host);
+
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / "online"), readFile(system));
 }
 
 }  // namespace
