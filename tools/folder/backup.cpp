@@ -1,12 +1,15 @@
 #include "tools/folder/backup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include "platform/os/disk_usage.h"
 #include "platform/os/files.h"
 #include "platform/os/tree_copy.h"
+#include "tools/folder/human_size.h"
 #include "tools/run_failures.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +63,15 @@ bool resolvedInside(const std::string& path, const std::string& folder) {
   return inner.size() > outer.size() && std::equal(outer.begin(), outer.end(), inner.begin());
 }
 
+// "The backup needs 12.4 GB but only 3.1 GB are free on DESTINATION", with as many decimals as
+// it takes (up to three) for the two figures to read differently.
+std::string notEnoughRoom(std::uintmax_t needed, std::uintmax_t free, const std::string& destination) {
+  int decimals = 1;
+  while (decimals < 3 && humanSize(needed, decimals) == humanSize(free, decimals)) ++decimals;
+  return "The backup needs " + humanSize(needed, decimals) + " but only " + humanSize(free, decimals) +
+         " are free on " + destination;
+}
+
 }  // namespace
 
 void backUP(const std::string& name, const std::string& destination, const std::string& source,
@@ -86,6 +98,15 @@ void backUP(const std::string& name, const std::string& destination, const std::
   }
   if (somethingAt(backupFolder)) {
     host.refuse(BoxKind::information, kBackupTitle, kNameTaken);
+    return;
+  }
+
+  // Refused before anything is made when the copy can't fit; a disk that fills anyway (another
+  // writer) ends the run as a full disk does.
+  const std::uintmax_t needed = storedSizeOf(source);
+  const std::uintmax_t free = freeSpaceAt(backupFolder);
+  if (needed > free) {
+    host.refuse(BoxKind::information, kBackupTitle, notEnoughRoom(needed, free, destination));
     return;
   }
 
