@@ -20,6 +20,7 @@ extern char** environ;
 
 #include "platform/os/files.h"
 #include "tests/support/as_nobody.h"
+#include "tests/support/read_watch.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
@@ -241,6 +242,32 @@ TEST_F(OrganizerFaultsAsNobody, AFailedMoveRemovesItsReadOnlyFoldersToo) {
   EXPECT_EQ(result.status, 3) << result.err;
   EXPECT_EQ(treeOf(dir.path() / "Other"), std::vector<std::string>{}) << result.err;
   EXPECT_EQ(hiddenIn(dir.path() / "Other"), std::vector<std::string>{});
+}
+
+// As its user, not root: a file written to while it is moved stays where it was, and its
+// outdated copy goes from the read-only folder it was copied into.
+TEST_F(OrganizerFaultsAsNobody, TheOutdatedCopyOfAChangedFileGoesFromAReadOnlyFolder) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  SmallDisk other(64 * 1024, dir.path() / "Other");
+  if (!other.mounted()) GTEST_SKIP() << kNoMount;
+  const fs::path log = dir.path() / "e" / "closed" / "log";
+  writeFile(log, std::string(32u << 20, 'l'));
+  fs::permissions(dir.path() / "e", fs::perms::all);
+  fs::permissions(log.parent_path(), fs::perms(0555));
+
+  CliResult result;
+  {
+    const ReadWatch watch(log,
+                          [&log](const std::atomic<bool>&) { std::ofstream(log, std::ios::app) << "+more"; });
+    result = run({"organize", dir.str()});
+  }
+
+  EXPECT_EQ(result.status, 3) << result.err;
+  EXPECT_NE(result.err.find(log.string() + " changed or appeared during the move"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(fs::file_size(log), (32u << 20) + 5);
+  EXPECT_EQ(treeOf(dir.path() / "Other"), (std::vector<std::string>{"e/", "e/closed/"}));
 }
 
 }  // namespace
