@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -20,15 +21,27 @@ namespace qm {
 
 namespace {
 
-void copyByReading(int in, int out, const std::string& from, const std::string& to) {
+// Reads and writes from the input's position on, at most limit bytes (no bound when limit is
+// negative), to where the input ends. Returns how many bytes were copied.
+//
+// An unbounded read is for a file that reported no size (those of /proc): should it report a
+// size meanwhile, it is a regular file that grows, and the copy stops there.
+off_t copyByReading(int in, int out, off_t limit, const std::string& from, const std::string& to) {
   std::array<char, 128 * 1024> buffer;
-  for (;;) {
-    const std::ptrdiff_t got = readSome(in, buffer.data(), buffer.size());
+  off_t copied = 0;
+  while (limit < 0 || copied < limit) {
+    const std::size_t wanted =
+        limit < 0 ? buffer.size() : static_cast<std::size_t>(std::min<off_t>(limit - copied, buffer.size()));
+    const std::ptrdiff_t got = readSome(in, buffer.data(), wanted);
     if (got < 0) throwFileError("cannot read", from, errno);
-    if (got == 0) return;
+    if (got == 0) break;
     if (!writeAllBytes(out, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
       throwFileError("cannot write", to, errno);
+    copied += got;
+    struct stat now;
+    if (limit < 0 && ::fstat(in, &now) == 0 && now.st_size != 0) break;
   }
+  return copied;
 }
 
 // A failed copy_file_range: it does not tell which side failed; a full disk or quota is the
@@ -42,28 +55,35 @@ bool kernelCannotCopy(int code) {
   return code == EXDEV || code == ENOSYS || code == EINVAL || code == EOPNOTSUPP;
 }
 
-// copy_file_range to the end of the input. Returns false, having copied nothing, when the
-// kernel cannot do it for these two files; reading and writing is then the way.
-bool copyInKernel(int in, int out, const std::string& from, const std::string& to) {
-  constexpr size_t kChunk = size_t{1} << 30;
-  bool copiedAny = false;
-  for (;;) {
-    const ssize_t copied =
-        retryOnInterrupt([&] { return ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0); });
+// copy_file_range of the input's first limit bytes, or fewer where it ends sooner. Returns how
+// many bytes were copied, or nothing, having copied nothing, when the kernel cannot do it for
+// these two files; reading and writing is then the way.
+std::optional<off_t> copyInKernel(int in, int out, off_t limit, const std::string& from,
+                                  const std::string& to) {
+  constexpr off_t kChunk = off_t{1} << 30;
+  off_t done = 0;
+  while (done < limit) {
+    const ssize_t copied = retryOnInterrupt([&] {
+      return ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(std::min(kChunk, limit - done)),
+                               0);
+    });
     if (copied > 0) {
-      copiedAny = true;
+      done += copied;
       continue;
     }
-    if (copied == 0) return true;
+    if (copied == 0) break;
     const int code = errno;
-    if (!copiedAny && kernelCannotCopy(code)) return false;
+    if (done == 0 && kernelCannotCopy(code)) return std::nullopt;
     throwKernelCopyError(code, from, to);
   }
+  return done;
 }
 
 // Copies length bytes at offset in the input to the same offset in the output, inside the
 // kernel where it can, else by reading and writing. Stops early where the input ends sooner.
-void copyRegion(int in, int out, off_t offset, off_t length, const std::string& from, const std::string& to) {
+// Returns the offset it reached.
+off_t copyRegion(int in, int out, off_t offset, off_t length, const std::string& from,
+                 const std::string& to) {
   bool inKernel = true;
   std::array<char, 128 * 1024> buffer;
   while (length > 0) {
@@ -78,7 +98,7 @@ void copyRegion(int in, int out, off_t offset, off_t length, const std::string& 
         length -= copied;
         continue;
       }
-      if (copied == 0) return;
+      if (copied == 0) return offset;
       const int code = errno;
       if (!kernelCannotCopy(code)) throwKernelCopyError(code, from, to);
       inKernel = false;
@@ -86,7 +106,7 @@ void copyRegion(int in, int out, off_t offset, off_t length, const std::string& 
     const size_t wanted = static_cast<size_t>(std::min<off_t>(length, static_cast<off_t>(buffer.size())));
     const ssize_t got = retryOnInterrupt([&] { return ::pread(in, buffer.data(), wanted, offset); });
     if (got < 0) throwFileError("cannot read", from, errno);
-    if (got == 0) return;
+    if (got == 0) return offset;
     for (ssize_t done = 0; done < got;) {
       const ssize_t put = retryOnInterrupt([&] {
         return ::pwrite(out, buffer.data() + done, static_cast<size_t>(got - done), offset + done);
@@ -97,6 +117,7 @@ void copyRegion(int in, int out, off_t offset, off_t length, const std::string& 
     offset += got;
     length -= got;
   }
+  return offset;
 }
 
 // True when the file takes less room on its disk than its size: it has holes.
@@ -104,38 +125,69 @@ bool hasHoles(const struct stat& source) {
   return source.st_size > 0 && static_cast<std::intmax_t>(source.st_blocks) * 512 < source.st_size;
 }
 
-// Copies a file with holes by its data regions alone (SEEK_DATA, SEEK_HOLE), so the copy's
-// holes stay holes too, and gives the copy the file's size as it is at the end. Returns false,
-// having copied nothing, when the file system can't tell the regions.
-bool copyDataRegions(int in, int out, const std::string& from, const std::string& to) {
-  for (off_t offset = 0;;) {
+// Copies the first size bytes of a file with holes by its data regions alone (SEEK_DATA,
+// SEEK_HOLE), so the copy's holes stay holes too, and gives the copy that size, or the length
+// the file really has where a region ends sooner (a file of /sys reports a size it does not
+// hold). Returns that length, or nothing, having copied nothing, when the file system can't
+// tell the regions.
+std::optional<off_t> copyDataRegions(int in, int out, off_t size, const std::string& from,
+                                     const std::string& to) {
+  off_t length = size;
+  for (off_t offset = 0; offset < size;) {
     const off_t data = ::lseek(in, offset, SEEK_DATA);
     if (data < 0) {
       if (errno == ENXIO) break;  // no data after offset: the rest is a hole
-      if (offset == 0 && (errno == EINVAL || errno == EOPNOTSUPP)) return false;
+      if (offset == 0 && (errno == EINVAL || errno == EOPNOTSUPP)) return std::nullopt;
       throwFileError("cannot read", from, errno);
     }
-    const off_t hole = ::lseek(in, data, SEEK_HOLE);
+    if (data >= size) break;
+    const off_t hole = std::min(::lseek(in, data, SEEK_HOLE), size);
     if (hole < 0) throwFileError("cannot read", from, errno);
-    copyRegion(in, out, data, hole - data, from, to);
+    const off_t reached = copyRegion(in, out, data, hole - data, from, to);
+    if (reached < hole) {
+      length = reached;
+      break;
+    }
     offset = hole;
   }
-  struct stat now;
-  if (::fstat(in, &now) != 0) throwFileError("cannot read", from, errno);
-  if (::ftruncate(out, now.st_size) != 0) throwFileError("cannot write", to, errno);
-  return true;
+  if (::ftruncate(out, length) != 0) throwFileError("cannot write", to, errno);
+  return length;
 }
 
-// Copies the bytes, then the permission bits and times.
-void fillCopy(int in, int out, const struct stat& source, const std::string& from, const std::string& to) {
+// Copies the bytes the file had when its copy began, never more: length taken from the
+// opening fstat, so a file that grows meanwhile is not followed. Returns how many were copied,
+// fewer where the file ends sooner (it was cut short, or its size was a guess).
+off_t copyBytes(int in, int out, const struct stat& source, const std::string& from, const std::string& to) {
+  if (hasHoles(source)) {
+    if (const std::optional<off_t> copied = copyDataRegions(in, out, source.st_size, from, to))
+      return *copied;
+  }
   // Files that report no size (such as those of /proc) are read to their real end.
-  const bool copied = (hasHoles(source) && copyDataRegions(in, out, from, to)) ||
-                      (source.st_size != 0 && copyInKernel(in, out, from, to));
-  if (!copied) copyByReading(in, out, from, to);
+  if (source.st_size == 0) return copyByReading(in, out, -1, from, to);
+  if (const std::optional<off_t> copied = copyInKernel(in, out, source.st_size, from, to)) return *copied;
+  return copyByReading(in, out, source.st_size, from, to);
+}
+
+bool sameTime(const timespec& one, const timespec& two) {
+  return one.tv_sec == two.tv_sec && one.tv_nsec == two.tv_nsec;
+}
+
+// Copies the bytes, then the permission bits and times. A file whose size or modification time
+// differ at the end from what they were at the start changed while it was read: its copy is
+// cut to the length the file has now, so no byte it no longer holds stays in the copy.
+CopiedFile fillCopy(int in, int out, const struct stat& source, const std::string& from,
+                    const std::string& to) {
+  const off_t copied = copyBytes(in, out, source, from, to);
+  struct stat after;
+  if (::fstat(in, &after) != 0) throwFileError("cannot read", from, errno);
+  const bool changed = after.st_size != source.st_size || !sameTime(after.st_mtim, source.st_mtim);
+  if (changed && after.st_size < copied && ::ftruncate(out, after.st_size) != 0)
+    throwFileError("cannot write", to, errno);
   const mode_t permissions = source.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX);
   if (::fchmod(out, permissions) != 0) throwFileError("cannot set permissions of", to, errno);
   const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
   if (::futimens(out, times.data()) != 0) throwFileError("cannot set times of", to, errno);
+  return changed ? CopiedFile::changedMeanwhile : CopiedFile::whole;
 }
 
 // An unnamed file in to's folder (O_TMPFILE), named by linking it once complete, or -1 where
@@ -161,7 +213,7 @@ void nameUnnamed(int unnamed, const std::string& to) {
 
 }  // namespace
 
-void copyRegularFile(const std::string& from, const std::string& to) {
+CopiedFile copyRegularFile(const std::string& from, const std::string& to) {
   // Should the entry have become a FIFO since the caller looked, opening it does not wait for
   // a writer (openInput opens with O_NONBLOCK); fstat then refuses it.
   FileDescriptor in(openInput(from, "cannot open"));
@@ -179,13 +231,14 @@ void copyRegularFile(const std::string& from, const std::string& to) {
                                   : ::open(windowsPath(to).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                            S_IRUSR | S_IWUSR));
   if (out.get() < 0) throwFileError("cannot create", to, errno);
+  CopiedFile copied = CopiedFile::whole;
   if (unnamed >= 0) {
     // Should the copy fail, the unnamed file goes with its descriptor.
-    fillCopy(in.get(), out.get(), source, from, to);
+    copied = fillCopy(in.get(), out.get(), source, from, to);
     nameUnnamed(out.get(), to);
   } else {
     try {
-      fillCopy(in.get(), out.get(), source, from, to);
+      copied = fillCopy(in.get(), out.get(), source, from, to);
     } catch (...) {
       // The file at to is this copy's own (O_EXCL): a part-way copy never stays under its name.
       ::unlink(windowsPath(to).c_str());
@@ -197,6 +250,7 @@ void copyRegularFile(const std::string& from, const std::string& to) {
     ::unlink(windowsPath(to).c_str());
     throwFileError("cannot write", to, code);
   }
+  return copied;
 }
 
 }  // namespace qm

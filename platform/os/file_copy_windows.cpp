@@ -54,11 +54,20 @@ void removeFailedCopy(const std::string& to) {
   ::DeleteFileW(path.c_str());
 }
 
+// True when the file's size or last-write time differ from those taken before.
+bool changedSince(const fs::path& source, const WIN32_FILE_ATTRIBUTE_DATA& before) {
+  WIN32_FILE_ATTRIBUTE_DATA now{};
+  if (!::GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &now)) return true;
+  return now.nFileSizeHigh != before.nFileSizeHigh || now.nFileSizeLow != before.nFileSizeLow ||
+         ::CompareFileTime(&now.ftLastWriteTime, &before.ftLastWriteTime) != 0;
+}
+
 // CopyFileExW follows a link, refuses to replace (COPY_FILE_FAIL_IF_EXISTS) and keeps the
 // attributes, so the read-only attribute, Windows' one permission bit, goes with the copy.
 // It removes what it wrote when it fails part-way; a copy whose times can't be set is
-// removed here, so no half-made copy stays at to.
-void copyRegularFile(const std::string& from, const std::string& to) {
+// removed here, so no half-made copy stays at to. A file others write to is mostly held
+// against sharing there; one that changed all the same is told by its size and time.
+CopiedFile copyRegularFile(const std::string& from, const std::string& to) {
   const fs::path source = windowsPath(from);
   std::error_code error;
   const fs::file_status status = fs::status(source, error);
@@ -80,6 +89,7 @@ void copyRegularFile(const std::string& from, const std::string& to) {
     removeFailedCopy(to);
     throw;
   }
+  return changedSince(source, times) ? CopiedFile::changedMeanwhile : CopiedFile::whole;
 }
 
 }  // namespace qm

@@ -62,6 +62,18 @@ void createFolders(const std::string& path) {
   }
 }
 
+bool createNewFolder(const std::string& path) {
+  fs::path folder = windowsPath(path);
+  // "dest/x/" names the folder x.
+  while (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+  if (folder.has_parent_path()) createFolders(utf8Of(folder.parent_path()));
+  std::error_code failed;
+  if (fs::create_directory(folder, failed)) return true;
+  // No failure means a folder was there; file_exists, anything else.
+  if (!failed || failed == std::errc::file_exists) return false;
+  throw FileError("cannot create folder", folder, failed);
+}
+
 void removeFile(const std::string& path) {
   try {
     fs::remove(windowsPath(path));

@@ -13,6 +13,11 @@ std::vector<std::string> listNames(const std::string& folder);
 // Throws qm::FileError naming path.
 void createFolders(const std::string& path);
 
+// Makes the new folder at path, and any missing folders above it. Returns false, having made
+// nothing at path, when something (a dangling link included) is there already, so of two runs
+// that make the same folder at once exactly one gets it. Throws qm::FileError naming path.
+bool createNewFolder(const std::string& path);
+
 // Removes the file (or empty folder) at path; nothing there is no failure. Throws qm::FileError
 // naming path.
 void removeFile(const std::string& path);

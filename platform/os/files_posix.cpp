@@ -47,7 +47,7 @@ void moveEntry(const std::string& from, const std::string& to) {
 }
 
 void renameReplacing(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) throwMoveError(errno, from, to);
+  if (::rename(windowsPath(from).c_str(), windowsPath(to).c_str()) != 0) throwMoveError(errno, from, to);
 }
 
 }  // namespace qm

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_entries.h"
+#include "platform/os/move_record.h"
 #include "platform/os/windows_path.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +29,7 @@ struct CopiedEntry {
   std::string name;
   std::uintmax_t size = 0;
   fs::file_time_type modified;
+  bool changed = false;               // a file that changed while it was copied
   fs::path target;                    // of a link
   std::vector<CopiedEntry> children;  // of a folder
 };
@@ -46,7 +50,7 @@ CopiedEntry copyAsMoved(const std::string& from, const std::string& to, const st
     // Taken before the bytes are read: a write during the copy makes the original differ.
     copied.size = fs::file_size(source);
     copied.modified = fs::last_write_time(source);
-    copyRegularFile(from, to);
+    copied.changed = copyRegularFile(from, to) == CopiedFile::changedMeanwhile;
   } else if (fs::is_directory(status)) {
     copied.kind = CopiedEntry::Kind::folder;
     fs::create_directory(windowsPath(to));
@@ -56,6 +60,11 @@ CopiedEntry copyAsMoved(const std::string& from, const std::string& to, const st
     // Set once the folder is filled, so a read-only folder still takes its entries.
     fs::permissions(windowsPath(to), status.permissions());
     fs::last_write_time(windowsPath(to), fs::last_write_time(source));
+  } else if (!fs::exists(status)) {
+    // Renamed or deleted since its folder was listed (or, for the whole entry, since the rename
+    // was tried).
+    throw FileError("cannot move", source, std::make_error_code(std::errc::no_such_file_or_directory),
+                    "it vanished during the move");
   } else {
     throw FileError("cannot move", source, std::make_error_code(std::errc::not_supported),
                     "not a file, folder or link");
@@ -70,7 +79,7 @@ bool unchangedSinceCopied(const CopiedEntry& copied, const fs::path& original, c
     return fs::read_symlink(original, failed) == copied.target && !failed;
   }
   const fs::file_status status = fs::symlink_status(original, failed);
-  if (failed || !fs::is_regular_file(status)) return false;
+  if (failed || copied.changed || !fs::is_regular_file(status)) return false;
   const bool same = fs::file_size(original, failed) == copied.size && !failed &&
                     fs::last_write_time(original, failed) == copied.modified && !failed;
   return same && fs::file_size(copy, failed) == copied.size && !failed;
@@ -81,7 +90,43 @@ bool unchangedSinceCopied(const CopiedEntry& copied, const fs::path& original, c
 struct LeftEntry {
   std::string path;
   std::error_code failure;
+  bool outdatedCopy = false;  // a copy that could not be removed: path is the copy's
 };
+
+// Gives this move's own folders in the tree at path (not following links) their owner's
+// rights, so that what they hold can be removed whatever permissions they were copied with.
+void makeOwnFoldersWritable(const fs::path& path) {
+  std::error_code ignored;
+  if (!fs::is_directory(fs::symlink_status(path, ignored))) return;
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+  for (fs::directory_iterator entry(path, ignored), end; !ignored && entry != end; entry.increment(ignored)) {
+    makeOwnFoldersWritable(entry->path());
+  }
+}
+
+// Removes a copy this move made, with everything below it; true when nothing is left at path.
+bool removeCopy(const std::string& path) {
+  std::error_code ignored;
+  makeOwnFoldersWritable(windowsPath(path));
+  fs::remove_all(windowsPath(path), ignored);
+  return !somethingAt(path);
+}
+
+// Removes the copy of one file from the copied folder it lies in, which may have been given
+// the original's read-only permissions: it is made writable for the removal, then given them
+// back. True when nothing is left at copy.
+bool removeFromCopiedFolder(const std::string& copy) {
+  std::error_code failed;
+  const fs::path file = windowsPath(copy);
+  if (fs::remove(file, failed) || !fs::exists(fs::symlink_status(file, failed))) return true;
+  const fs::path folder = file.parent_path();
+  const fs::perms before = fs::status(folder, failed).permissions();
+  if (failed) return false;
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, failed);
+  fs::remove(file, failed);
+  fs::permissions(folder, before, failed);
+  return !somethingAt(copy);
+}
 
 // Deletes of the original what its copy holds whole: files and links that are unchanged,
 // then folders once empty. Adds to left the entries that stay: changed entries, entries that
@@ -98,7 +143,7 @@ void deleteCopied(const CopiedEntry& copied, const std::string& original, const 
     // Changed since it was copied: the original stays, and its outdated copy (this move's own)
     // goes, so the two are never taken for one another.
     left.push_back({original, {}});
-    fs::remove(windowsPath(copy), failed);
+    if (!removeFromCopiedFolder(copy)) left.push_back({copy, {}, true});
     return;
   }
   const std::size_t before = left.size();
@@ -142,9 +187,12 @@ std::string namedPaths(const std::vector<std::string>& paths) {
 std::string leftInPlace(const std::vector<LeftEntry>& left) {
   std::vector<std::string> changed;
   std::vector<std::string> undeleted;
+  std::vector<std::string> outdated;
   std::error_code reason;
   for (const LeftEntry& entry : left) {
-    if (!entry.failure) {
+    if (entry.outdatedCopy) {
+      outdated.push_back(entry.path);
+    } else if (!entry.failure) {
       changed.push_back(entry.path);
     } else {
       if (undeleted.empty()) reason = entry.failure;
@@ -163,12 +211,54 @@ std::string leftInPlace(const std::vector<LeftEntry>& left) {
         namedPaths(undeleted) + " cannot be deleted (" + reason.message() + ") and " +
         (undeleted.size() == 1 ? "stays where it was, copied whole" : "stay where they were, copied whole");
   }
+  if (!outdated.empty()) {
+    text += "; the outdated " + std::string(outdated.size() == 1 ? "copy " : "copies ") +
+            namedPaths(outdated) + " could not be removed";
+  }
   return text;
 }
 
-void removeTemporary(const std::string& temporary) {
-  std::error_code ignored;
-  fs::remove_all(windowsPath(temporary), ignored);
+// The folder path lies in, as its text: "." for a bare name.
+std::string folderOf(const std::string& path) {
+  const fs::path folder = windowsPath(path).parent_path();
+  return folder.empty() ? "." : utf8Of(folder);
+}
+
+// True when name is one that hiddenNameBeside gives: ".NAME.qm-XXXXXX", with no separator.
+bool namesATemporary(const std::string& name) {
+  return name.size() > 11 && name.front() == '.' && name.compare(name.size() - 10, 4, ".qm-") == 0 &&
+         fs::path(name).filename() == fs::path(name) && name != "." && name != "..";
+}
+
+// Removes the copies that movers which are gone left in folder: only those named in their
+// records, never an entry that merely looks like one. Once per folder in a process, so that
+// many moves into one folder list it once; a copy that can't be removed stays recorded, for a
+// later run.
+void removeLeftoverCopies(const std::string& folder) {
+  static std::mutex lock;
+  static std::set<std::string> cleaned;
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    if (!cleaned.insert(folder).second) return;
+  }
+  std::vector<std::string> names;
+  try {
+    names = listNames(folder);
+  } catch (const fs::filesystem_error&) {
+    return;
+  }
+  for (const std::string& name : names) {
+    if (!name.starts_with(kMoveRecordPrefix)) continue;
+    const AbandonedRecord record(childOf(folder, name));
+    const std::optional<std::string>& temporary = record.temporaryName();
+    if (temporary && namesATemporary(*temporary) && removeCopy(childOf(folder, *temporary))) record.remove();
+  }
+}
+
+// The record of the temporary copy beside to: ".quillmore-moving-" and the temporary's own
+// random letters.
+std::string recordOf(const std::string& temporary) {
+  return childOf(folderOf(temporary), kMoveRecordPrefix + temporary.substr(temporary.size() - 6));
 }
 
 }  // namespace
@@ -178,21 +268,30 @@ void moveByCopying(const std::string& from, const std::string& to) {
     return FileError("cannot move", windowsPath(from), windowsPath(to), code);
   };
   if (somethingAt(to)) throw moveFailed(std::make_error_code(std::errc::file_exists));
+  removeLeftoverCopies(folderOf(to));
   const std::string temporary = hiddenNameBeside(to);
   CopiedEntry copied;
-  try {
-    copied = copyAsMoved(from, temporary, "");
-    moveEntry(temporary, to);
-  } catch (const fs::filesystem_error& failure) {
-    removeTemporary(temporary);
-    // A failure on the copy's side is told with the names the user knows.
-    if (lies(failure.path1(), windowsPath(temporary))) throw moveFailed(failure.code());
-    // The standard library's own failures are said in the program's words.
-    if (dynamic_cast<const FileError*>(&failure) == nullptr) throw reworded("cannot move", failure);
-    throw;
-  } catch (...) {
-    removeTemporary(temporary);
-    throw;
+  {
+    MoveRecord record(recordOf(temporary), utf8Of(windowsPath(temporary).filename()));
+    const auto copyStays = [&record, &temporary](const std::exception& failure) {
+      record.keep();
+      return std::runtime_error(std::string(failure.what()) + "; its partial copy " + temporary +
+                                " could not be removed");
+    };
+    try {
+      copied = copyAsMoved(from, temporary, "");
+      moveEntry(temporary, to);
+    } catch (const fs::filesystem_error& failure) {
+      if (!removeCopy(temporary)) throw copyStays(failure);
+      // A failure on the copy's side is told with the names the user knows.
+      if (lies(failure.path1(), windowsPath(temporary))) throw moveFailed(failure.code());
+      // The standard library's own failures are said in the program's words.
+      if (dynamic_cast<const FileError*>(&failure) == nullptr) throw reworded("cannot move", failure);
+      throw;
+    } catch (const std::exception& failure) {
+      if (!removeCopy(temporary)) throw copyStays(failure);
+      throw;
+    }
   }
 
   std::vector<LeftEntry> left;

@@ -15,13 +15,12 @@ class OpenFolder {
   OpenFolder(const OpenFolder&) = delete;
   OpenFolder& operator=(const OpenFolder&) = delete;
 
-  // True when anything, a dangling link included, is at name.
-  bool holds(const std::string& name) const;
   // True when name is a folder, or a link that leads to one.
   bool holdsFolder(const std::string& name) const;
-  // Makes the folder name with the default permissions; nothing may be at name. Throws
+  // Makes the folder name with the default permissions, unless something (a dangling link
+  // included) is at name already, made by whoever; returns whether it made it. Throws
   // std::filesystem::filesystem_error naming its path.
-  void makeFolder(const std::string& name) const;
+  bool makeFolderUnlessTaken(const std::string& name) const;
   // Moves the entry name into the folder into (inside this one, or a link to a folder), under
   // the same name, with moveEntry's promises: nothing is replaced, and across file systems
   // nothing half-written is left and only what was copied whole is deleted. Throws as

@@ -24,19 +24,15 @@ OpenFolder::OpenFolder(const std::string& path)
 
 OpenFolder::~OpenFolder() { ::close(descriptor_); }
 
-bool OpenFolder::holds(const std::string& name) const {
-  struct stat status;
-  return ::fstatat(descriptor_, windowsPath(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 bool OpenFolder::holdsFolder(const std::string& name) const {
   struct stat status;
   return ::fstatat(descriptor_, windowsPath(name).c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
-void OpenFolder::makeFolder(const std::string& name) const {
-  if (::mkdirat(descriptor_, windowsPath(name).c_str(), 0777) != 0)
-    throwFileError("cannot create folder", path_ + "/" + name, errno);
+bool OpenFolder::makeFolderUnlessTaken(const std::string& name) const {
+  if (::mkdirat(descriptor_, windowsPath(name).c_str(), 0777) == 0) return true;
+  if (errno == EEXIST) return false;
+  throwFileError("cannot create folder", path_ + "/" + name, errno);
 }
 
 void OpenFolder::moveInto(const std::string& name, const std::string& into) const {

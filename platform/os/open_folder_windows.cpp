@@ -23,20 +23,17 @@ OpenFolder::OpenFolder(const std::string& path) : path_(path) {
 
 OpenFolder::~OpenFolder() = default;
 
-bool OpenFolder::holds(const std::string& name) const { return somethingAt(childOf(path_, name)); }
-
 bool OpenFolder::holdsFolder(const std::string& name) const {
   std::error_code ignored;
   return fs::is_directory(windowsPath(childOf(path_, name)), ignored);
 }
 
-void OpenFolder::makeFolder(const std::string& name) const {
+bool OpenFolder::makeFolderUnlessTaken(const std::string& name) const {
   const fs::path path = windowsPath(childOf(path_, name));
   std::error_code error;
   const bool made = fs::create_directory(path, error);
-  if (error || !made)
-    throw FileError("cannot create folder", path,
-                    error ? error : std::make_error_code(std::errc::file_exists));
+  if (!error || error == std::errc::file_exists) return made;
+  throw FileError("cannot create folder", path, error);
 }
 
 void OpenFolder::moveInto(const std::string& name, const std::string& into) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -41,6 +42,9 @@ std::vector<FolderIdentity> foldersAbove(const std::string& path) {
   return above;
 }
 
+// What is told of a file that changed while it was copied, in GNU tar's words.
+constexpr const char* kChangedWhileRead = "file changed as we read it";
+
 }  // namespace
 
 // How many workers copy the files of one folder at once. Creating files in one folder takes
@@ -49,7 +53,7 @@ std::vector<FolderIdentity> foldersAbove(const std::string& path) {
 constexpr std::size_t kWorkersPerFolder = 4;
 
 struct TreeCopier::State {
-  SkipReport skipped;
+  Report report;
   // Set by the first file that fails, so that the other jobs stop too.
   std::atomic<bool> stopped{false};
   JobPool pool;
@@ -58,17 +62,21 @@ struct TreeCopier::State {
   // The folders from the root down to the one being copied.
   std::vector<FolderIdentity> descent;
 
-  State(SkipReport report, unsigned workers) : skipped(std::move(report)), pool(workers) {}
+  // The files that changed while the workers copied them, told once the copy has ended.
+  std::mutex changedLock;
+  std::vector<std::string> changed;
+
+  State(Report reporter, unsigned workers) : report(std::move(reporter)), pool(workers) {}
 
   bool passedOver(const std::string& path, const FolderIdentity& identity) {
     for (const FolderIdentity& above : descent) {
       if (above == identity) {
-        skipped(path, "skipped: a link to a folder above itself");
+        report(path, "skipped: a link to a folder above itself");
         return true;
       }
     }
     if (made.count(identity) != 0) {
-      skipped(path, "skipped: a folder of the copy itself");
+      report(path, "skipped: a folder of the copy itself");
       return true;
     }
     return false;
@@ -125,7 +133,11 @@ struct TreeCopier::State {
           while (!stopped) {
             const std::size_t next = files->next++;
             if (next >= files->copies.size()) break;
-            copyRegularFile(files->copies[next].first, files->copies[next].second);
+            const auto& [from, to] = files->copies[next];
+            if (copyRegularFile(from, to) == CopiedFile::changedMeanwhile) {
+              const std::lock_guard<std::mutex> hold(changedLock);
+              changed.push_back(from);
+            }
           }
         } catch (...) {
           stopped = true;
@@ -137,15 +149,15 @@ struct TreeCopier::State {
   }
 };
 
-TreeCopier::TreeCopier(SkipReport skipped, unsigned workers)
-    : state_(std::make_unique<State>(std::move(skipped), workers == 0 ? usableProcessors() : workers)) {}
+TreeCopier::TreeCopier(Report report, unsigned workers)
+    : state_(std::make_unique<State>(std::move(report), workers == 0 ? usableProcessors() : workers)) {}
 
 TreeCopier::~TreeCopier() = default;
 
 void TreeCopier::copy(const std::string& from, const std::string& to) {
   const FollowedEntry entry = follow(from);
   if (entry.kind == EntryKind::regularFile) {
-    copyRegularFile(from, to);
+    if (copyRegularFile(from, to) == CopiedFile::changedMeanwhile) state_->report(from, kChangedWhileRead);
     return;
   }
   if (entry.kind != EntryKind::folder) failNotCopyable(from);
@@ -166,6 +178,9 @@ void TreeCopier::copy(const std::string& from, const std::string& to) {
     throw;
   }
   state_->pool.wait();
+  std::vector<std::string> changed;
+  std::swap(changed, state_->changed);
+  for (const std::string& path : changed) state_->report(path, kChangedWhileRead);
 }
 
 }  // namespace qm

@@ -37,8 +37,27 @@ TEST(CliBackup, WrongArgumentCountIsUsage) {
   EXPECT_NE(result.err.find("backup NAME DESTINATION SOURCE"), std::string::npos);
 }
 
-// A full disk ends the run: exit 1, the failure names the file being written, no closing box.
+// A disk that fills once the copy has begun (another writer) ends the run: exit 1, the failure
+// names the file being written, no closing box.
 TEST(CliBackup, AFullDiskEndsTheRun) {
+  SmallDisk disk(48u << 10);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
+  TempDir dir;
+  writeFile(dir.path() / "data" / "big", std::string(32u << 20, 'x'));
+
+  const std::optional<CliResult> filled = runCliWhileTheDiskFills(
+      disk.path(), dir.path() / "data" / "big", {"backup", "bk", disk.path().string(), dir / "data"});
+  if (!filled) GTEST_SKIP() << "the copy outran the other writer every time";
+  const CliResult& result = *filled;
+
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find((disk.path() / "bk" / "big").string()), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
+  EXPECT_TRUE(fs::is_directory(disk.path() / "bk"));
+}
+
+// A backup that can't fit is refused before anything is made: exit 4 and the box's line.
+TEST(CliBackup, ABackupThatCannotFitIsRefused) {
   SmallDisk disk(256);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   TempDir dir;
@@ -46,10 +65,10 @@ TEST(CliBackup, AFullDiskEndsTheRun) {
 
   const CliResult result = runCli({"backup", "bk", disk.path().string(), dir / "data"});
 
-  EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find((disk.path() / "bk" / "big").string()), std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find("[info]"), std::string::npos) << result.err;
-  EXPECT_TRUE(fs::is_directory(disk.path() / "bk"));
+  EXPECT_EQ(result.status, 4) << result.err;
+  EXPECT_EQ(result.err, "[info] Backup: The backup needs 1.0 MB but only 262.1 kB are free on " +
+                            disk.path().string() + "\n");
+  EXPECT_EQ(treeOf(disk.path()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/small_disk.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "tests/support/cli_run.h"
+#include "tests/support/read_watch.h"
 
 #ifndef QM_CLI_PATH
 #define QM_CLI_PATH "quillmore-cli"
@@ -16,6 +18,30 @@
 namespace fs = std::filesystem;
 
 namespace qm::test {
+
+void fillDisk(const fs::path& folder, std::uintmax_t leave) {
+  const std::uintmax_t free = fs::space(folder).available;
+  if (free <= leave) return;
+  const int filler = ::open((folder / "zz-filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (filler < 0) return;
+  ::posix_fallocate(filler, 0, static_cast<off_t>(free - leave));
+  ::close(filler);
+}
+
+std::optional<CliResult> runCliWhileTheDiskFills(const fs::path& disk, const fs::path& source,
+                                                 const std::vector<std::string>& arguments,
+                                                 const std::string& environment) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    CliResult result;
+    {
+      const ReadWatch watch(source, [&disk](const std::atomic<bool>&) { fillDisk(disk); });
+      result = runCli(arguments, {}, environment);
+    }
+    if (result.status != 0) return result;
+    for (const fs::directory_entry& entry : fs::directory_iterator(disk)) fs::remove_all(entry.path());
+  }
+  return std::nullopt;
+}
 
 SmallDisk::SmallDisk(std::size_t kilobytes, fs::path at) : path_(std::move(at)) {
   std::random_device seed;

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
 
 namespace qm::test {
 
@@ -25,6 +30,18 @@ class SmallDisk {
   std::filesystem::path path_;
   bool mounted_ = false;
 };
+
+// Plays another writer that fills the disk holding folder: a file "zz-filler" in folder takes
+// all its free room but leave bytes.
+void fillDisk(const std::filesystem::path& folder, std::uintmax_t leave = 0);
+
+// Runs quillmore-cli with arguments while another writer fills the disk at disk once the file
+// source is first read. The copy may outrun the writer (the run then completes); it is run
+// again, on an empty disk, a few times, and nothing is returned when it outran it every time.
+std::optional<CliResult> runCliWhileTheDiskFills(const std::filesystem::path& disk,
+                                                 const std::filesystem::path& source,
+                                                 const std::vector<std::string>& arguments,
+                                                 const std::string& environment = {});
 
 // The command prefix that runs a program as the unprivileged user nobody, or "" where that
 // is not possible (not root, no setpriv, or nobody cannot run the built quillmore-cli).

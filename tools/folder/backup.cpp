@@ -1,13 +1,16 @@
 #include "tools/folder/backup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include "platform/os/disk_usage.h"
 #include "platform/os/files.h"
 #include "platform/os/tree_copy.h"
 #include "platform/os/windows_path.h"
+#include "tools/folder/human_size.h"
 #include "tools/run_failures.h"
 
 namespace fs = std::filesystem;
@@ -15,6 +18,8 @@ namespace fs = std::filesystem;
 namespace qm {
 
 namespace {
+
+constexpr std::string_view kNameTaken = "The name you chose is already used by another folder";
 
 bool isSeparator(char c) { return c == '/' || c == fs::path::preferred_separator; }
 
@@ -59,6 +64,15 @@ bool resolvedInside(const std::string& path, const std::string& folder) {
   return inner.size() > outer.size() && std::equal(outer.begin(), outer.end(), inner.begin());
 }
 
+// "The backup needs 12.4 GB but only 3.1 GB are free on DESTINATION", with as many decimals as
+// it takes (up to three) for the two figures to read differently.
+std::string notEnoughRoom(std::uintmax_t needed, std::uintmax_t free, const std::string& destination) {
+  int decimals = 1;
+  while (decimals < 3 && humanSize(needed, decimals) == humanSize(free, decimals)) ++decimals;
+  return "The backup needs " + humanSize(needed, decimals) + " but only " + humanSize(free, decimals) +
+         " are free on " + destination;
+}
+
 }  // namespace
 
 void backUP(const std::string& name, const std::string& destination, const std::string& source,
@@ -84,7 +98,16 @@ void backUP(const std::string& name, const std::string& destination, const std::
     return;
   }
   if (somethingAt(backupFolder)) {
-    host.refuse(BoxKind::information, kBackupTitle, "The name you chose is already used by another folder");
+    host.refuse(BoxKind::information, kBackupTitle, kNameTaken);
+    return;
+  }
+
+  // Refused before anything is made when the copy can't fit; a disk that fills anyway (another
+  // writer) ends the run as a full disk does.
+  const std::uintmax_t needed = storedSizeOf(source);
+  const std::uintmax_t free = freeSpaceAt(backupFolder);
+  if (needed > free) {
+    host.refuse(BoxKind::information, kBackupTitle, notEnoughRoom(needed, free, destination));
     return;
   }
 
@@ -97,8 +120,13 @@ void backUP(const std::string& name, const std::string& destination, const std::
     failures.add(path, why);
   });
   // Made before the first entry is copied, with any missing folders above it; an empty
-  // source gives an empty backup folder.
-  createFolders(backupFolder);
+  // source gives an empty backup folder. Made only if new: a run that took the name since the
+  // check above keeps its folder to itself, and this one copies nothing.
+  if (!createNewFolder(backupFolder)) {
+    host.stopBar();
+    host.refuse(BoxKind::information, kBackupTitle, kNameTaken);
+    return;
+  }
   for (const std::string& entry : names) {
     host.refreshBar();
     copier.copy(source + "/" + entry, backupFolder + "/" + entry);

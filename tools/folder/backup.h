@@ -14,8 +14,8 @@ inline constexpr std::string_view kBackupTitle = "Backup";
 // destination + "/" + name. Refuses, with an information box titled "Backup" and nothing
 // written, empty inputs, the same folder twice, a backup folder inside the source and a
 // name already taken. An entry the copy passes over (a folder reached again below itself, or one
-// the copy has made) is reported and the run ends with an error box naming it; other copy
-// failures end the run as exceptions.
+// the copy has made) or a file that changed while it was copied is reported and the run ends
+// with an error box naming it; other copy failures end the run as exceptions.
 void backUP(const std::string& name, const std::string& destination, const std::string& source,
             ToolHost& host);
 

@@ -37,12 +37,11 @@ bool isCategoryFolder(const OpenFolder& folder, const std::string& name) {
   return categoryName && folder.holdsFolder(name);
 }
 
-// Anything at a category's name, a link included, counts as there.
+// Anything at a category's name, a link included, counts as there, also when another run made
+// it a moment ago; only the folders this run made are journalled as its own.
 void makeMissingCategoryFolders(const OpenFolder& folder, const std::string& path, RunJournal& journal) {
   for (const char* category : kCategoryFolders) {
-    if (folder.holds(category)) continue;
-    folder.makeFolder(category);
-    journal.madeFolder(path + "/" + category);
+    if (folder.makeFolderUnlessTaken(category)) journal.madeFolder(path + "/" + category);
   }
 }
 

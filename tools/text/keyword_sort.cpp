@@ -143,18 +143,16 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
   }
   host.startBar();
   const std::string target = folder + "/" + name;
-  if (somethingAt(target)) {
+  const auto refuse = [&host](const std::string& text) {
     host.stopBar();
-    host.refuse(BoxKind::information, kKeywordSortTitle, "Folder already exists");
-    return;
-  }
+    host.refuse(BoxKind::information, kKeywordSortTitle, text);
+  };
+  if (somethingAt(target)) return refuse("Folder already exists");
   // The target is made inside the folder, never with the folder itself as a missing parent.
-  if (!isFolder(folder)) {
-    host.stopBar();
-    host.refuse(BoxKind::information, kKeywordSortTitle, "Folder not found: " + folder);
-    return;
-  }
-  createFolders(target);
+  if (!isFolder(folder)) return refuse("Folder not found: " + folder);
+  // Made only if new, so a run that takes the name between the check and the making keeps it
+  // to itself.
+  if (!createNewFolder(target)) return refuse("Folder already exists");
   RunJournal journal("search-words", folder);
   journal.madeFolder(target);
   RunFailures failures;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/os/move_by_copy.h"
@@ -167,6 +170,64 @@ TEST(MoveByCopying, AnOriginalThatCannotBeDeletedIsToldAsSuch) {
   EXPECT_EQ(readFile(here.path() / "moved" / "b.txt"), "b");
   EXPECT_EQ(readFile(here.path() / "moved" / "a.txt"), "a");
   EXPECT_FALSE(fs::exists(here.path() / "d" / "a.txt"));
+}
+
+// The next move into a folder removes the copy that a killed mover left there, found by its
+// record, read-only folders and all; an entry that merely looks like a copy, and the copy of a
+// mover still at work (its record locked), stay.
+TEST(MoveByCopying, RemovesTheCopiesThatKilledMovesLeftAndNothingElse) {
+  TempDir here;
+  const fs::path target = here.path() / "target";
+  writeFile(target / ".big.qm-Abc123" / "closed" / "part", "p");
+  fs::permissions(target / ".big.qm-Abc123" / "closed", fs::perms(0555));
+  writeFile(target / ".quillmore-moving-Abc123", ".big.qm-Abc123\n");
+  writeFile(target / ".mine.qm-Xyz789", "a file of the user's");
+  writeFile(target / ".quillmore-moving-Nowhere", "../outside\n");
+  writeFile(here.path() / "outside", "o");
+  writeFile(target / ".live.qm-Live00" / "part", "l");
+  writeFile(target / ".quillmore-moving-Live00", ".live.qm-Live00\n");
+  const int live = ::open((target / ".quillmore-moving-Live00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  writeFile(here.path() / "a.txt", "a");
+
+  moveByCopying(here / "a.txt", (target / "a.txt").string());
+  ::close(live);
+
+  EXPECT_EQ(treeOf(target),
+            (std::vector<std::string>{".live.qm-Live00/", ".live.qm-Live00/part", ".mine.qm-Xyz789",
+                                      ".quillmore-moving-Live00", ".quillmore-moving-Nowhere", "a.txt"}));
+  EXPECT_EQ(readFile(here.path() / "outside"), "o");
+}
+
+// A folder renamed while it is moved by copying is said to have vanished.
+TEST(MoveByCopying, AFolderRenamedDuringItsMoveIsSaidToHaveVanished) {
+  TempDir here;
+  OtherFileSystem there;
+  if (there.path().empty() || sameDevice(here.path(), there.path()))
+    GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+  for (const char* name : {"one", "two", "three"})
+    writeFile(there.path() / "e" / name, std::string(8u << 20, 'x'));
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(::inotify_add_watch(watch, (there.path() / "e").c_str(), IN_ACCESS), 0);
+  std::thread renamer([&] {
+    char event[sizeof(inotify_event) + 256];
+    if (::read(watch, event, sizeof event) > 0) fs::rename(there.path() / "e", there.path() / "renamed");
+  });
+
+  std::string message;
+  try {
+    moveByCopying((there.path() / "e").string(), here / "e");
+  } catch (const std::exception& failure) {
+    message = failure.what();
+  }
+  renamer.join();
+  ::close(watch);
+
+  EXPECT_NE(message.find("vanished during the move"), std::string::npos) << message;
+  EXPECT_EQ(message.find("not a file, folder or link"), std::string::npos) << message;
+  EXPECT_FALSE(fs::exists(here.path() / "e"));
+  EXPECT_EQ(treeOf(here.path()), std::vector<std::string>{});
+  EXPECT_EQ(treeOf(there.path() / "renamed"), (std::vector<std::string>{"one", "three", "two"}));
 }
 
 }  // namespace

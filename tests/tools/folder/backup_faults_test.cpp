@@ -2,19 +2,24 @@
 // vanished after the listing, awkward names and a crowded folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/files.h"
 #include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/meddling_host.h"
+#include "tests/support/read_watch.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
@@ -32,18 +37,21 @@ std::uintmax_t blocksOf(const fs::path& path) {
   return ::stat(path.c_str(), &status) == 0 ? static_cast<std::uintmax_t>(status.st_blocks) : 0;
 }
 
-// The disk fills during a file: the run ends unhandled with no closing box and the bar left
-// running; the folders listed before it are copied whole, the file that did not fit is not
-// left half-written, and the source is untouched.
+// The disk, with room for the backup when it starts, fills during a file (another writer took
+// the room): the run ends unhandled with no closing box and the bar left running; the folders
+// listed before it are copied whole, the file that did not fit is not left half-written, and
+// the source is untouched.
 TEST(BackupFaults, FullDiskEndsTheRunAndKeepsWhatWasCopied) {
   SmallDisk disk(256);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   TempDir dir;
   for (const char* name : {"a", "b", "c", "d", "e"}) writeFile(dir.path() / "data" / name / "small", name);
-  writeFile(dir.path() / "data" / "big", std::string(1u << 20, 'x'));
+  writeFile(dir.path() / "data" / "big", std::string(128u << 10, 'x'));
   const std::vector<std::string> before = treeOf(dir.path());
   const std::vector<std::string> listed = listNames(dir / "data");
-  RecordingHost host;
+  MeddlingHost host([&disk](int refresh) {
+    if (refresh == 1) fillDisk(disk.path(), 64u << 10);
+  });
 
   EXPECT_THROW(backUP("bk", disk.path().string(), dir / "data", host), fs::filesystem_error);
 
@@ -67,20 +75,24 @@ TEST(BackupFaults, FullDiskLeavesNoHalfFileWhereNoUnnamedFileCanBeMade) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the address sanitizer in quillmore-cli needs /proc";
 #endif
-  SmallDisk disk(256);
+  SmallDisk disk(48u << 10);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   const std::string withoutProc =
       "unshare --mount --propagation private sh -c 'umount -l /proc && exec \"$@\"' sh";
   if (std::system((withoutProc + " true 2>/dev/null").c_str()) != 0)
     GTEST_SKIP() << "needs unshare to hide /proc";
   TempDir dir;
-  writeFile(dir.path() / "data" / "big", std::string(1u << 20, 'x'));
+  writeFile(dir.path() / "data" / "big", std::string(32u << 20, 'x'));
 
-  const CliResult result = runCli({"backup", "bk", disk.path().string(), dir / "data"}, {}, withoutProc);
+  const std::optional<CliResult> filled =
+      runCliWhileTheDiskFills(disk.path(), dir.path() / "data" / "big",
+                              {"backup", "bk", disk.path().string(), dir / "data"}, withoutProc);
+  if (!filled) GTEST_SKIP() << "the copy outran the other writer every time";
+  const CliResult& result = *filled;
 
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
-  EXPECT_EQ(treeOf(disk.path()), std::vector<std::string>{"bk/"});
+  EXPECT_EQ(treeOf(disk.path()), (std::vector<std::string>{"bk/", "zz-filler"}));
 }
 
 // A file that is mostly holes is copied as it is, holes and all: its backup fits on a disk far
@@ -237,6 +249,90 @@ TEST(BackupFaults, FileRemovedDuringTheRunEndsIt) {
   std::vector<std::string> copied(listed.begin(), listed.begin() + 2);
   std::sort(copied.begin(), copied.end());
   EXPECT_EQ(treeOf(dir.path() / "dest" / "bk"), copied);
+}
+
+struct ChangingFile {
+  const char* label;
+  std::function<void(const fs::path& file, const std::atomic<bool>& done)> meddle;
+  std::size_t copiedBytes;  // of the file's first contents
+};
+
+// A file that grows, or is cut short, once its copy has begun: the copy holds never more than
+// the file had at the start, nor any byte the file no longer holds, and the run names the file
+// as changed. The copy goes to another file system, where it is read in pieces.
+TEST(BackupFaults, AFileThatChangesWhileCopiedIsToldAndNeverMixed) {
+  constexpr std::size_t kSize = 32u << 20;
+  const ChangingFile rows[] = {
+      {"Grows",
+       [](const fs::path& file, const std::atomic<bool>& done) {
+         std::ofstream grow(file, std::ios::app | std::ios::binary);
+         const std::string more(64 * 1024, 'g');
+         for (std::size_t written = 0; !done && written < (256u << 20); written += more.size())
+           grow << more << std::flush;
+       },
+       kSize},
+      {"IsCutShort", [](const fs::path& file, const std::atomic<bool>&) { fs::resize_file(file, 1u << 20); },
+       1u << 20},
+  };
+  for (const ChangingFile& row : rows) {
+    SCOPED_TRACE(row.label);
+    SmallDisk disk(64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
+    TempDir dir;
+    std::string contents(kSize, 'c');
+    for (std::size_t i = 0; i < kSize; i += 4096) contents[i] = static_cast<char>('a' + i / 4096 % 26);
+    const fs::path file = dir.path() / "data" / "log";
+    writeFile(file, contents);
+    RecordingHost host;
+    {
+      const ReadWatch watch(file, [&](const std::atomic<bool>& done) { row.meddle(file, done); });
+      backUP("bk", disk.path().string(), dir / "data", host);
+    }
+
+    EXPECT_EQ(host.boxes(), std::vector<std::string>{"failed: Backup: Failed on " + file.string() +
+                                                     ":\nfile changed as we read it"});
+    const std::string copy = readFile(disk.path() / "bk" / "log");
+    EXPECT_TRUE(copy == contents.substr(0, row.copiedBytes)) << copy.size() << " bytes copied";
+  }
+}
+
+// A file of /sys says it holds a page, and holds a few bytes: the copy holds those bytes.
+TEST(BackupFaults, AFileWhoseSizeIsAGuessIsCopiedAsItIs) {
+  const fs::path system = "/sys/devices/system/cpu/online";
+  if (!fs::exists(system)) GTEST_SKIP() << "needs " << system;
+  TempDir dir;
+  fs::create_directory(dir.path() / "data");
+  fs::create_symlink(system, dir.path() / "data" / "online");
+  RecordingHost host;
+
+  backUP("bk", dir / "dest", dir / "data", host);
+
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / "online"), readFile(system));
+}
+
+// A backup that can't fit on its disk is refused before anything is made, naming what it needs
+// (the room its files take, holes not counted) and what is free; one that fits is copied.
+TEST(BackupFaults, ABackupThatCannotFitIsRefusedNamingBothFigures) {
+  SmallDisk disk(256);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
+  TempDir dir;
+  writeFile(dir.path() / "data" / "big", std::string(1u << 20, 'x'));
+  writeFile(dir.path() / "fits" / "small", std::string(100u << 10, 's'));
+  const std::string destination = disk.path().string();
+
+  RecordingHost tooBig;
+  backUP("bk", destination, dir / "data", tooBig);
+  RecordingHost fits;
+  backUP("bk", destination, dir / "fits", fits);
+
+  EXPECT_EQ(tooBig.events(),
+            std::vector<std::string>{"info: Backup: The backup needs 1.0 MB but only 262.1 kB are "
+                                     "free on " +
+                                     destination});
+  EXPECT_TRUE(tooBig.inputRefused());
+  EXPECT_EQ(fits.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(treeOf(disk.path()), (std::vector<std::string>{"bk/", "bk/small"}));
 }
 
 }  // namespace

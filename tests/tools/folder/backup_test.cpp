@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/os/files.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/run_together.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -198,6 +201,55 @@ TEST(Backup, ADeletedBackupFolderIsMadeAnew) {
 
   EXPECT_EQ(second.boxes(), std::vector<std::string>{kCompleted});
   EXPECT_EQ(readFile(root.path() / "bk" / "file"), "second");
+}
+
+// A host whose bar start plays another run that takes the backup folder's name once the checks
+// have passed.
+class RivalHost : public RecordingHost {
+ public:
+  explicit RivalHost(std::function<void()> rival) : rival_(std::move(rival)) {}
+  void startBar() override {
+    RecordingHost::startBar();
+    rival_();
+  }
+
+ private:
+  std::function<void()> rival_;
+};
+
+// The run that loses the name to another one made since its checks copies nothing into the
+// other's folder and ends as check 4 does.
+TEST(Backup, ANameTakenMeanwhileIsRefusedAndNothingIsCopied) {
+  TempDir root;
+  writeFile(root.path() / "data" / "mine", "m");
+  RivalHost host([&root] { writeFile(root.path() / "bk" / "theirs", "t"); });
+
+  backUP("bk", root.str(), root / "data", host);
+
+  EXPECT_EQ(host.events(), (std::vector<std::string>{"bar: start", "bar: stop",
+                                                     "info: Backup: The name you chose is already used by "
+                                                     "another folder"}));
+  EXPECT_TRUE(host.inputRefused());
+  EXPECT_EQ(treeOf(root.path() / "bk"), std::vector<std::string>{"theirs"});
+}
+
+// Two backups under one name at once: one copies, the other is refused, never a mix.
+TEST(Backup, TwoRunsUnderOneNameNeverMix) {
+  TempDir root;
+  writeFile(root.path() / "one" / "from-one", "1");
+  writeFile(root.path() / "two" / "from-two", "2");
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    RecordingHost first;
+    RecordingHost second;
+    runTogether({[&] { backUP("bk", root.str(), root / "one", first); },
+                 [&] { backUP("bk", root.str(), root / "two", second); }});
+
+    ASSERT_NE(first.inputRefused(), second.inputRefused()) << attempt;
+    const bool firstCopied = second.inputRefused();
+    EXPECT_EQ((firstCopied ? first : second).boxes(), std::vector<std::string>{kCompleted});
+    EXPECT_EQ(treeOf(root.path() / "bk"), std::vector<std::string>{firstCopied ? "from-one" : "from-two"});
+    fs::remove_all(root.path() / "bk");
+  }
 }
 
 TEST(Backup, AMissingSourceEndsTheRunWithNothingCreated) {

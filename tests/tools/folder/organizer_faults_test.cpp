@@ -1,10 +1,14 @@
 // The organizer when a move crosses into another file system (a small tmpfs mounted as a
 // category folder) and fails or races: nothing lost, nothing half-written, the failure told.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,7 +16,11 @@
 #include <thread>
 #include <vector>
 
+extern char** environ;
+
 #include "platform/os/files.h"
+#include "tests/support/as_nobody.h"
+#include "tests/support/read_watch.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
@@ -165,6 +173,101 @@ TEST(OrganizerFaults, LinksToFoldersNamedLikeCategoriesAreTheCategoryFolders) {
   EXPECT_EQ(readFile(dir.path() / "archive" / "b.gif"), "b");
   EXPECT_EQ(fs::read_symlink(dir.path() / "archive" / "Videos"), "../film");
   EXPECT_EQ(readFile(dir.path() / "film"), "not a folder");
+}
+
+// The hidden entries in folder (a move's copy and its record), sorted.
+std::vector<std::string> hiddenIn(const fs::path& folder) {
+  std::vector<std::string> hidden;
+  for (const std::string& name : namesIn(folder)) {
+    if (name.starts_with(".")) hidden.push_back(name);
+  }
+  return hidden;
+}
+
+// A move killed while it copies leaves its copy and the record naming it; the next run removes
+// that copy before its own, so the move then fits on the disk and nothing hidden stays.
+TEST(OrganizerFaults, TheCopyOfAKilledMoveIsRemovedByTheNextRun) {
+  TempDir dir;
+  SmallDisk other(100 * 1024, dir.path() / "Other");
+  if (!other.mounted()) GTEST_SKIP() << kNoMount;
+  for (const char* name : {"1", "2", "3", "4"})
+    writeFile(dir.path() / "e" / name, std::string(20u << 20, 'x'));
+  const std::vector<std::string> tree = treeOf(dir.path() / "e");
+  const char* const arguments[] = {QM_CLI_PATH, "organize", dir.path().c_str(), nullptr};
+  pid_t mover = 0;
+  ASSERT_EQ(
+      ::posix_spawn(&mover, QM_CLI_PATH, nullptr, nullptr, const_cast<char* const*>(arguments), environ), 0);
+  // Killed once its copy holds a file whole, while it copies the next.
+  bool copying = false;
+  for (int look = 0; look < 20000 && !copying; ++look) {
+    for (const std::string& name : hiddenIn(dir.path() / "Other")) {
+      std::error_code ignored;
+      copying =
+          copying || (name.starts_with(".e.qm-") && !fs::is_empty(dir.path() / "Other" / name, ignored));
+    }
+    if (!copying) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::kill(mover, SIGKILL);
+  int status = 0;
+  ::waitpid(mover, &status, 0);
+  if (!copying || !WIFSIGNALED(status)) GTEST_SKIP() << "the move ended before it could be killed";
+  ASSERT_EQ(hiddenIn(dir.path() / "Other").size(), 2u);
+
+  RecordingHost host;
+  directoryEdit(dir.str(), host);
+
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{"info: Organize Folder: Operation Completed"});
+  EXPECT_EQ(hiddenIn(dir.path() / "Other"), std::vector<std::string>{});
+  std::vector<std::string> moved{"e/"};
+  for (const std::string& entry : tree) moved.push_back("e/" + entry);
+  EXPECT_EQ(treeOf(dir.path() / "Other"), moved);
+}
+
+// As its user, not root: a move that fails on the other file system once it has copied
+// read-only folders removes its whole copy all the same.
+using OrganizerFaultsAsNobody = AsNobody;
+TEST_F(OrganizerFaultsAsNobody, AFailedMoveRemovesItsReadOnlyFoldersToo) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  SmallDisk other(1024, dir.path() / "Other");
+  if (!other.mounted()) GTEST_SKIP() << kNoMount;
+  // Whatever the order, three fit and the fourth fills the disk.
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+    writeFile(dir.path() / "e" / name / "part", std::string(300u << 10, 'x'));
+    fs::permissions(dir.path() / "e" / name, fs::perms(0555));
+  }
+
+  const CliResult result = run({"organize", dir.str()});
+
+  EXPECT_EQ(result.status, 3) << result.err;
+  EXPECT_EQ(treeOf(dir.path() / "Other"), std::vector<std::string>{}) << result.err;
+  EXPECT_EQ(hiddenIn(dir.path() / "Other"), std::vector<std::string>{});
+}
+
+// As its user, not root: a file written to while it is moved stays where it was, and its
+// outdated copy goes from the read-only folder it was copied into.
+TEST_F(OrganizerFaultsAsNobody, TheOutdatedCopyOfAChangedFileGoesFromAReadOnlyFolder) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  SmallDisk other(64 * 1024, dir.path() / "Other");
+  if (!other.mounted()) GTEST_SKIP() << kNoMount;
+  const fs::path log = dir.path() / "e" / "closed" / "log";
+  writeFile(log, std::string(32u << 20, 'l'));
+  fs::permissions(dir.path() / "e", fs::perms::all);
+  fs::permissions(log.parent_path(), fs::perms(0555));
+
+  CliResult result;
+  {
+    const ReadWatch watch(log,
+                          [&log](const std::atomic<bool>&) { std::ofstream(log, std::ios::app) << "+more"; });
+    result = run({"organize", dir.str()});
+  }
+
+  EXPECT_EQ(result.status, 3) << result.err;
+  EXPECT_NE(result.err.find(log.string() + " changed or appeared during the move"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(fs::file_size(log), (32u << 20) + 5);
+  EXPECT_EQ(treeOf(dir.path() / "Other"), (std::vector<std::string>{"e/", "e/closed/"}));
 }
 
 }  // namespace

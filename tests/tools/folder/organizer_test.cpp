@@ -8,6 +8,7 @@
 
 #include "platform/os/files.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/run_together.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -158,6 +159,22 @@ TEST(Organizer, NameClashInACategoryNeverReplaces) {
   EXPECT_EQ(host.failures().size(), 1u);
   EXPECT_EQ(host.traces().back(), "didn't work ");
   EXPECT_EQ(host.boxes(), std::vector<std::string>{failedBox(host, "b.JPG")});
+}
+
+// Two runs at once on one folder: a category folder the other run made a moment ago is simply
+// used, by both.
+TEST(Organizer, TwoRunsAtOnceShareTheCategoryFolders) {
+  TempDir root;
+  fs::create_directory(root.path() / "Other");
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    RecordingHost first;
+    RecordingHost second;
+    runTogether({[&] { directoryEdit(root.str(), first); }, [&] { directoryEdit(root.str(), second); }});
+
+    ASSERT_EQ(first.boxes(), std::vector<std::string>{kCompleted}) << attempt;
+    ASSERT_EQ(second.boxes(), std::vector<std::string>{kCompleted}) << attempt;
+    for (const char* made : {"Pictures", "Text_Files", "Videos"}) fs::remove(root.path() / made);
+  }
 }
 
 }  // namespace

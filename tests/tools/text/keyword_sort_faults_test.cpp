@@ -18,6 +18,7 @@
 #include "tests/support/hostile_documents.h"
 #include "tests/support/meddling_host.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/run_together.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 #include "tools/text/keyword_sort.h"
@@ -314,6 +315,25 @@ INSTANTIATE_TEST_SUITE_P(Ends, KeywordSortTemporaries,
                                                     [] { throw std::runtime_error("the disk went away"); }},
                                          LeavingRun{"ByTheClosingWindow", [] { throw 1; }}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Two sorts at once into one new folder: one sorts, the other is refused as if the folder had
+// been there before it started, and moves nothing.
+TEST_F(KeywordSortFaults, TwoRunsIntoOneNewFolderNeverMix) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    RecordingHost first;
+    RecordingHost second;
+    runTogether({[&] { searchWords("x", "found", folder_.string(), first); },
+                 [&] { searchWords("x", "found", folder_.string(), second); }});
+
+    ASSERT_NE(first.inputRefused(), second.inputRefused()) << attempt;
+    const RecordingHost& loser = first.inputRefused() ? first : second;
+    const RecordingHost& winner = first.inputRefused() ? second : first;
+    EXPECT_EQ(loser.boxes(), std::vector<std::string>{"info: Text Scanner: Folder already exists"});
+    EXPECT_EQ(loser.traces(), std::vector<std::string>{});
+    EXPECT_EQ(winner.boxes(), std::vector<std::string>{kCompleted});
+    fs::remove(folder_ / "found");
+  }
+}
 
 }  // namespace
 }  // namespace qm::test
