@@ -4,7 +4,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/os/file_error.h"
 #include "platform/os/files.h"
 #include "platform/os/trash.h"
 #include "platform/os/windows_path.h"
@@ -41,7 +40,8 @@ Replacement replaceFile(const std::string& temporary, const std::string& target)
   const fs::path from = windowsPath(temporary);
   const fs::path to = windowsPath(target);
   Replacement replacement;
-  if (somethingAt(target)) {
+  std::error_code ignored;
+  if (fs::is_regular_file(fs::symlink_status(to, ignored))) {
     if (sameBytes(from, to)) {
       removeFile(temporary);
       return {Replacement::How::kUnchanged, {}};
@@ -50,12 +50,11 @@ Replacement replaceFile(const std::string& temporary, const std::string& target)
     replacement.how =
         replacement.whyNoTrash.empty() ? Replacement::How::kTrashed : Replacement::How::kWithoutTrash;
   }
-  std::error_code failure;
-  fs::rename(from, to, failure);
-  if (failure) {
-    std::error_code ignored;
+  try {
+    renameOverFile(temporary, target);
+  } catch (...) {
     fs::remove(from, ignored);
-    throw FileError("cannot write", to, failure);
+    throw;
   }
   return replacement;
 }

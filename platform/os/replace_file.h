@@ -17,9 +17,10 @@ struct Replacement {
 };
 
 // Puts the complete file at temporary (beside target, on its file system) in target's place.
-// A file that was at target and held other bytes goes to the Trash first, so the user can get
-// it back; where no Trash can take it, it is replaced all the same. Throws qm::FileError
-// naming target when the rename fails; the temporary file is then removed.
+// A regular file that was at target and held other bytes goes to the Trash first, so the user
+// can get it back; where no Trash can take it, it is replaced all the same. Anything but a
+// regular file at target is refused and left as it is. Throws as renameOverFile (files.h) does
+// when the rename fails or is refused; the temporary file is then removed.
 Replacement replaceFile(const std::string& temporary, const std::string& target);
 
 }  // namespace qm

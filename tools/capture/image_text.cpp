@@ -12,6 +12,7 @@
 #include "platform/os/file_writer.h"
 #include "platform/os/files.h"
 #include "platform/os/processors.h"
+#include "platform/os/replace_file.h"
 #include "platform/os/windows_path.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
@@ -52,10 +53,12 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // Writes text at path in the system's default encoding with the platform's line ends. The
-// file is written whole under a hidden name beside path and then renamed over it, so a
+// file is written whole under a hidden name beside path and then put in its place, so a
 // failure (a character the encoding can't hold, a full disk) leaves an older file of that
-// name as it was and no new file. Anything but a regular file at path is refused.
-void writeOutput(const std::string& path, std::string_view text) {
+// name as it was and no new file. An older file with other text goes to the Trash first; when
+// no Trash takes it, it is replaced all the same and its name and the reason are added to
+// replacedForGood. Anything but a regular file at path is refused.
+void writeOutput(const std::string& path, std::string_view text, std::vector<std::string>& replacedForGood) {
   std::string bytes;
   try {
     bytes = encodeStrict(platformLineEnds(text), defaultEncoding());
@@ -74,7 +77,9 @@ void writeOutput(const std::string& path, std::string_view text) {
     FileWriter out(temporary);
     out.write(bytes);
     out.close();
-    renameOverFile(temporary, path);
+    const Replacement replacement = replaceFile(temporary, path);
+    if (replacement.how == Replacement::How::kWithoutTrash)
+      replacedForGood.push_back(path + " (" + replacement.whyNoTrash + ")");
   } catch (const std::system_error& failure) {
     dropTemporary();
     // Told with the name the user knows, not the temporary one.
@@ -85,16 +90,35 @@ void writeOutput(const std::string& path, std::string_view text) {
   }
 }
 
+// The outputs of one run: the names it wrote, and the older files it replaced without the Trash.
+struct Outputs {
+  OutputNames written;
+  std::vector<std::string> replacedForGood;
+};
+
+// What the closing box adds when some older outputs could not go to the Trash.
+std::string replacedNote(const std::vector<std::string>& replacedForGood) {
+  if (replacedForGood.empty()) return {};
+  std::string note = "\n\nReplaced without the Trash (no Trash could take them):";
+  for (std::size_t i = 0; i < replacedForGood.size() && i < RunFailures::kNamed; ++i)
+    note += "\n" + replacedForGood[i];
+  if (replacedForGood.size() > RunFailures::kNamed)
+    note += "\nand " + std::to_string(replacedForGood.size() - RunFailures::kNamed) + " more";
+  return note;
+}
+
 // Writes the output and the trace for one image's text.
-void recordText(const std::string& folder, const Entry& image, std::string_view text, OutputNames& written,
+void recordText(const std::string& folder, const Entry& image, std::string_view text, Outputs& outputs,
                 ToolHost& host) {
+  OutputNames& written = outputs.written;
   if (text.empty()) {
-    writeOutput(folder + "/" + written.claim("noTextFound_", image.name, image.extension), {});
+    writeOutput(folder + "/" + written.claim("noTextFound_", image.name, image.extension), {},
+                outputs.replacedForGood);
     host.trace("no text found");
     return;
   }
   const std::string path = folder + "/" + written.claim("parsed_", image.name, image.extension);
-  writeOutput(path, text);
+  writeOutput(path, text, outputs.replacedForGood);
   host.trace(path);
   host.trace(text);
 }
@@ -123,12 +147,12 @@ std::vector<std::string> imagePaths(const std::string& folder, const std::vector
 void tesseract(const std::string& folder, ToolHost& host) {
   host.startBar();
   RunFailures failures;
+  Outputs outputs;
   // The image being read; the folder itself while it is listed.
   std::string current = folder.empty() ? "(no folder chosen)" : folder;
   try {
     const std::vector<Entry> entries = listEntries(folder);
     RecognitionPipeline pipeline(imagePaths(folder, entries), usableProcessors());
-    OutputNames written;
     for (const Entry& entry : entries) {
       if (entry.extension.empty()) {
         host.trace(entry.name + " this is a txt file");
@@ -137,7 +161,7 @@ void tesseract(const std::string& folder, ToolHost& host) {
       current = entry.name;
       host.refreshBar();
       const std::string text = pipeline.next();
-      recordText(folder, entry, trimmed(text), written, host);
+      recordText(folder, entry, trimmed(text), outputs, host);
     }
   } catch (const std::exception& failure) {
     host.reportFailure(failure.what());
@@ -145,7 +169,7 @@ void tesseract(const std::string& folder, ToolHost& host) {
     failures.add(current, failure.what());
   }
   host.stopBar();
-  failures.close(kImageTextTitle, host);
+  failures.close(kImageTextTitle, host, replacedNote(outputs.replacedForGood));
 }
 
 }  // namespace qm

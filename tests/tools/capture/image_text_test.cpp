@@ -1,6 +1,7 @@
 #include "tools/capture/image_text.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -135,6 +136,51 @@ TEST(ImageText, BlankImageEmptiesAnOlderNoTextFoundFile) {
   EXPECT_EQ(readFile(dir.path() / "noTextFound_blank.txt"), "");
   EXPECT_FALSE(fs::exists(dir.path() / "parsed_blank.txt"));
   EXPECT_EQ(host.events(), finished(storyOf(dir, listed, {{"blank.png", {kBlankPng, "blank.txt"}}})));
+}
+
+// An older output with other text goes to the Trash, where the file manager can restore it; one
+// holding the same text is left as it is; where no Trash takes it, it is replaced and the
+// closing box says so.
+TEST(ImageText, AnOlderOutputGoesToTheTrash) {
+  TempDir dir;
+  const fs::path data = dir.path() / "data";
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  const fs::path images = dir.path() / "images";
+  fs::create_directories(images);
+  copyFixture(kBlankPng, images / "blank.png");
+  copyFixture(kHelloWorldPng, images / "hello.png");
+  writeFile(images / "parsed_hello.txt", "older text");
+  writeFile(images / "noTextFound_blank.txt", "");
+  const auto unchanged = fs::last_write_time(images / "noTextFound_blank.txt");
+  RecordingHost host;
+
+  tesseract(images.string(), host);
+
+  EXPECT_EQ(treeOf(data / "Trash" / "files"), std::vector<std::string>{"parsed_hello.txt"});
+  EXPECT_EQ(readFile(data / "Trash" / "files" / "parsed_hello.txt"), "older text");
+  EXPECT_EQ(fs::last_write_time(images / "noTextFound_blank.txt"), unchanged);
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{"info: Image Text Extractor: Operation Completed"});
+}
+
+TEST(ImageText, WithoutATrashTheOlderOutputIsReplacedAndTheBoxSaysSo) {
+  TempDir dir;
+  writeFile(dir.path() / "data", "a file where the data folder would be");
+  ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+  const fs::path images = dir.path() / "images";
+  fs::create_directories(images);
+  copyFixture(kHelloWorldPng, images / "hello.png");
+  writeFile(images / "parsed_hello.txt", "older text");
+  RecordingHost host;
+
+  tesseract(images.string(), host);
+
+  EXPECT_NE(readFile(images / "parsed_hello.txt"), "older text");
+  ASSERT_EQ(host.boxes().size(), 1u);
+  EXPECT_TRUE(host.boxes()[0].starts_with(
+      "info: Image Text Extractor: Operation Completed\n\nReplaced without the Trash (no Trash could take "
+      "them):\n" +
+      (images / "parsed_hello.txt").string() + " ("))
+      << host.boxes()[0];
 }
 
 struct Clash {
