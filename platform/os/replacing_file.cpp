@@ -1,0 +1,83 @@
+#include "platform/os/replacing_file.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/os/file_descriptor_system.h"
+#include "platform/os/file_error.h"
+#include "platform/os/files.h"
+#include "platform/os/windows_path.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+const char* kindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::symlink:
+      return "a link";
+    case fs::file_type::fifo:
+      return "a named pipe";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    case fs::file_type::directory:
+      return "a folder";
+    default:
+      return "an entry";
+  }
+}
+
+// Throws unless path holds nothing, or a regular file that this user may write: a file that
+// could not be written in place is not replaced either.
+void checkReplaceable(const std::string& path) {
+  std::error_code failure;
+  const fs::file_status status = fs::symlink_status(windowsPath(path), failure);
+  if (status.type() == fs::file_type::not_found) return;
+  if (failure) throw FileError("cannot create", windowsPath(path), failure);
+  if (status.type() != fs::file_type::regular) refuseOutput(path, kindOf(status.type()));
+  errno = 0;
+  // Opened to append, so that nothing of it changes.
+  const std::ofstream probe(windowsPath(path), std::ios::binary | std::ios::app);
+  if (!probe) throwFileError("cannot create", path, errno != 0 ? errno : EACCES);
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
+  checkReplaceable(path);
+  temporary_ = hiddenNameBeside(path);
+  try {
+    writer_ = std::make_unique<FileWriter>(temporary_);
+  } catch (const fs::filesystem_error& failure) {
+    throw FileError("cannot create", windowsPath(path), failure.code());
+  }
+}
+
+ReplacingFile::~ReplacingFile() {
+  if (committed_) return;
+  writer_.reset();
+  std::error_code ignored;
+  fs::remove(windowsPath(temporary_), ignored);
+}
+
+void ReplacingFile::write(std::string_view bytes) { writer_->write(bytes); }
+
+void ReplacingFile::commit() {
+  writer_->close();
+  std::error_code failure;
+  const fs::file_status replaced = fs::symlink_status(windowsPath(path_), failure);
+  if (!failure && replaced.type() == fs::file_type::regular)
+    fs::permissions(windowsPath(temporary_), replaced.permissions(), failure);
+  fs::rename(windowsPath(temporary_), windowsPath(path_), failure);
+  if (failure) throw FileError("cannot replace", windowsPath(temporary_), windowsPath(path_), failure);
+  committed_ = true;
+}
+
+}  // namespace qm
