@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <thread>
 
 #include "shell/rows.h"
+#include "shell/text_file_save_dialog.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/stream_capture.h"
@@ -102,6 +105,43 @@ TEST_F(NewsPageTest, ClosingTheWindowDuringTheFetchEndsTheRequestQuietly) {
   // The server finds the connection gone at its next byte.
   for (int i = 0; i < 500 && !clientLeft_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(clientLeft_);
+}
+
+// The news save dialog adds ".txt" to a name that lacks it before it looks for a file to
+// replace, so its question is about the file the article is written to.
+TEST(TextFileSaveDialogTest, AsksAboutTheNameWithItsEnding) {
+  TempDir dir;
+  writeFile(dir.path() / "keep.txt", "old");
+  const QString kAsked = "keep.txt already exists.\nDo you want to replace it?";
+  struct Typed {
+    QString name;
+    QString chosen;
+    QString question;
+  };
+  QString question;
+  for (const Typed& row : std::vector<Typed>{{"keep", "keep.txt", kAsked},
+                                             {"keep.txt", "keep.txt", kAsked},
+                                             {"river", "river.txt", ""},
+                                             {"notes.md", "notes.md.txt", ""}}) {
+    question.clear();
+    TextFileSaveDialog dialog(nullptr, QString::fromStdString(dir.path().string()));
+    QTimer::singleShot(0, &dialog, [&] {
+      dialog.findChild<QLineEdit*>("fileNameEdit")->setText(row.name);
+      // Answers the replace question, if the dialog asks one.
+      QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          question = box->text();
+          box->button(QMessageBox::Yes)->click();
+        }
+      });
+      dialog.accept();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted) << row.name.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.selectedFiles().value(0).toStdString(), (dir.path() / row.chosen.toStdString()).string())
+        << row.name.toStdString();
+    EXPECT_EQ(question.toStdString(), row.question.toStdString()) << row.name.toStdString();
+  }
 }
 
 }  // namespace
