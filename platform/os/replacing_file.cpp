@@ -43,8 +43,8 @@ void checkReplaceable(const std::string& path) {
   if (failure) throw FileError("cannot create", windowsPath(path), failure);
   if (status.type() != fs::file_type::regular) refuseOutput(path, kindOf(status.type()));
   errno = 0;
-  // Opened to append, so that nothing of it changes.
-  const std::ofstream probe(windowsPath(path), std::ios::binary | std::ios::app);
+  // Opened for reading and writing, which neither empties nor creates a file.
+  const std::fstream probe(windowsPath(path), std::ios::binary | std::ios::in | std::ios::out);
   if (!probe) throwFileError("cannot create", path, errno != 0 ? errno : EACCES);
 }
 
