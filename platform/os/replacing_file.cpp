@@ -52,24 +52,44 @@ void checkReplaceable(const std::string& path) {
 
 ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
   checkReplaceable(path);
-  temporary_ = hiddenNameBeside(path);
-  try {
-    writer_ = std::make_unique<FileWriter>(temporary_);
-  } catch (const fs::filesystem_error& failure) {
-    throw FileError("cannot create", windowsPath(path), failure.code());
-  }
+  // Made and removed at once, so that a folder where no file can be made is found now; the
+  // file is made again at the first write, so that a run ended meanwhile (a slow request cut
+  // short) leaves nothing behind.
+  open();
+  writer_.reset();
+  removeTemporary();
 }
 
 ReplacingFile::~ReplacingFile() {
   if (committed_) return;
   writer_.reset();
-  std::error_code ignored;
-  fs::remove(windowsPath(temporary_), ignored);
+  removeTemporary();
 }
 
-void ReplacingFile::write(std::string_view bytes) { writer_->write(bytes); }
+void ReplacingFile::write(std::string_view bytes) {
+  if (!writer_) open();
+  writer_->write(bytes);
+}
+
+void ReplacingFile::open() {
+  temporary_ = hiddenNameBeside(path_);
+  try {
+    writer_ = std::make_unique<FileWriter>(temporary_);
+  } catch (const fs::filesystem_error& failure) {
+    temporary_.clear();
+    throw FileError("cannot create", windowsPath(path_), failure.code());
+  }
+}
+
+void ReplacingFile::removeTemporary() {
+  if (temporary_.empty()) return;
+  std::error_code ignored;
+  fs::remove(windowsPath(temporary_), ignored);
+  temporary_.clear();
+}
 
 void ReplacingFile::commit() {
+  if (!writer_) open();
   writer_->close();
   std::error_code failure;
   const fs::file_status replaced = fs::symlink_status(windowsPath(path_), failure);

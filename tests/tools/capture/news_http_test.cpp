@@ -216,25 +216,32 @@ TEST_F(NewsHttp, ErrorStatusIsSavedAndClosesWithAFailedBox) {
   }
 }
 
-// A host whose refreshes the server's thread can count.
+// A host whose refreshes the server's thread can count, and that looks at the output's folder
+// at each of them.
 class RefreshCountingHost : public RecordingHost {
  public:
-  explicit RefreshCountingHost(std::atomic<int>& refreshes) : refreshes_(refreshes) {}
+  RefreshCountingHost(std::atomic<int>& refreshes, std::filesystem::path folder)
+      : refreshes_(refreshes), folder_(std::move(folder)) {}
   void refreshBar() override {
     ++refreshes_;
+    if (!fs::is_empty(folder_)) ++sawAFile;
     RecordingHost::refreshBar();
   }
+  int sawAFile = 0;
 
  private:
   std::atomic<int>& refreshes_;
+  std::filesystem::path folder_;
 };
 
 // The server finishes only once the run has refreshed the window ten times while waiting.
+// Meanwhile nothing is in the output's folder, so a run killed then leaves nothing behind.
 TEST_F(NewsHttp, WindowIsRefreshedWhileTheAnswerIsAwaited) {
   server_.start();
-  RefreshCountingHost host(refreshes_);
+  RefreshCountingHost host(refreshes_, dir_.path());
   website(output_, server_.url("/until-refreshed"), host);
   EXPECT_GE(refreshes_.load(), 10);
+  EXPECT_EQ(host.sawAFile, 0);
   EXPECT_EQ(host.boxes(), std::vector<std::string>{"info: Website Text Extract: Operation Completed"});
   EXPECT_EQ(written().substr(0, 1), "x");
 }
