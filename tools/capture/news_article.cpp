@@ -93,26 +93,29 @@ std::string markupOfFirstBlocks(const std::vector<HtmlNode>& bodyBlocks) {
 constexpr std::size_t kOutputPerPageByte = 32;
 constexpr std::size_t kOutputAtLeast = std::size_t{1} << 20;
 
+// The refusal of a page whose output would exceed bound bytes.
+std::runtime_error oversizedPage(std::size_t bound) {
+  char megabytes[32];
+  std::snprintf(megabytes, sizeof megabytes, "%.1f", static_cast<double>(bound) / (1 << 20));
+  return std::runtime_error("the page is refused: its article or console trace would be larger than " +
+                            std::string(megabytes) + " MB (" + std::to_string(kOutputPerPageByte) +
+                            " times the page, and never less than 1 MB), which no real article reaches; "
+                            "body blocks that lie inside one another each repeat all the text below them");
+}
+
 // Throws std::runtime_error, before anything is written, when the article or the console
 // trace of parts (the markup line holding shownBytes) would exceed kOutputPerPageByte times
 // the page's pageBytes. Stops counting at the first part that crosses the bound.
 void refuseOversizedOutput(const ArticleParts& parts, std::size_t shownBytes, std::size_t pageBytes) {
   const std::size_t bound = std::max(kOutputAtLeast, kOutputPerPageByte * pageBytes);
   std::size_t article = 0;
-  std::size_t trace = shownBytes + 1;
+  std::size_t trace = 0;
   const auto add = [&](std::size_t articleBytes, std::size_t traceBytes) {
     article += articleBytes;
     trace += traceBytes;
-    if (article <= bound && trace <= bound) return true;
-    char megabytes[32];
-    std::snprintf(megabytes, sizeof megabytes, "%.1f", static_cast<double>(bound) / (1 << 20));
-    throw std::runtime_error("the page is refused: its article or console trace would be larger than " +
-                             std::string(megabytes) + " MB (" + std::to_string(kOutputPerPageByte) +
-                             " times the page, and never less than 1 MB), which no real article "
-                             "reaches; body blocks that lie inside one another each repeat all the "
-                             "text below them");
+    if (article > bound || trace > bound) throw oversizedPage(bound);
   };
-  add(0, 0);
+  add(0, shownBytes + 1);
   for (const HtmlNode& date : parts.dates) {
     const std::size_t text = date.textSize();
     add(text + 2, text + 1);
