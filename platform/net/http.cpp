@@ -114,14 +114,17 @@ class Transfer {
       int events = 0;
       check(curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::max<long long>(untilTurn.count(), 0)),
                             &events));
-      if (events > 0) arrived(download);
-      check(curl_multi_perform(multi_, &running));
-      if (running == 0) break;
-      const auto now = std::chrono::steady_clock::now();
-      if (now - download.lastArrival >= stall) {
+      // A stall is told only by a poll that found nothing, so time this process was kept
+      // from running never counts as the server's silence.
+      if (events > 0) {
+        arrived(download);
+      } else if (std::chrono::steady_clock::now() - download.lastArrival >= stall) {
         download.stalled = true;
         return CURLE_ABORTED_BY_CALLBACK;
       }
+      check(curl_multi_perform(multi_, &running));
+      if (running == 0) break;
+      const auto now = std::chrono::steady_clock::now();
       if (options.whileWaiting && now - lastCall >= slice) {
         options.whileWaiting();
         lastCall = std::chrono::steady_clock::now();
