@@ -5,8 +5,10 @@
 namespace qm {
 
 // The file dialogs a chooser row can open. SaveNewFile names a file to save without asking
-// whether to replace one that exists: for a tool that never replaces a file.
-enum class DialogKind { ChooseFolder, OpenFile, SaveFile, SaveNewFile };
+// whether to replace one that exists: for a tool that never replaces a file. SaveTextFile
+// names a text file to save: the name gets ".txt" unless it ends so, and the question whether
+// to replace a file is asked about that name.
+enum class DialogKind { ChooseFolder, OpenFile, SaveFile, SaveNewFile, SaveTextFile };
 
 // Every modal dialog and message box the shell shows goes through this interface, so widget
 // tests can answer them without a person. The program uses QtDialogs.

@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QSpacerItem>
 
+#include "shell/text_file_save_dialog.h"
+
 namespace qm {
 
 namespace {
@@ -47,6 +49,10 @@ QString QtDialogs::choosePath(DialogKind kind, const QString& startFolder) {
     case DialogKind::SaveNewFile:
       return QFileDialog::getSaveFileName(window_, {}, startFolder, {}, nullptr,
                                           QFileDialog::DontConfirmOverwrite);
+    case DialogKind::SaveTextFile: {
+      TextFileSaveDialog dialog(window_, startFolder);
+      return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
   }
   return {};
 }

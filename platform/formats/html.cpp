@@ -280,6 +280,16 @@ std::string HtmlNode::text() const {
   return out;
 }
 
+std::size_t HtmlNode::textSize() const {
+  GumboNode* node = asGumbo(node_);
+  if (isTextLike(node)) return std::char_traits<char>::length(node->v.text.text);
+  std::size_t size = 0;
+  preorder(node, [&](GumboNode* inner) {
+    if (isTextLike(inner)) size += std::char_traits<char>::length(inner->v.text.text);
+  });
+  return size;
+}
+
 std::string HtmlNode::outerHtml() const {
   GumboNode* node = asGumbo(node_);
   std::string out;

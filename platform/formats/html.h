@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ class HtmlNode {
   // All text below this node (text and CDATA, comments excluded) joined with nothing; a text
   // node's own text.
   std::string text() const;
+  // The length in bytes of text(), counted without making it.
+  std::size_t textSize() const;
   // The node's markup re-serialised from the tree, as BeautifulSoup's str(tag) gives it:
   // attributes in source order within double quotes, "&", "<" and ">" escaped in text and
   // attribute values ('"' too in the latter), script and style content raw, comments as

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChooserButton{"keywordSortGetPath", "Choose the folder with all your text files",
                       DialogKind::ChooseFolder},
         ChooserButton{"newsGetDest", "Choose where the file will be saved and its name",
-                      DialogKind::SaveFile}),
+                      DialogKind::SaveTextFile}),
     [](const testing::TestParamInfo<ChooserButton>& row) { return std::string(row.param.label); });
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 // A TCP server on 127.0.0.1 at a port the system picks that answers every connection with the
 // same bytes, whatever was asked, and closes it: for answers that an HTTP server library would
-// never send. Serves from its own thread for the life of the object.
+// never send. The bytes go out at once, or one at a time with a pause before each. Serves from
+// its own thread for the life of the object.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -19,7 +22,8 @@ namespace qm::test {
 
 class RawAnswerServer {
  public:
-  explicit RawAnswerServer(std::string answer) : answer_(std::move(answer)) {
+  explicit RawAnswerServer(std::string answer, std::chrono::milliseconds pauseBeforeEachByte = {})
+      : answer_(std::move(answer)), pause_(pauseBeforeEachByte) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -55,12 +59,20 @@ class RawAnswerServer {
       if (connection < 0) continue;
       char request[4096];
       (void)::recv(connection, request, sizeof request, 0);
-      (void)::send(connection, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+      if (pause_.count() == 0) {
+        (void)::send(connection, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+      } else {
+        for (std::size_t i = 0; i < answer_.size() && !stop_; ++i) {
+          std::this_thread::sleep_for(pause_);
+          if (::send(connection, &answer_[i], 1, MSG_NOSIGNAL) != 1) break;
+        }
+      }
       ::close(connection);
     }
   }
 
   std::string answer_;
+  std::chrono::milliseconds pause_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};

@@ -37,6 +37,13 @@ void RecordingHost::startBar() { events_.emplace_back("bar: start"); }
 void RecordingHost::refreshBar() { events_.emplace_back("bar: refresh"); }
 void RecordingHost::stopBar() { events_.emplace_back("bar: stop"); }
 
+std::vector<std::string> RecordingHost::eventsBesidesRefreshes() const {
+  std::vector<std::string> out;
+  for (const auto& e : events_)
+    if (e != "bar: refresh") out.push_back(e);
+  return out;
+}
+
 std::vector<std::string> RecordingHost::boxes() const {
   std::vector<std::string> out;
   for (const auto& e : events_)

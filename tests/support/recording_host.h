@@ -27,6 +27,9 @@ class RecordingHost : public ToolHost {
 
   // Everything, in order.
   const std::vector<std::string>& events() const { return events_; }
+  // Everything but "bar: refresh", for a run whose refreshes come with time rather than with
+  // its items (a fetch that keeps the window alive).
+  std::vector<std::string> eventsBesidesRefreshes() const;
   // Only the console trace lines.
   const std::vector<std::string>& traces() const { return traces_; }
   // Only the boxes, as "info: TITLE: TEXT" / "error: TITLE: TEXT" / "failed: TITLE: TEXT".

@@ -11,17 +11,25 @@ namespace qm {
 // The title of the news article tool's boxes.
 inline constexpr std::string_view kNewsArticleTitle = "Website Text Extract";
 
+// The file the article chosen in the save dialog is written to: chosen without one final
+// ".txt", then ".txt" ("river" and "river.txt" both give "river.txt").
+std::string articlePath(const std::string& chosen);
+
 // Fetches the news article at address and saves its dates, headline and body paragraphs to
-// chosen + ".txt" (replaced when it exists). Shows its messages in boxes titled "Website Text
-// Extract". A failed request, an output file that can't be made and a character the system's
-// encoding can't hold end the run with an exception.
+// articlePath(chosen), replacing a file there only once the article is complete. The window
+// is refreshed while the answer is awaited. Shows its messages in boxes titled "Website Text
+// Extract"; an answer with a status of 400 or more is saved too, and the run closes with an
+// error box naming the status. A failed request, an output file that can't be made, a page too
+// large to write and a character the system's encoding can't hold end the run with an
+// exception, leaving whatever was at the article's path as it was.
 void website(const std::string& chosen, const std::string& address, ToolHost& host);
 
 // The work website does once the page is fetched: reads page as UTF-8 (invalid sequences as
 // U+FFFD), collects the dates, headlines and body blocks, writes them to file in encoding with
 // the platform's line ends and traces each with its follower, then the "[...]" line with the
-// markup of the first three body blocks. Throws std::runtime_error at the first character that
-// encoding can't hold; the file keeps what was written before it.
+// markup of the first three body blocks. Throws std::runtime_error before writing anything when
+// the article or the trace would be larger than 32 times the page (at least 1 MB), and at the
+// first character that encoding can't hold; the file keeps what was written before it.
 void extractArticle(std::string_view page, std::ostream& file, const std::string& encoding, ToolHost& host);
 
 }  // namespace qm

@@ -10,6 +10,7 @@
 
 #include "tests/support/failure_of.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/raw_answer_server.h"
 
 namespace qm::test {
 namespace {
@@ -40,8 +41,39 @@ TEST(Http, AnswerLargerThanTheLimitIsRefused) {
     EXPECT_NE(message.find("larger than"), std::string::npos) << path << ": " << message;
   }
   options.maxBytes = 5000;
-  EXPECT_EQ(httpGet(server.url("/sized"), options), big);
-  EXPECT_EQ(httpGet(server.url("/chunked"), options), big);
+  EXPECT_EQ(httpGet(server.url("/sized"), options).body, big);
+  EXPECT_EQ(httpGet(server.url("/chunked"), options).body, big);
+}
+
+// Every byte is an arrival, also one of a header line that is not yet complete.
+TEST(Http, HeaderLineComingAByteAtATimeIsNoStall) {
+  const RawAnswerServer server("HTTP/1.0 200 OK\r\n\r\nok", std::chrono::milliseconds(100));
+  HttpGetOptions options;
+  options.stallTimeout = std::chrono::seconds(1);
+  const HttpAnswer answer = httpGet(server.url("/"), options);
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_EQ(answer.body, "ok");
+}
+
+// The caller gets control while the answer is awaited, and what it throws ends the request
+// there, however long the server would go on.
+TEST(Http, WhatTheWaitingCallThrowsEndsTheRequest) {
+  struct Stop {};
+  const RawAnswerServer server("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'x'),
+                               std::chrono::milliseconds(100));
+  HttpGetOptions options;
+  int calls = 0;
+  options.whileWaiting = [&] {
+    if (++calls == 5) throw Stop{};
+  };
+  EXPECT_THROW(httpGet(server.url("/"), options), Stop);
+  EXPECT_EQ(calls, 5);
+}
+
+TEST(Http, StatusTextHasTheStandardReasonPhrase) {
+  EXPECT_EQ(httpStatusText(404), "404 Not Found");
+  EXPECT_EQ(httpStatusText(503), "503 Service Unavailable");
+  EXPECT_EQ(httpStatusText(499), "499");
 }
 
 // Bytes that keep coming, each well within the stall time-out, still end at the overall limit.

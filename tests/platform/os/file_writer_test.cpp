@@ -7,9 +7,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/os/replacing_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
@@ -122,6 +126,55 @@ TEST(FileWriterPipes, APipeWithAReaderIsRefusedToo) {
   ASSERT_GE(reader, 0);
   EXPECT_THROW(FileWriter(at.string(), ExistingEntry::kReplaceFile), std::runtime_error);
   ::close(reader);
+}
+
+// A replacing file refuses what an output opened in place would refuse, before it writes
+// anything; a file it replaces keeps its permission bits; without commit it leaves nothing.
+TEST(ReplacingFile, RefusesWhatCantBeReplacedAndReplacesAFileOnlyOnCommit) {
+  using MakeEntry = void (*)(const std::filesystem::path&, const std::filesystem::path&);
+  for (const auto& [name, make] : std::vector<std::pair<std::string, MakeEntry>>{{"a named pipe", makePipe},
+                                                                                 {"a link", makeLink},
+                                                                                 {"a link", makeDanglingLink},
+                                                                                 {"a folder", makeFolder}}) {
+    TempDir dir;
+    const std::filesystem::path at = dir.path() / "out.txt";
+    make(at, dir.path() / "elsewhere.txt");
+    try {
+      ReplacingFile file(at.string());
+      ADD_FAILURE() << "accepted " << name;
+    } catch (const std::runtime_error& failure) {
+      EXPECT_EQ(std::string(failure.what()),
+                "cannot write " + at.string() + ": " + name + " is there, not a regular file");
+    }
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+        1)
+        << name;
+  }
+
+  TempDir dir;
+  const std::filesystem::path at = dir.path() / "out.txt";
+  writeFile(at, "old");
+  std::filesystem::permissions(at, std::filesystem::perms(0640));
+  {
+    ReplacingFile file(at.string());
+    file.write("abandoned");
+  }
+  EXPECT_EQ(readFile(at), "old");
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+      1);
+  {
+    ReplacingFile file(at.string());
+    file.write("new");
+    EXPECT_EQ(readFile(at), "old");
+    file.commit();
+  }
+  EXPECT_EQ(readFile(at), "new");
+  EXPECT_EQ(std::filesystem::status(at).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+      1);
 }
 
 }  // namespace

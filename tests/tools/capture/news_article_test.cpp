@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <sstream>
@@ -69,7 +70,7 @@ TEST_F(NewsSite, RealisticArticleGivesItsDatesHeadlineAndBody) {
       "An unclosed paragraphand a second one\n\n"
       "Last words.\n\n");
   EXPECT_EQ(
-      host_.events(),
+      host_.eventsBesidesRefreshes(),
       completedRun({
           "03/14/2019 07:45 am ET",
           "Town Council Votes To Keep The Old Library",
@@ -103,7 +104,7 @@ class NewsPages : public NewsSite, public testing::WithParamInterface<PageCase> 
 TEST_P(NewsPages, WritesTheFileAndTraceOfThePage) {
   run("<!DOCTYPE html><html><head><title>t</title></head><body>" + GetParam().body + "</body></html>");
   EXPECT_EQ(written(), GetParam().file);
-  EXPECT_EQ(host_.events(), completedRun(GetParam().traces));
+  EXPECT_EQ(host_.eventsBesidesRefreshes(), completedRun(GetParam().traces));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,13 +170,90 @@ INSTANTIATE_TEST_SUITE_P(
                   "caf\uFFFD</div>]"}}),
     [](const testing::TestParamInfo<PageCase>& row) { return row.param.name; });
 
-TEST_F(NewsSite, ExistingOutputIsReplacedAndTheChosenNameKeepsItsEnding) {
-  output_ = dir_ / "article.txt";
-  writeFile(dir_.path() / "article.txt", "left alone");
-  writeFile(dir_.path() / "article.txt.txt", "an older and much longer text that must go");
-  run("<span class=\"timestamp__date--published\">new</span>");
-  EXPECT_EQ(readFile(dir_.path() / "article.txt.txt"), "new\n\n");
-  EXPECT_EQ(readFile(dir_.path() / "article.txt"), "left alone");
+// The article is the chosen name without one final ".txt", then ".txt": the file the save
+// dialog asked about. A file there is replaced, and nothing else is touched.
+TEST_F(NewsSite, ArticleIsTheChosenNameEndingInTxtOnce) {
+  struct Naming {
+    std::string chosen;
+    std::vector<std::string> before;  // files there before the run, each holding "old"
+    std::string written;
+    std::vector<std::string> after;  // the folder's files after the run
+  };
+  for (const Naming& row : std::vector<Naming>{
+           {"river", {"river.txt"}, "river.txt", {"river.txt"}},
+           {"river.txt", {}, "river.txt", {"river.txt"}},
+           {"keep.txt", {"keep.txt"}, "keep.txt", {"keep.txt"}},
+           {"notes.md", {"notes.md"}, "notes.md.txt", {"notes.md", "notes.md.txt"}},
+           {"twice.txt.txt", {"twice.txt"}, "twice.txt.txt", {"twice.txt", "twice.txt.txt"}},
+       }) {
+    TempDir dir;
+    for (const std::string& name : row.before) writeFile(dir.path() / name, "old");
+    RecordingHost host;
+    page_ = "<span class=\"timestamp__date--published\">new</span>";
+    website(dir / row.chosen, server_.url(), host);
+    EXPECT_EQ(readFile(dir.path() / row.written), "new\n\n") << row.chosen;
+    std::vector<std::string> after;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+      after.push_back(entry.path().filename().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, row.after) << row.chosen;
+    for (const std::string& name : row.after) {
+      if (name != row.written) {
+        EXPECT_EQ(readFile(dir.path() / name), "old") << row.chosen;
+      }
+    }
+  }
+}
+
+TEST(NewsArticlePath, DropsOneFinalTxtAndAddsIt) {
+  for (const auto& [chosen, path] : std::vector<std::pair<std::string, std::string>>{
+           {"river", "river.txt"},
+           {"river.txt", "river.txt"},
+           {"a.txt.txt", "a.txt.txt"},
+           {"x/notes.txt.d/out", "x/notes.txt.d/out.txt"},
+           {"Report.TXT", "Report.TXT.txt"},
+       }) {
+    EXPECT_EQ(articlePath(chosen), path) << chosen;
+  }
+}
+
+// A run that fails after the output was checked leaves the file that was there as it was, and
+// no file where there was none: not even an empty or partial one, nor its temporary file.
+TEST_F(NewsSite, FailedRunKeepsTheOldFileAndMakesNoNewOne) {
+  struct Failing {
+    std::string label;
+    std::string address;  // "" for the test server's page
+    std::string page;
+  };
+  const std::string deep = [] {
+    std::string nested;
+    for (int i = 0; i < 200; ++i) nested += kBlock;
+    return nested + std::string(100000, 'n');
+  }();
+  for (const Failing& row : std::vector<Failing>{
+           {"a bare word", "example", ""},
+           {"spaces only", "   ", ""},
+           {"a page too large to write", "", deep},
+       }) {
+    for (const bool fileWasThere : {false, true}) {
+      TempDir dir;
+      if (fileWasThere) writeFile(dir.path() / "out.txt", "old article");
+      page_ = row.page;
+      RecordingHost host;
+      EXPECT_THROW(website(dir / "out", row.address.empty() ? server_.url() : row.address, host),
+                   std::runtime_error)
+          << row.label;
+      std::vector<std::string> left;
+      for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+      if (fileWasThere) {
+        EXPECT_EQ(left, std::vector<std::string>{"out.txt"}) << row.label;
+        EXPECT_EQ(readFile(dir.path() / "out.txt"), "old article") << row.label;
+      } else {
+        EXPECT_EQ(left, std::vector<std::string>{}) << row.label;
+      }
+    }
+  }
 }
 
 TEST_F(NewsSite, EmptyFieldsAreRefusedBeforeAnything) {

@@ -1,5 +1,5 @@
 // Hostile pages served over loopback HTTP through website: each run either reads the page or
-// ends with a clear failure, quickly, with no crash and nothing left but the output file.
+// ends with a clear failure, quickly, with no crash; a refused page leaves no file.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -27,12 +27,28 @@ const std::string kCompleted = "info: Website Text Extract: Operation Completed"
 struct HostilePage {
   std::string label;
   std::string (*body)();
-  std::string file;     // what the output file holds at the end
+  std::string file;     // what the output file holds at the end of a run that completes
   std::string failure;  // part of the exception's message, or "" for a run that completes
 };
 
+// depth body blocks nested in one another around text: each writes all of it.
+std::string nestedBlocks(std::size_t depth, const std::string& text) {
+  return times(kBlock, depth) + text + times(std::string("</div>"), depth);
+}
+
+const std::string kRefusedSize = "its article or console trace would be larger than";
+
 std::vector<HostilePage> hostilePages() {
   return {
+      // Small pages may give up to 1 MB; larger ones up to 32 times their size.
+      {"NestedBlocksOfASmallPageWithinTheBound", [] { return nestedBlocks(20, std::string(16000, 's')); },
+       times(std::string(16000, 's') + "\n\n", 20), ""},
+      {"NestedBlocksOfASmallPageOverTheBound", [] { return nestedBlocks(80, std::string(16000, 's')); }, "",
+       kRefusedSize + std::string(" 1.0 MB (32 times the page")},
+      {"NestedBlocksOfALargePageWithinTheBound", [] { return nestedBlocks(20, std::string(256000, 'l')); },
+       times(std::string(256000, 'l') + "\n\n", 20), ""},
+      {"NestedBlocksOfALargePageOverTheBound", [] { return nestedBlocks(40, std::string(256000, 'l')); }, "",
+       kRefusedSize + std::string(" 7.9 MB (32 times the page")},
       {"NestedTagsAfterAnEmptyComment",
        [] { return "<!-->" + times("<div>", 200000) + kBlock + "lost</div>"; }, "", "too tangled to be read"},
       {"TextInBoldUnderNestedDivs",
@@ -73,15 +89,18 @@ TEST_P(NewsHostile, PageIsReadOrRefusedClearly) {
     failure = error.what();
   }
 
+  const auto entries = std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator());
   if (page.failure.empty()) {
     EXPECT_EQ(failure, "");
     EXPECT_EQ(host_.boxes(), std::vector<std::string>{kCompleted});
+    EXPECT_EQ(readFile(output_ + ".txt"), page.file);
+    EXPECT_EQ(entries, 1);
   } else {
     EXPECT_NE(failure.find(page.failure), std::string::npos) << failure;
     EXPECT_EQ(host_.boxes(), std::vector<std::string>{});
+    EXPECT_EQ(host_.traces(), std::vector<std::string>{});
+    EXPECT_EQ(entries, 0);
   }
-  EXPECT_EQ(readFile(output_ + ".txt"), page.file);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, NewsHostile, testing::ValuesIn(hostilePages()),
@@ -113,8 +132,8 @@ TEST(NewsHostileAnswer, NeverEndingChunkedAnswerStopsAtTheSizeCap) {
 
   EXPECT_NE(failure.find("larger than"), std::string::npos) << failure;
   EXPECT_LT(sent.load(), std::size_t{1} << 30);
-  EXPECT_EQ(host.events(), std::vector<std::string>{"bar: start"});
-  EXPECT_EQ(readFile(dir.path() / "out.txt"), "");
+  EXPECT_EQ(host.eventsBesidesRefreshes(), std::vector<std::string>{"bar: start"});
+  EXPECT_FALSE(fs::exists(dir.path() / "out.txt"));
 }
 
 }  // namespace

@@ -4,12 +4,17 @@
 #include <openssl/x509.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/failure_of.h"
@@ -75,6 +80,16 @@ class NewsHttp : public testing::Test {
       response.status = 404;
       response.set_content(kArticle, "text/html");
     });
+    http.Get("/busy", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 503;
+      response.set_content(kArticle, "text/html");
+    });
+    http.Get("/to-busy",
+             [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/busy"); });
+    http.Get("/teapot", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 418;
+      response.set_content(kArticle, "text/html");
+    });
     http.Get("/latin1", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(
           "<html><head><meta charset=\"windows-1252\"></head><body>" + kArticle + "</body></html>",
@@ -97,6 +112,22 @@ class NewsHttp : public testing::Test {
                                               waitUntilReleased(std::chrono::seconds(30));
                                               return false;
                                             });
+    });
+    // A date whose text comes a byte every 20 ms until the run has refreshed the window ten
+    // times (or 3 s have passed).
+    http.Get("/until-refreshed", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider(
+          "application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+            const std::string start = "<span class=\"timestamp__date--published\">";
+            sink.write(start.data(), start.size());
+            for (int i = 0; i < 150 && refreshes_ < 10; ++i) {
+              if (waitUntilReleased(std::chrono::seconds(0)) || !sink.write("x", 1)) return false;
+              std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            sink.write("</span>", 7);
+            sink.done();
+            return true;
+          });
     });
     // A date whose text comes one byte every 2 seconds, for 12 seconds.
     http.Get("/trickle", [this](const httplib::Request&, httplib::Response& response) {
@@ -134,6 +165,10 @@ class NewsHttp : public testing::Test {
     return test::failureOf([&] { website(output_, address, host_); });
   }
   std::string written() const { return readFile(output_ + ".txt"); }
+  // How many entries the test's folder holds.
+  std::ptrdiff_t entries() const {
+    return std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator());
+  }
 
   TempDir dir_;
   std::string output_ = dir_ / "out";
@@ -143,6 +178,7 @@ class NewsHttp : public testing::Test {
   std::condition_variable released_;
   bool release_ = false;
   std::string userAgent_;
+  std::atomic<int> refreshes_{0};
 };
 
 TEST_F(NewsHttp, SendsTheBrowserUserAgent) {
@@ -156,13 +192,58 @@ TEST_F(NewsHttp, SendsTheBrowserUserAgent) {
 
 TEST_F(NewsHttp, AcceptedAnswersAreReadAsTheArticle) {
   server_.start();
-  // 30 redirects in a row, a gzip body, an error status, a page declaring another charset.
-  for (const char* path : {"/hop/30", "/gzip", "/missing", "/latin1"}) {
+  // 30 redirects in a row, a gzip body, a page declaring another charset.
+  for (const char* path : {"/hop/30", "/gzip", "/latin1"}) {
     RecordingHost host;
     website(output_, server_.url(path), host);
     EXPECT_EQ(written(), kArticleFile) << path;
     EXPECT_EQ(host.boxes().back(), "info: Website Text Extract: Operation Completed") << path;
   }
+}
+
+// An error page is read and saved like any other, but the run closes with an error box that
+// names the status: what was saved is not the article asked for.
+TEST_F(NewsHttp, ErrorStatusIsSavedAndClosesWithAFailedBox) {
+  server_.start();
+  for (const auto& [path, status] : std::vector<std::pair<std::string, std::string>>{
+           {"/missing", "404 Not Found"}, {"/to-busy", "503 Service Unavailable"}, {"/teapot", "418"}}) {
+    RecordingHost host;
+    website(output_, server_.url(path), host);
+    EXPECT_EQ(written(), kArticleFile) << path;
+    EXPECT_EQ(host.boxes(), std::vector<std::string>{"failed: Website Text Extract: the server answered " +
+                                                     status + "; its page was saved to " + output_ + ".txt"})
+        << path;
+  }
+}
+
+// A host whose refreshes the server's thread can count, and that looks at the output's folder
+// at each of them.
+class RefreshCountingHost : public RecordingHost {
+ public:
+  RefreshCountingHost(std::atomic<int>& refreshes, std::filesystem::path folder)
+      : refreshes_(refreshes), folder_(std::move(folder)) {}
+  void refreshBar() override {
+    ++refreshes_;
+    if (!fs::is_empty(folder_)) ++sawAFile;
+    RecordingHost::refreshBar();
+  }
+  int sawAFile = 0;
+
+ private:
+  std::atomic<int>& refreshes_;
+  std::filesystem::path folder_;
+};
+
+// The server finishes only once the run has refreshed the window ten times while waiting.
+// Meanwhile nothing is in the output's folder, so a run killed then leaves nothing behind.
+TEST_F(NewsHttp, WindowIsRefreshedWhileTheAnswerIsAwaited) {
+  server_.start();
+  RefreshCountingHost host(refreshes_, dir_.path());
+  website(output_, server_.url("/until-refreshed"), host);
+  EXPECT_GE(refreshes_.load(), 10);
+  EXPECT_EQ(host.sawAFile, 0);
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{"info: Website Text Extract: Operation Completed"});
+  EXPECT_EQ(written().substr(0, 1), "x");
 }
 
 struct Refusal {
@@ -172,17 +253,16 @@ struct Refusal {
 
 class NewsHttpRefusals : public NewsHttp, public testing::WithParamInterface<Refusal> {};
 
-// A refused request leaves the run with the bar running, no box and the output empty.
-TEST_P(NewsHttpRefusals, EndTheRunWithTheOutputEmpty) {
+// A refused request leaves the run with the bar running, no box and no output file.
+TEST_P(NewsHttpRefusals, EndTheRunWithNoOutput) {
   server_.start();
   const std::string address =
       GetParam().path.starts_with("/") ? server_.url(GetParam().path) : GetParam().path;
   const std::string message = failureOf(address);
   EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
   EXPECT_NE(message.find(address), std::string::npos) << message;
-  EXPECT_EQ(host_.events(), std::vector<std::string>{"bar: start"});
-  EXPECT_TRUE(fs::is_regular_file(output_ + ".txt"));
-  EXPECT_EQ(written(), "");
+  EXPECT_EQ(host_.eventsBesidesRefreshes(), std::vector<std::string>{"bar: start"});
+  EXPECT_EQ(entries(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,15 +282,23 @@ TEST_F(NewsHttp, SlowButSteadyAnswerIsReadToTheEnd) {
   EXPECT_EQ(host_.boxes(), std::vector<std::string>{"info: Website Text Extract: Operation Completed"});
 }
 
-// What comes back is not HTTP: said so, not taken for a refused scheme.
+// What comes back is not HTTP, at once or after a redirect: said so, not taken for a refused
+// scheme.
 TEST_F(NewsHttp, AnswerWithoutAStatusLineIsRefusedAsNotHttp) {
   const RawAnswerServer raw("hello there\r\n\r\n<p>body</p>");
-  const std::string message = failureOf(raw.url("/news"));
-  EXPECT_NE(message.find("\"" + raw.url("/news") + "\": the answer has no status line (it is not HTTP)"),
-            std::string::npos)
-      << message;
-  EXPECT_EQ(host_.events(), std::vector<std::string>{"bar: start"});
-  EXPECT_EQ(written(), "");
+  server_.http().Get("/to-raw", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect(raw.url("/news"));
+  });
+  server_.start();
+  for (const std::string& address : {raw.url("/news"), server_.url("/to-raw")}) {
+    RecordingHost host;
+    const std::string message = test::failureOf([&] { website(output_, address, host); });
+    EXPECT_NE(message.find("\"" + address + "\": the answer has no status line (it is not HTTP)"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(host.eventsBesidesRefreshes(), std::vector<std::string>{"bar: start"});
+    EXPECT_EQ(entries(), 0);
+  }
 }
 
 // A self-signed certificate made for the test: not among the system's trusted authorities.
@@ -264,8 +352,8 @@ TEST(NewsHttps, UntrustedCertificateIsRefused) {
         << failure.what();
   }
   EXPECT_FALSE(served);
-  EXPECT_EQ(readFile(dir.path() / "out.txt"), "");
-  EXPECT_EQ(host.events(), std::vector<std::string>{"bar: start"});
+  EXPECT_FALSE(fs::exists(dir.path() / "out.txt"));
+  EXPECT_EQ(host.eventsBesidesRefreshes(), std::vector<std::string>{"bar: start"});
 }
 
 }  // namespace

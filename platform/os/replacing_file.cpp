@@ -1,0 +1,103 @@
+#include "platform/os/replacing_file.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/os/file_descriptor_system.h"
+#include "platform/os/file_error.h"
+#include "platform/os/files.h"
+#include "platform/os/windows_path.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+const char* kindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::symlink:
+      return "a link";
+    case fs::file_type::fifo:
+      return "a named pipe";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    case fs::file_type::directory:
+      return "a folder";
+    default:
+      return "an entry";
+  }
+}
+
+// Throws unless path holds nothing, or a regular file that this user may write: a file that
+// could not be written in place is not replaced either.
+void checkReplaceable(const std::string& path) {
+  std::error_code failure;
+  const fs::file_status status = fs::symlink_status(windowsPath(path), failure);
+  if (status.type() == fs::file_type::not_found) return;
+  if (failure) throw FileError("cannot create", windowsPath(path), failure);
+  if (status.type() != fs::file_type::regular) refuseOutput(path, kindOf(status.type()));
+  errno = 0;
+  // Opened for reading and writing, which neither empties nor creates a file.
+  const std::fstream probe(windowsPath(path), std::ios::binary | std::ios::in | std::ios::out);
+  if (!probe) throwFileError("cannot create", path, errno != 0 ? errno : EACCES);
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
+  checkReplaceable(path);
+  // Made and removed at once, so that a folder where no file can be made is found now; the
+  // file is made again at the first write, so that a run ended meanwhile (a slow request cut
+  // short) leaves nothing behind.
+  open();
+  writer_.reset();
+  removeTemporary();
+}
+
+ReplacingFile::~ReplacingFile() {
+  if (committed_) return;
+  writer_.reset();
+  removeTemporary();
+}
+
+void ReplacingFile::write(std::string_view bytes) {
+  if (!writer_) open();
+  writer_->write(bytes);
+}
+
+void ReplacingFile::open() {
+  temporary_ = hiddenNameBeside(path_);
+  try {
+    writer_ = std::make_unique<FileWriter>(temporary_);
+  } catch (const fs::filesystem_error& failure) {
+    temporary_.clear();
+    throw FileError("cannot create", windowsPath(path_), failure.code());
+  }
+}
+
+void ReplacingFile::removeTemporary() {
+  if (temporary_.empty()) return;
+  std::error_code ignored;
+  fs::remove(windowsPath(temporary_), ignored);
+  temporary_.clear();
+}
+
+void ReplacingFile::commit() {
+  if (!writer_) open();
+  writer_->close();
+  std::error_code failure;
+  const fs::file_status replaced = fs::symlink_status(windowsPath(path_), failure);
+  if (!failure && replaced.type() == fs::file_type::regular)
+    fs::permissions(windowsPath(temporary_), replaced.permissions(), failure);
+  fs::rename(windowsPath(temporary_), windowsPath(path_), failure);
+  if (failure) throw FileError("cannot replace", windowsPath(temporary_), windowsPath(path_), failure);
+  committed_ = true;
+}
+
+}  // namespace qm
