@@ -88,13 +88,18 @@ void ReplacingFile::removeTemporary() {
   temporary_.clear();
 }
 
-void ReplacingFile::commit() {
+void ReplacingFile::commit(const PutInPlace& putInPlace) {
   if (!writer_) open();
   writer_->close();
   std::error_code failure;
   const fs::file_status replaced = fs::symlink_status(windowsPath(path_), failure);
   if (!failure && replaced.type() == fs::file_type::regular)
     fs::permissions(windowsPath(temporary_), replaced.permissions(), failure);
+  if (putInPlace) {
+    putInPlace(temporary_, path_);
+    committed_ = true;
+    return;
+  }
   fs::rename(windowsPath(temporary_), windowsPath(path_), failure);
   if (failure) throw FileError("cannot replace", windowsPath(temporary_), windowsPath(path_), failure);
   committed_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace qm {
 // neither a partial file nor a new one.
 class ReplacingFile {
  public:
+  // Puts the complete temporary file in path's place; throws when it can't.
+  using PutInPlace = std::function<void(const std::string& temporary, const std::string& path)>;
+
   // Refuses, as an output that is opened in place would be, what could not be replaced:
   // throws std::runtime_error naming path when something other than a regular file (a folder,
   // a named pipe, a link) is there, and qm::FileError naming path when the file there can't be
@@ -28,9 +32,10 @@ class ReplacingFile {
   // qm::FileError naming path when the temporary file can't be made.
   void write(std::string_view bytes);
   // Writes the file out, gives it the permission bits of the file it replaces (if any) and
-  // renames it over the path. Throws qm::FileError naming both when that fails; the
-  // temporary file is then removed as the object goes.
-  void commit();
+  // renames it over the path, or has putInPlace put it there when one is given. Throws
+  // qm::FileError naming both when that fails; the temporary file is then removed as the
+  // object goes.
+  void commit(const PutInPlace& putInPlace = {});
 
  private:
   void open();

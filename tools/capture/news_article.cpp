@@ -10,6 +10,7 @@
 
 #include "platform/formats/html.h"
 #include "platform/net/http.h"
+#include "platform/os/replace_file.h"
 #include "platform/os/replacing_file.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
@@ -217,14 +218,21 @@ void website(const std::string& chosen, const std::string& address, ToolHost& ho
   const HttpAnswer answer = httpGet(address, request);
   extractArticle(answer.body, file, defaultEncoding(), host);
 
-  out.commit();
+  // The file it replaces goes to the Trash first, where one can take it.
+  std::string note;
+  out.commit([&note](const std::string& temporary, const std::string& target) {
+    const Replacement replacement = replaceFile(temporary, target);
+    if (replacement.how == Replacement::How::kWithoutTrash)
+      note = "\n\nReplaced without the Trash (no Trash could take it): " + target + " (" +
+             replacement.whyNoTrash + ")";
+  });
   host.stopBar();
   if (answer.status >= 400) {
-    host.failed(kNewsArticleTitle,
-                "the server answered " + httpStatusText(answer.status) + "; its page was saved to " + path);
+    host.failed(kNewsArticleTitle, "the server answered " + httpStatusText(answer.status) +
+                                       "; its page was saved to " + path + note);
     return;
   }
-  host.inform(kNewsArticleTitle, "Operation Completed");
+  host.inform(kNewsArticleTitle, "Operation Completed" + note);
 }
 
 }  // namespace qm
