@@ -2,6 +2,7 @@
 #include "platform/os/shared_module.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -23,6 +24,11 @@ std::string loaderError(const std::string& path) {
 }  // namespace
 
 void* sharedModuleSymbol(const std::string& path, const char* name) {
+  // The loader would open a named pipe there and wait for a writer for ever; stat never opens
+  // it. Nothing there is left to the loader, which says so in its own words.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    throw std::runtime_error("not a regular file");
   // Local: the module's symbols never stand in for the program's own.
   void* module = dlopen(windowsPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) throw std::runtime_error(loaderError(path));

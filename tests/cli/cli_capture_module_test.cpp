@@ -1,6 +1,7 @@
 // The capture tools live in a module of their own, opened on first use: the other commands start
 // without the image, OCR and HTTP libraries, and a missing module is a clear failure.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,12 +46,47 @@ TEST(CliCaptureModule, OnlyTheCaptureCommandsLoadTheImageOcrAndHttpLibraries) {
   }
 }
 
+// What a test puts at a path of the program's library folder.
+enum class Put { kReal, kEmptyFile, kNamedPipe, kFolder, kCrashingScript };
+
+// Puts what at path: a copy of real, an empty file, a named pipe, a folder or a script that
+// crashes.
+void put(Put what, const fs::path& path, const fs::path& real) {
+  fs::create_directories(path.parent_path());
+  switch (what) {
+    case Put::kReal:
+      fs::copy_file(real, path);
+      break;
+    case Put::kEmptyFile:
+      writeFile(path, "");
+      break;
+    case Put::kNamedPipe:
+      ASSERT_EQ(::mkfifo(path.c_str(), 0700), 0);
+      break;
+    case Put::kFolder:
+      fs::create_directory(path);
+      break;
+    case Put::kCrashingScript:
+      writeFile(path, "#!/bin/sh\nkill -SEGV $$\n");
+      fs::permissions(path, fs::perms::owner_all);
+      break;
+  }
+}
+
+// Runs the program at bin/quillmore-cli with arguments, its output and errors in files of
+// output; ends it after half a minute, so that a program that waits for ever fails instead.
+int runCopy(const fs::path& bin, const std::string& arguments, const TempDir& output) {
+  const std::string command = "timeout 30 " + shellQuote((bin / "quillmore-cli").string()) + " " + arguments +
+                              " </dev/null >" + shellQuote(output / "out") + " 2>" +
+                              shellQuote(output / "err");
+  return std::system(command.c_str());
+}
+
 struct ModuleLayout {
   const char* label;
   // Where, relative to the folder holding the executable, the module is put; empty for none.
   const char* module;
-  // Whether the real module (rather than an empty file) is put there.
-  bool real;
+  Put what;
   const char* expectedError;
 };
 
@@ -63,22 +99,11 @@ TEST_P(CliCaptureModuleLayout, FindsTheModuleOrFailsWithAClearMessage) {
   const fs::path bin = prefix.path() / "bin";
   fs::create_directories(bin);
   fs::copy_file(QM_CLI_PATH, bin / "quillmore-cli");
-  fs::path module;
-  if (*row.module != '\0') {
-    module = (bin / row.module).lexically_normal();
-    fs::create_directories(module.parent_path());
-    if (row.real)
-      fs::copy_file(QM_CAPTURE_MODULE, module);
-    else
-      writeFile(module, "");
-  }
+  if (*row.module != '\0') put(row.what, (bin / row.module).lexically_normal(), QM_CAPTURE_MODULE);
   TempDir images;
   copyFixture(kHelloWorldPng, images.path() / "a.png");
   TempDir output;
-  const std::string command = shellQuote((bin / "quillmore-cli").string()) + " ocr " +
-                              shellQuote(images.str()) + " </dev/null >" + shellQuote(output / "out") +
-                              " 2>" + shellQuote(output / "err");
-  const int status = std::system(command.c_str());
+  const int status = runCopy(bin, "ocr " + shellQuote(images.str()), output);
   const std::string err = readFile(output.path() / "err");
 
   if (row.expectedError == nullptr) {
@@ -98,12 +123,14 @@ const std::string kInstalled = std::string(QM_CAPTURE_MODULE_DIR) + "/" + kModul
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, CliCaptureModuleLayout,
-    testing::Values(ModuleLayout{"installedLayout", kInstalled.c_str(), true, nullptr},
-                    ModuleLayout{"besideTheProgramOnly", kModuleName.c_str(), true,
+    testing::Values(ModuleLayout{"installedLayout", kInstalled.c_str(), Put::kReal, nullptr},
+                    ModuleLayout{"besideTheProgramOnly", kModuleName.c_str(), Put::kReal,
                                  "cannot open shared object file: No such file or directory"},
-                    ModuleLayout{"missing", "", false,
+                    ModuleLayout{"missing", "", Put::kReal,
                                  "cannot open shared object file: No such file or directory"},
-                    ModuleLayout{"notALibrary", kInstalled.c_str(), false, "file too short"}),
+                    ModuleLayout{"notALibrary", kInstalled.c_str(), Put::kEmptyFile, "file too short"},
+                    ModuleLayout{"namedPipe", kInstalled.c_str(), Put::kNamedPipe, "not a regular file"},
+                    ModuleLayout{"folder", kInstalled.c_str(), Put::kFolder, "not a regular file"}),
     [](const testing::TestParamInfo<ModuleLayout>& row) { return std::string(row.param.label); });
 
 }  // namespace
