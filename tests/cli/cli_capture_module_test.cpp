@@ -2,6 +2,7 @@
 // without the image, OCR and HTTP libraries, and a missing module is a clear failure.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "tests/support/cli_run.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/temp_dir.h"
 
@@ -132,6 +134,58 @@ INSTANTIATE_TEST_SUITE_P(
                     ModuleLayout{"namedPipe", kInstalled.c_str(), Put::kNamedPipe, "not a regular file"},
                     ModuleLayout{"folder", kInstalled.c_str(), Put::kFolder, "not a regular file"}),
     [](const testing::TestParamInfo<ModuleLayout>& row) { return std::string(row.param.label); });
+
+struct ReaderLayout {
+  const char* label;
+  Put what;            // what is at the page reader's path beside the module
+  const char* error;   // what the run's failure says after the reader's path; null for a read page
+  const char* before;  // what the failure says before the reader's path
+};
+
+class CliPageReaderLayout : public testing::TestWithParam<ReaderLayout> {};
+
+// A copy of the program and its capture module in a folder of their own, with the page reader
+// as the row says: a reader that is missing, can't be started or crashes fails the run with a
+// clear message, and the program itself neither crashes nor waits.
+TEST_P(CliPageReaderLayout, ReadsThePageOrFailsWithAClearMessage) {
+  const ReaderLayout& row = GetParam();
+  TempDir prefix;
+  const fs::path bin = prefix.path() / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(QM_CLI_PATH, bin / "quillmore-cli");
+  put(Put::kReal, (bin / kInstalled).lexically_normal(), QM_CAPTURE_MODULE);
+  const fs::path reader =
+      (bin / QM_CAPTURE_MODULE_DIR / fs::path(QM_PAGE_READER).filename()).lexically_normal();
+  put(row.what, reader, QM_PAGE_READER);
+  LoopbackServer server;
+  server.http().Get("/story", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("<h1 class=\"headline__title\">Title</h1>", "text/html");
+  });
+  server.start();
+  TempDir output;
+
+  const int status =
+      runCopy(bin, "news " + shellQuote(output / "saved") + " " + server.url("/story"), output);
+  const std::string err = readFile(output.path() / "err");
+
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (row.error == nullptr) {
+    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+    EXPECT_EQ(readFile(output.path() / "saved.txt"), "Title\n\n");
+    return;
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+  EXPECT_NE(err.find(row.before + reader.string() + row.error), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, CliPageReaderLayout,
+    testing::Values(ReaderLayout{"installed", Put::kReal, nullptr, ""},
+                    ReaderLayout{"namedPipe", Put::kNamedPipe, ": not a regular file", "cannot start "},
+                    ReaderLayout{"crashes", Put::kCrashingScript,
+                                 " stopped unexpectedly: signal 11 (Segmentation fault)",
+                                 "the page reader "}),
+    [](const testing::TestParamInfo<ReaderLayout>& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace qm::test
