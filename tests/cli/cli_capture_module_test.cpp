@@ -135,6 +135,32 @@ INSTANTIATE_TEST_SUITE_P(
                     ModuleLayout{"folder", kInstalled.c_str(), Put::kFolder, "not a regular file"}),
     [](const testing::TestParamInfo<ModuleLayout>& row) { return std::string(row.param.label); });
 
+#ifdef QM_SANITIZED_MODULE
+// A sanitizer's runtime loaded with a module, after the program's own libraries, would end the
+// program with its own message: the module is refused before it is opened.
+TEST(CliCaptureModule, ModuleBuiltWithTheSanitizersIsRefused) {
+  TempDir prefix;
+  const fs::path bin = prefix.path() / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(QM_CLI_PATH, bin / "quillmore-cli");
+  const fs::path module =
+      (bin / QM_CAPTURE_MODULE_DIR / fs::path(QM_CAPTURE_MODULE).filename()).lexically_normal();
+  put(Put::kReal, module, QM_SANITIZED_MODULE);
+  TempDir images;
+  TempDir output;
+
+  const int status = runCopy(bin, "ocr " + shellQuote(images.str()), output);
+  const std::string err = readFile(output.path() / "err");
+
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+  EXPECT_TRUE(err.starts_with("cannot load the capture module " + module.string() +
+                              ": it was built with the sanitizers (libasan.so."))
+      << err;
+  EXPECT_TRUE(err.ends_with("), which this program was not\n")) << err;
+}
+#endif
+
 struct ReaderLayout {
   const char* label;
   Put what;            // what is at the page reader's path beside the module
