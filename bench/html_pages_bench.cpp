@@ -2,8 +2,9 @@
 // its start included: readArticle), each against a page of the same size made of plain sibling
 // paragraphs parsed in this process (the peer: what the parser does with a page of that size
 // when nothing piles up). Prints each page's outcome (read or refused), its best time of three,
-// the time per MB, and the ratio to the peer page. Refusals should come at 2 s per MB (a quarter
-// second at least); sloppy pages should read near the peer's time.
+// the time per MB, and the ratio to the peer page, then the time of the reader on a page of
+// nearly nothing (its start). Refusals should come at 2 s per MB (a quarter second at least);
+// sloppy pages should read near the peer's time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,5 +78,7 @@ int main() {
                 ours.read ? "read" : "refused", ours.seconds, ours.seconds / megabytes,
                 ours.seconds / peer.seconds);
   }
+  // What the reader costs by itself: its start and answer on a page with nearly nothing in it.
+  std::printf("the page reader on a 5-byte page: %.4f s\n", parse("<p>x", true).seconds);
   return 0;
 }
