@@ -13,6 +13,9 @@ namespace qm {
 struct ChildEnd {
   bool exited = false;  // ended by returning or exiting; otherwise ended by the system or a signal
   int code = 0;         // its exit status when exited; else the signal (POSIX) or 0
+  // Ended by the system when the CPU time it bound itself to was up (boundThisProcess); another
+  // process that sends the same signal (POSIX: SIGXCPU) ends it in the same way.
+  bool cpuTimeUp = false;
   std::chrono::nanoseconds cpuTime{0};
 };
 

@@ -129,6 +129,7 @@ ChildEnd ChildProcess::wait() {
   ChildEnd end;
   end.exited = WIFEXITED(status);
   end.code = end.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+  end.cpuTimeUp = !end.exited && end.code == SIGXCPU;
   end.cpuTime = asDuration(usage.ru_utime) + asDuration(usage.ru_stime);
   return end;
 }

@@ -141,6 +141,8 @@ ChildEnd ChildProcess::wait() {
   GetExitCodeProcess(impl_->process.value, &code);
   end.exited = true;
   end.code = static_cast<int>(code);
+  // The exit status a job gives a process it ends at its time limit.
+  end.cpuTimeUp = code == ERROR_NOT_ENOUGH_QUOTA;
   FILETIME creation{}, exited{}, kernel{}, user{};
   if (GetProcessTimes(impl_->process.value, &creation, &exited, &kernel, &user))
     end.cpuTime = std::chrono::nanoseconds((ticks(kernel) + ticks(user)) * 100);  // ticks of 100 ns

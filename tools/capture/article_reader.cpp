@@ -108,8 +108,9 @@ void readArticle(std::string_view page, const ReadingBounds& bounds, const Artic
   if (end.exited && end.code == kReadingOutOfMemory)
     throw std::runtime_error("the page needs more than " + std::to_string(bounds.memory >> 20) +
                              " MB of memory to be read");
-  // The clock the limit reads and the one reported here round differently.
-  if (end.cpuTime + std::chrono::milliseconds(1) >= bounds.cpu)
+  // The time is up when the system says so, or when the time the reader spent shows it (the
+  // clock its limit reads and the one reported here round differently).
+  if (end.cpuTimeUp || end.cpuTime + std::chrono::milliseconds(1) >= bounds.cpu)
     throw std::runtime_error("the page's markup is too tangled to be read in reasonable time");
   throw std::runtime_error("the page reader " + bounds.reader + " stopped unexpectedly: " + describe(end));
 }
