@@ -1,8 +1,10 @@
-// How long the HTML parse takes on hostile and sloppy pages, each against a page of the same
-// size made of plain sibling paragraphs (the peer: what the parser does with a page of that
-// size when nothing piles up). Prints each page's outcome (read or refused), its best time of
-// three, the time per MB, and the ratio to the peer page. Refusals should come at 2 s per MB
-// (a quarter second at least); sloppy pages should read near the peer's time.
+// How long the news tool's reading of a page takes on hostile and sloppy pages (the page reader,
+// its start included: readArticle), each against a page of the same size made of plain sibling
+// paragraphs parsed in this process (the peer: what the parser does with a page of that size
+// when nothing piles up). Prints each page's outcome (read or refused), its best time of three,
+// the time per MB, and the ratio to the peer page, then the time of the reader on a page of
+// nearly nothing (its start). Refusals should come at 2 s per MB (a quarter second at least);
+// sloppy pages should read near the peer's time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 #include "platform/formats/html.h"
 #include "tests/support/repeated.h"
+#include "tools/capture/article_reader.h"
 
 namespace {
 
@@ -25,12 +28,17 @@ struct Outcome {
   bool read;
 };
 
-Outcome parse(const std::string& page) {
+// The page through the page reader (bounded), or, for the peer, parsed in this process.
+Outcome parse(const std::string& page, bool bounded) {
   Outcome best{1e9, true};
   for (int round = 0; round < kRounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
     try {
-      const qm::HtmlDocument document(page);
+      if (bounded) {
+        qm::readArticle(page, qm::readingBoundsFor(page.size()), [](qm::ArticlePiece, std::string_view) {});
+      } else {
+        const qm::HtmlDocument document(page);
+      }
     } catch (const std::runtime_error&) {
       best.read = false;
     }
@@ -63,12 +71,14 @@ int main() {
   };
   std::printf("%-40s %8s %8s %9s %8s %8s\n", "page", "KB", "outcome", "seconds", "s/MB", "/ peer");
   for (const auto& [name, page] : pages) {
-    const Outcome ours = parse(page);
-    const Outcome peer = parse(siblingsOfSize(page.size()));
+    const Outcome ours = parse(page, true);
+    const Outcome peer = parse(siblingsOfSize(page.size()), false);
     const double megabytes = static_cast<double>(page.size()) / (1 << 20);
     std::printf("%-40s %8zu %8s %9.3f %8.2f %8.1f\n", name.c_str(), page.size() / 1024,
                 ours.read ? "read" : "refused", ours.seconds, ours.seconds / megabytes,
                 ours.seconds / peer.seconds);
   }
+  // What the reader costs by itself: its start and answer on a page with nearly nothing in it.
+  std::printf("the page reader on a 5-byte page: %.4f s\n", parse("<p>x", true).seconds);
   return 0;
 }

@@ -8,6 +8,8 @@ set(QM_DESKTOP_ID io.github.quillmore.Quillmore)
 install(TARGETS quillmore quillmore-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The capture module, where the programs look for it (tools/CMakeLists.txt).
 install(TARGETS quillmore-capture LIBRARY DESTINATION ${QM_CAPTURE_MODULE_INSTALL_DIR})
+# The page reader the news tool starts, beside the capture module (tools/CMakeLists.txt).
+install(TARGETS quillmore-parse-article RUNTIME DESTINATION ${QM_CAPTURE_MODULE_INSTALL_DIR})
 install(FILES assets/logo.jpg DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmore)
 
 install(FILES assets/${QM_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,23 +1,14 @@
 // Any bytes as an HTML page through every reading the news tool makes of it: the node walk,
 // attributes and classes, text, re-serialisation, removal and the document's strings. A
-// crash, a hang, an input slower than the fuzzer's time limit or a leak is a finding; the one
-// acceptable failure is the std::runtime_error of a page too tangled to parse in reasonable time.
+// crash, a hang, an input slower than the fuzzer's time limit or a leak is a finding.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <stdexcept>
 #include <string_view>
 
 #include "platform/formats/html.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::optional<qm::HtmlDocument> parsed;
-  try {
-    parsed.emplace(std::string_view(reinterpret_cast<const char*>(data), size));
-  } catch (const std::runtime_error&) {
-    return 0;
-  }
-  qm::HtmlDocument& document = *parsed;
+  qm::HtmlDocument document(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const qm::HtmlNode& node : document.nodes()) {
     (void)node.tagName();
     (void)node.attribute("class");

@@ -1,5 +1,6 @@
-// Any bytes as a fetched page through the news extraction, written as UTF-8 and as ASCII:
-// std::runtime_error (a character ASCII can't hold) is the only acceptable failure.
+// Any bytes as a fetched page through the news extraction, in this process (the news tool runs
+// it in its page reader), written as UTF-8 and as ASCII: std::runtime_error (a character ASCII
+// can't hold) is the only acceptable failure.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* encoding : {"UTF-8", "US-ASCII"}) {
     std::ostringstream file;
     try {
-      qm::extractArticle(page, file, encoding, host);
+      qm::articlePieces(page, qm::articleWriter(file, encoding, host));
     } catch (const std::runtime_error&) {
     }
   }

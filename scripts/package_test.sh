@@ -71,6 +71,8 @@ cli_version=$(/usr/bin/quillmore-cli --version) || fail "quillmore-cli --version
 # The image, OCR and HTTP libraries are in the capture module, which only ocr and news open.
 step "the capture module is installed and --version loads none of it"
 dpkg -L quillmore | grep -q '/quillmore-capture\.so$' || fail "the package holds no quillmore-capture.so"
+dpkg -L quillmore | grep -q '/lib/quillmore/quillmore-parse-article$' ||
+  fail "the package holds no page reader beside the capture module"
 LD_DEBUG=files /usr/bin/quillmore-cli --version 2>&1 >/dev/null | grep -E 'file=[^ ]*(quillmore-capture|libvips|libtesseract|libcurl)' &&
   fail "quillmore-cli --version loads the capture libraries"
 
@@ -153,7 +155,8 @@ check_backup() {
   [ "$(cat "$home/backups/weekly/sub/2024.txt" 2>/dev/null)" = taxes ] || fail "backup did not copy the folder"
 }
 
-# The news tool fetches from a loopback web server serving a saved article.
+# The news tool fetches from a loopback web server serving a saved article, which the installed
+# page reader parses.
 check_news() {
   step "quillmore-cli news from a loopback server"
   mkdir "$workdir/site"

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/formats/html_cpu_limit.h"
 #include "platform/formats/html_escape.h"
 
 namespace qm {
@@ -334,66 +333,23 @@ std::vector<HtmlNode> HtmlNode::descendants() const {
 
 namespace {
 
-// Gumbo walks its stack of open elements (and its list of formatting elements) at most tags,
-// and at every character of text under a formatting element, so a page that keeps thousands of
-// elements open costs time in the square of its size: 1 MB of nested <div> takes minutes.
-// Gumbo has no limit of its own on that work, so the parse runs against a limit on its CPU
-// time that grows with the page, and a page whose parse outlasts it is refused. Real pages,
-// however sloppy, parse more than ten times faster than this.
-constexpr std::chrono::milliseconds kParseTimePerMegabyte{2000};
-// Small pages get this much, so that a slow processor never refuses one.
-constexpr std::chrono::milliseconds kParseTimeAtLeast{250};
-
-// How much CPU time the parse of a page of this many bytes may take.
-std::chrono::nanoseconds parseTimeFor(std::size_t bytes) {
-  const double megabytes = static_cast<double>(bytes) / (1 << 20);
-  const auto forSize =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(kParseTimePerMegabyte * megabytes);
-  return std::max<std::chrono::nanoseconds>(forSize, kParseTimeAtLeast);
-}
-
-// What the allocator needs while Gumbo parses: the arena that holds the whole tree, and the
-// limit that may stop the parse, never while the arena is at work.
-struct ParseBudget {
-  std::pmr::monotonic_buffer_resource* arena;
-  CpuTimeLimit* limit;
-};
-
 // Gumbo allocates the whole tree from the document's arena: about a fifth more memory than
 // malloc would hold (what Gumbo frees while parsing is not reused), in exchange for no
 // per-node malloc and free, and a tree released at once with the arena.
 void* allocate(void* userdata, size_t size) {
-  auto* budget = static_cast<ParseBudget*>(userdata);
-  budget->limit->enterUnstoppable();
-  void* memory = budget->arena->allocate(size == 0 ? 1 : size, alignof(std::max_align_t));
-  budget->limit->leaveUnstoppable();
-  return memory;
+  auto* arena = static_cast<std::pmr::monotonic_buffer_resource*>(userdata);
+  return arena->allocate(size == 0 ? 1 : size, alignof(std::max_align_t));
 }
 void deallocate(void*, void*) {}
 
-struct ParseCall {
-  const GumboOptions* options;
-  std::string_view html;
-  GumboOutput* output = nullptr;
-};
-
-void parse(void* context) {
-  auto* call = static_cast<ParseCall*>(context);
-  call->output = gumbo_parse_with_options(call->options, call->html.data(), call->html.size());
-}
-
-// Gumbo's tree of html in arena, or null when the parse outlasted its time. A stopped parse
-// leaves nothing behind but arena memory.
-GumboOutput* parseWithin(std::pmr::monotonic_buffer_resource& arena, std::string_view html) {
-  CpuTimeLimit limit(parseTimeFor(html.size()));
-  ParseBudget budget{&arena, &limit};
+// Gumbo's tree of html in arena.
+GumboOutput* parseInto(std::pmr::monotonic_buffer_resource& arena, std::string_view html) {
   GumboOptions options = kGumboDefaultOptions;
   options.allocator = allocate;
   options.deallocator = deallocate;
-  options.userdata = &budget;
+  options.userdata = &arena;
   options.max_errors = 0;  // only the tree is used: don't record the page's parse errors
-  ParseCall call{&options, html};
-  return limit.run(parse, &call) ? call.output : nullptr;
+  return gumbo_parse_with_options(&options, html.data(), html.size());
 }
 
 }  // namespace
@@ -409,9 +365,7 @@ struct HtmlDocument::Impl {
 };
 
 HtmlDocument::HtmlDocument(std::string_view html) : impl_(std::make_unique<Impl>(html)) {
-  impl_->output = parseWithin(impl_->arena, impl_->input);
-  if (impl_->output == nullptr)
-    throw std::runtime_error("the page's markup is too tangled to be read in reasonable time");
+  impl_->output = parseInto(impl_->arena, impl_->input);
 }
 
 HtmlDocument::~HtmlDocument() = default;

@@ -64,11 +64,11 @@ class HtmlNode {
 };
 
 // A whole HTML document parsed leniently with the HTML5 algorithm: any bytes are accepted
-// (invalid UTF-8 is read as U+FFFD), missing html/head/body elements are supplied. The one
-// refusal: a page whose parse takes more than 2 s per MB of its thread's CPU time, at least a
-// quarter second (one that keeps thousands of elements open, which the parser handles in time
-// in the square of its size) throws std::runtime_error. The document keeps its own copy of the
-// text.
+// (invalid UTF-8 is read as U+FFFD), missing html/head/body elements are supplied. The document
+// keeps its own copy of the text. The parse has no bound of its own: a page that keeps thousands
+// of elements open costs the parser time in the square of its size, and its tree takes some 75
+// times the page's size, so a page from outside is parsed in a process that bounds both (the
+// news tool's page reader).
 class HtmlDocument {
  public:
   explicit HtmlDocument(std::string_view html);

@@ -1,11 +1,17 @@
 // Hostile pages served over loopback HTTP through website: each run either reads the page or
 // ends with a clear failure, quickly, with no crash; a refused page leaves no file.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/loopback_server.h"
@@ -134,6 +140,51 @@ TEST(NewsHostileAnswer, NeverEndingChunkedAnswerStopsAtTheSizeCap) {
   EXPECT_LT(sent.load(), std::size_t{1} << 30);
   EXPECT_EQ(host.eventsBesidesRefreshes(), std::vector<std::string>{"bar: start"});
   EXPECT_FALSE(fs::exists(dir.path() / "out.txt"));
+}
+
+// Any process of the user may queue a real-time signal with any code and value to any thread
+// of the program. Sent while a tangled page is read, with the code a CPU timer's signal carries
+// and a value that points nowhere, it must not reach anything that trusts it: the page is
+// refused for its time as always. The test's threads block the real-time signals, so a signal
+// that nothing in the program takes stays pending and vanishes with the thread.
+TEST(NewsHostileSignals, ForgedTimerSignalsDuringTheParseChangeNothing) {
+  sigset_t realTime;
+  sigemptyset(&realTime);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaddset(&realTime, number);
+  sigset_t previous;
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &realTime, &previous), 0);
+
+  std::atomic<pid_t> parser{0};
+  std::atomic<bool> done{false};
+  std::string failure;
+  std::thread reading([&] {
+    parser = static_cast<pid_t>(::syscall(SYS_gettid));
+    std::ostringstream file;
+    RecordingHost host;
+    try {
+      extractArticle(times("<div>", 100000), file, "UTF-8", host);
+    } catch (const std::runtime_error& error) {
+      failure = error.what();
+    }
+    done = true;
+  });
+  while (parser == 0) std::this_thread::yield();
+  int sent = 0;
+  while (!done) {
+    for (int number = SIGRTMIN; number <= SIGRTMAX && !done; ++number) {
+      siginfo_t forged{};
+      forged.si_signo = number;
+      forged.si_code = SI_TIMER;
+      forged.si_value.sival_ptr = reinterpret_cast<void*>(std::uintptr_t{0x10});
+      if (::syscall(SYS_rt_tgsigqueueinfo, ::getpid(), parser.load(), number, &forged) == 0) ++sent;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  reading.join();
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+
+  EXPECT_GT(sent, 0);
+  EXPECT_EQ(failure, "the page's markup is too tangled to be read in reasonable time");
 }
 
 }  // namespace
