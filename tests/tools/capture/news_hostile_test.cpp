@@ -112,7 +112,9 @@ TEST_P(NewsHostile, PageIsReadOrRefusedClearly) {
 INSTANTIATE_TEST_SUITE_P(Pages, NewsHostile, testing::ValuesIn(hostilePages()),
                          [](const auto& row) { return row.param.label; });
 
-// An answer that never ends, sent as fast as the loopback allows, stops at the 64 MB cap.
+// An answer that never ends, sent as fast as the loopback allows, stops at the 64 MB cap. It is
+// sent as a type the test server does not compress: compressing each megabyte would make the
+// server, not the cap, set the pace, and on a busy machine its silence would be a stall.
 TEST(NewsHostileAnswer, NeverEndingChunkedAnswerStopsAtTheSizeCap) {
   TempDir dir;
   // Declared before the server: its thread may still be sending until the server stops.
@@ -120,7 +122,7 @@ TEST(NewsHostileAnswer, NeverEndingChunkedAnswerStopsAtTheSizeCap) {
   const std::string chunk = times(kBlock + "again</div>", 15000);  // about 1 MB
   LoopbackServer server;
   server.http().Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
-    response.set_chunked_content_provider("text/html", [&](size_t, httplib::DataSink& sink) {
+    response.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {
       if (!sink.write(chunk.data(), chunk.size())) return false;
       sent += chunk.size();
       return sent < (std::size_t{1} << 30);  // a bound for the test itself
