@@ -1,38 +1,16 @@
 // quillmore-cli: runs one tool's operation headless, with the same arguments in the same
 // order as the tool's page passes them.
 #include <clocale>
-#include <exception>
 #include <stdexcept>
 #include <string>
 
-#include "cli/cli_host.h"
-#include "platform/os/console.h"
+#include "cli/cli_command.h"
 #include "platform/text/text_codec.h"
 #include "tools/operations.h"
-#include "tools/undo/undo.h"
-#include "version.h"
 
 namespace {
 
 using qm::Arguments;
-
-std::string usage() {
-  std::string text =
-      "usage: quillmore-cli COMMAND ARGUMENTS...\n       quillmore-cli --help | --version\n\ncommands:\n";
-  for (const qm::Operation& operation : qm::kOperations) {
-    text += "  quillmore-cli " + std::string(operation.name) + " " + std::string(operation.usage) + "\n";
-  }
-  text += "  quillmore-cli undo [--list | RUN]\n";
-  text += "\nAn empty argument (\"\") stands for a cancelled dialog.\n";
-  text +=
-      "undo undoes the newest organize or search-words run not undone yet, or the run RUN;\n"
-      "--list lists the kept runs (the last 20), newest first.\n";
-  text +=
-      "\nexit status: 0 the job returned and nothing failed, 3 it returned but some item failed\n"
-      "(its [error] line says what), 4 it ended at one of its input checks and did nothing,\n"
-      "1 it ended with a failure it does not handle, 2 wrong usage.\n";
-  return text;
-}
 
 // The arguments as the operations take them: converted from the locale's encoding to UTF-8.
 // Throws std::runtime_error naming the argument that is not text in that encoding.
@@ -50,77 +28,9 @@ Arguments argumentsInUtf8(int argc, char** argv) {
   return words;
 }
 
-// 1 when the trace could not be written (a failure the run did not handle, whoever caught
-// it), 4 after an input check, 3 after a handled failure, else 0.
-int exitStatus(const qm::CliHost& host) {
-  if (host.traceFailed()) return 1;
-  if (host.inputRefused()) return 4;
-  return host.runFailed() ? 3 : 0;
-}
-
-// Runs the command line; a failure to write to the console ends it like any other failure.
-int run(int argc, char** argv, qm::CliHost& host) {
-  Arguments words;
-  try {
-    words = argumentsInUtf8(argc, argv);
-  } catch (const std::runtime_error& failure) {
-    qm::writeAll(qm::kStderr, "quillmore-cli: " + std::string(failure.what()) + "\n\n" + usage());
-    return 2;
-  }
-  if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
-    qm::writeAll(qm::kStdout, usage());
-    return 0;
-  }
-  if (words.size() == 1 && words[0] == "--version") {
-    qm::writeAll(qm::kStdout, std::string("quillmore-cli ") + qm::kVersion + "\n");
-    return 0;
-  }
-  if (!words.empty() && words[0] == "undo" && words.size() <= 2) {
-    if (words.size() == 2 && words[1] == "--list") {
-      qm::listRuns(host);
-    } else if (words.size() == 2 && words[1].starts_with("-")) {
-      qm::writeAll(qm::kStderr, usage());
-      return 2;
-    } else {
-      qm::undoRun(words.size() == 2 ? words[1] : std::string(), host);
-    }
-    host.flush();
-    return exitStatus(host);
-  }
-  const qm::Operation* operation = words.empty() ? nullptr : qm::findOperation(words[0]);
-  if (operation == nullptr || words.size() != operation->arity + 1) {
-    qm::writeAll(qm::kStderr, usage());
-    return 2;
-  }
-  operation->run(Arguments(words.begin() + 1, words.end()), host);
-  host.flush();
-  return exitStatus(host);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    qm::openClosedStandardStreams();
-  } catch (const std::exception& failure) {
-    try {
-      qm::writeAll(qm::kStderr, std::string("quillmore-cli: ") + failure.what() + "\n");
-    } catch (const std::exception&) {
-      // The error stream is closed too; the status is all that is left to tell.
-    }
-    return 1;
-  }
   std::setlocale(LC_CTYPE, "");
-  qm::ignoreBrokenPipes();
-  qm::CliHost host;
-  try {
-    return run(argc, argv, host);
-  } catch (const std::exception& failure) {
-    try {
-      host.reportFailure(failure.what());
-    } catch (const std::exception&) {
-      // The error stream is gone too; the status is all that is left to tell.
-    }
-    return 1;
-  }
+  return qm::runCommandLine(qm::kOperations, [&] { return argumentsInUtf8(argc, argv); });
 }

@@ -10,39 +10,19 @@
 #include "tools/capture/capture_tools.h"
 #include "tools/capture/image_text.h"
 #include "tools/capture/news_article.h"
-#include "tools/folder/backup.h"
-#include "tools/folder/organizer.h"
+#include "tools/folder_operations.h"
 #include "tools/host.h"
+#include "tools/operation.h"
 #include "tools/text/keyword_sort.h"
 #include "tools/text/text_removal.h"
 
 namespace qm {
 
-// An operation's arguments, in the operation's own order: what quillmore-cli is given after the
-// command, and what a page gathers from its rows.
-using Arguments = std::vector<std::string>;
-
-// One tool's operation as both programs reach it.
-struct Operation {
-  // The quillmore-cli command.
-  std::string_view name;
-  // The argument names, space separated, in run's order: the CLI's usage text.
-  std::string_view usage;
-  // How many arguments run takes.
-  std::size_t arity;
-  // The tool's title: the title of the box a run ending with an unhandled failure shows.
-  std::string_view title;
-  // Runs the operation; arguments holds exactly arity texts.
-  void (*run)(const Arguments& arguments, ToolHost& host);
-};
-
 // Every operation, in the order the CLI's usage lists them. The capture tools go through
 // captureTools(), so that only they open the capture module and its libraries.
 inline constexpr std::array kOperations{
-    Operation{"organize", "FOLDER", 1, kOrganizerTitle,
-              [](const Arguments& a, ToolHost& host) { directoryEdit(a[0], host); }},
-    Operation{"backup", "NAME DESTINATION SOURCE", 3, kBackupTitle,
-              [](const Arguments& a, ToolHost& host) { backUP(a[0], a[1], a[2], host); }},
+    kOrganizeOperation,
+    kBackupOperation,
     Operation{"remove-text", "TEXT SOURCE CHOSEN", 3, kTextRemovalTitle,
               [](const Arguments& a, ToolHost& host) { removeFromText(a[0], a[1], a[2], host); }},
     Operation{"ocr", "FOLDER", 1, kImageTextTitle,

@@ -61,7 +61,7 @@ bool statusOf(int fd, OpenFileStatus& status) {
 }  // namespace native
 
 // Windows keeps no named pipes among files; a link is looked for before the open, which
-// would follow it.
+// would follow it. A folder at path is told as such, not as the access Windows denies.
 int openOutput(const std::string& path, ExistingEntry existing) {
   const std::filesystem::path name = windowsPath(path);
   std::error_code ignored;
@@ -69,7 +69,10 @@ int openOutput(const std::string& path, ExistingEntry existing) {
   const int refuse = existing == ExistingEntry::kRefuse ? _O_EXCL : 0;
   FileDescriptor file(
       ::_wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT | refuse, _S_IREAD | _S_IWRITE));
-  if (file.get() < 0) throwFileError("cannot create", path, errno);
+  if (file.get() < 0) {
+    const int code = errno;
+    throwFileError("cannot create", path, std::filesystem::is_directory(name, ignored) ? EISDIR : code);
+  }
   struct _stat64 status {};
   if (::_fstat64(file.get(), &status) != 0) throwFileError("cannot create", path, errno);
   if ((status.st_mode & _S_IFMT) != _S_IFREG) refuseOutput(path, "a device");

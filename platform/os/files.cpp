@@ -5,9 +5,11 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/os/file_error.h"
 #include "platform/os/files_system.h"
+#include "platform/os/folder_entries.h"
 #include "platform/os/windows_path.h"
 
 namespace fs = std::filesystem;
@@ -44,13 +46,7 @@ const char* kindOf(fs::file_type type) {
 
 std::vector<std::string> listNames(const std::string& folder) {
   std::vector<std::string> names;
-  try {
-    for (const fs::directory_entry& entry : fs::directory_iterator(windowsPath(folder))) {
-      names.push_back(utf8Of(entry.path().filename()));
-    }
-  } catch (const fs::filesystem_error& failure) {
-    throw reworded("cannot list", failure);
-  }
+  for (ListedEntry& entry : entriesIn(folder)) names.push_back(std::move(entry.name));
   return names;
 }
 

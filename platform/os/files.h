@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm {
@@ -43,5 +44,10 @@ void renameOverFile(const std::string& from, const std::string& to);
 // for the rest within a 255-byte name) + ".qm-" + six random letters or digits. Throws
 // std::runtime_error naming path when no such name is free.
 std::string hiddenNameBeside(const std::string& path);
+
+// True when a file or folder can be given name, one part of a path, as it is written. Windows
+// drops the dots and spaces that end a name (so "a." is "a", and "  " names its folder):
+// there such a name is false; elsewhere every name is kept.
+bool nameKeptAsWritten(std::string_view name);
 
 }  // namespace qm

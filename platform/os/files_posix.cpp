@@ -28,6 +28,8 @@ namespace {
 
 std::string_view pathSeparators() { return "/"; }
 
+bool nameKeptAsWritten(std::string_view) { return true; }
+
 void moveEntry(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, windowsPath(from).c_str(), AT_FDCWD, windowsPath(to).c_str(), RENAME_NOREPLACE) ==
       0)

@@ -14,6 +14,12 @@ namespace qm {
 
 std::string_view pathSeparators() { return "/\\"; }
 
+// "." and ".." are steps, not names, and stay as they are.
+bool nameKeptAsWritten(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return true;
+  return name.back() != '.' && name.back() != ' ';
+}
+
 // Without MOVEFILE_REPLACE_EXISTING Windows never replaces an entry at to. Across volumes it
 // moves no folder, so the copying move moves everything there.
 void moveEntry(const std::string& from, const std::string& to) {

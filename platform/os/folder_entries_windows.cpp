@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <string_view>
 #include <system_error>
 
 #include "platform/os/file_error.h"
@@ -28,18 +29,29 @@ std::string childOf(const std::string& folder, const std::string& name) {
   return folder + "\\" + name;
 }
 
+// Listed with FindFirstFileExW, which takes paths past MAX_PATH where the C runtime's
+// directory reading (under std::filesystem::directory_iterator) does not. A reparse point
+// (a link or a junction) is left to follow(); a listing holds no devices or pipes.
 std::vector<ListedEntry> entriesIn(const std::string& folder) {
   std::vector<ListedEntry> entries;
-  std::error_code error;
-  fs::directory_iterator listing(windowsPath(folder), error);
-  for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
-    std::error_code ignored;
-    const fs::file_type type = listing->symlink_status(ignored).type();
-    const bool special = type == fs::file_type::block || type == fs::file_type::character ||
-                         type == fs::file_type::fifo || type == fs::file_type::socket;
-    entries.push_back({utf8Of(listing->path().filename()), type == fs::file_type::regular, special});
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileExW(windowsPath(childOf(folder, "*")).c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND) return entries;  // a drive's root with nothing in it
+    throwWindowsError("cannot list", folder, code);
   }
-  if (error) throw FileError("cannot list", windowsPath(folder), error);
+  do {
+    const std::wstring_view name(found.cFileName);
+    if (name == L"." || name == L"..") continue;
+    const bool plainFile =
+        (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    entries.push_back({utf8Of(fs::path(name)), plainFile, false});
+  } while (::FindNextFileW(search, &found));
+  const DWORD code = ::GetLastError();
+  ::FindClose(search);
+  if (code != ERROR_NO_MORE_FILES) throwWindowsError("cannot list", folder, code);
   return entries;
 }
 

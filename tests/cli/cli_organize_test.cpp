@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +9,7 @@
 
 #include "tests/support/cli_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/windows_skips.h"
 
 namespace qm::test {
 namespace {
@@ -25,6 +28,9 @@ TEST(CliOrganize, SortsARealFolderAndReportsTheBox) {
 }
 
 TEST(CliOrganize, ATraceThatCannotBeWrittenEndsWithAReportAndStatus1) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs /dev/full, a device that refuses every write, which Windows has not";
+#else
   TempDir dir;
   TempDir capture;
   writeFile(dir.path() / "notes.txt", "n");
@@ -34,6 +40,7 @@ TEST(CliOrganize, ATraceThatCannotBeWrittenEndsWithAReportAndStatus1) {
   ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   EXPECT_NE(readFile(capture.path() / "err").find("cannot write to the console"), std::string::npos);
+#endif
 }
 
 struct Usage {

@@ -63,7 +63,7 @@ std::string readFile(const fs::path& path) {
 std::vector<std::string> treeOf(const fs::path& root) {
   std::vector<std::string> out;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    std::string relative = fs::relative(entry.path(), root).string();
+    std::string relative = fs::relative(entry.path(), root).generic_string();
     if (entry.is_directory() && !entry.is_symlink()) relative += "/";
     out.push_back(relative);
   }

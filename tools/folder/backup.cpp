@@ -57,6 +57,18 @@ bool stepsThroughDots(const std::string& name) {
   return false;
 }
 
+// True when one of the name's parts is one the file system would not keep as written (see
+// nameKeptAsWritten): the backup folder would have another name than the one chosen.
+bool changedByTheFileSystem(const std::string& name) {
+  std::size_t start = 0;
+  for (std::size_t end = 0; end <= name.size(); ++end) {
+    if (end < name.size() && !isSeparator(name[end])) continue;
+    if (!nameKeptAsWritten(std::string_view(name.data() + start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 // True when path, with its links and ".." steps resolved, lies strictly inside folder.
 bool resolvedInside(const std::string& path, const std::string& folder) {
   const std::vector<fs::path> inner = resolvedParts(path);
@@ -95,6 +107,11 @@ void backUP(const std::string& name, const std::string& destination, const std::
   if (stepsThroughDots(name)) {
     host.refuse(BoxKind::information, kBackupTitle,
                 "The name you chose cannot contain \".\" or \"..\" as a folder name");
+    return;
+  }
+  if (changedByTheFileSystem(name)) {
+    host.refuse(BoxKind::information, kBackupTitle,
+                "The name you chose cannot end a folder name with a dot or a space");
     return;
   }
   if (somethingAt(backupFolder)) {

@@ -1,11 +1,13 @@
 #include "platform/os/file_descriptor.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <filesystem>
@@ -19,10 +21,12 @@
 #include "platform/text/line_reader.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/windows_skips.h"
 
 namespace qm::test {
 namespace {
 
+#ifndef _WIN32
 std::atomic<int> signalsCaught{0};
 
 void countSignal(int) { signalsCaught.fetch_add(1); }
@@ -83,8 +87,12 @@ class Pipe {
  private:
   int ends_[2] = {-1, -1};
 };
+#endif
 
 TEST(DescriptorInterrupted, ReadSomeWaitsOnThroughSignalsForTheData) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoSignalsOnWindows;
+#else
   InterruptingSignal signal;
   Pipe pipe;
   const std::string data = "after the signals";
@@ -101,9 +109,13 @@ TEST(DescriptorInterrupted, ReadSomeWaitsOnThroughSignalsForTheData) {
   writer.join();
   ASSERT_EQ(count, static_cast<std::ptrdiff_t>(data.size()));
   EXPECT_EQ(got, data);
+#endif
 }
 
 TEST(DescriptorInterrupted, WriteAllBytesWritesEveryByteThroughSignalsAndShortWrites) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoSignalsOnWindows;
+#else
   InterruptingSignal signal;
   Pipe pipe;
   // Many times what a pipe holds, so the write blocks and is cut short part-way.
@@ -129,11 +141,15 @@ TEST(DescriptorInterrupted, WriteAllBytesWritesEveryByteThroughSignalsAndShortWr
   EXPECT_TRUE(written);
   EXPECT_EQ(got.size(), data.size());
   EXPECT_TRUE(got == data);
+#endif
 }
 
 // Each reader opens its input through openInput and regularFileSize with verbs of its own;
 // the messages are the readers' as they have always been.
 TEST(InputFiles, AreRefusedWithEachReadersMessage) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoFifosOnWindows;
+#else
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "folder");
   const std::string pipe = dir / "pipe";
@@ -165,6 +181,7 @@ TEST(InputFiles, AreRefusedWithEachReadersMessage) {
     EXPECT_EQ(failureOf([&] { LineReader reader(row.path); }), row.lineReader);
   }
   ::close(writer);
+#endif
 }
 
 }  // namespace

@@ -47,8 +47,15 @@ TEST_P(FileErrorText, ReadsCannotVerbPathReason) {
     GetParam().fail(folder);
     FAIL() << "no failure";
   } catch (const fs::filesystem_error& failure) {
+#ifdef _WIN32
+    // A Windows error is worded by Windows: the reason is the text of the code it keeps.
+    const std::string message = withFolder(GetParam().message, folder);
+    EXPECT_EQ(failure.what(), message.substr(0, message.rfind(": ") + 2) + failure.code().message());
+    EXPECT_TRUE(failure.code() == GetParam().code) << failure.code();
+#else
     EXPECT_EQ(failure.what(), withFolder(GetParam().message, folder));
     EXPECT_EQ(failure.code(), std::make_error_code(GetParam().code));
+#endif
   }
 }
 

@@ -1,9 +1,11 @@
 #include "platform/os/file_writer.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +17,7 @@
 
 #include "platform/os/replacing_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/windows_skips.h"
 
 namespace qm::test {
 namespace {
@@ -71,6 +74,7 @@ TEST_P(FileWriterOutputs, WriteOnlyARegularFileOfTheirOwn) {
   const std::filesystem::path elsewhere = dir.path() / "elsewhere.txt";
   writeFile(elsewhere, "theirs");
   if (GetParam().make) GetParam().make(at, elsewhere);
+  if (IsSkipped()) return;
   try {
     FileWriter writer(at.string(), GetParam().existing);
     writer.write("ours");
@@ -87,12 +91,22 @@ TEST_P(FileWriterOutputs, WriteOnlyARegularFileOfTheirOwn) {
 }
 
 void makePipe(const std::filesystem::path& at, const std::filesystem::path&) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoFifosOnWindows << " (" << at << ")";
+#else
   ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+#endif
 }
 void makeLink(const std::filesystem::path& at, const std::filesystem::path& elsewhere) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoLinksOnWindows;
+#endif
   std::filesystem::create_symlink(elsewhere, at);
 }
 void makeDanglingLink(const std::filesystem::path& at, const std::filesystem::path& elsewhere) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoLinksOnWindows;
+#endif
   std::filesystem::create_symlink(elsewhere.string() + ".new", at);
 }
 void makeFile(const std::filesystem::path& at, const std::filesystem::path&) {
@@ -119,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A named pipe with a reader waiting on it opens at once; it is refused all the same.
 TEST(FileWriterPipes, APipeWithAReaderIsRefusedToo) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoFifosOnWindows;
+#else
   TempDir dir;
   const std::filesystem::path at = dir.path() / "out.txt";
   ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
@@ -126,6 +143,7 @@ TEST(FileWriterPipes, APipeWithAReaderIsRefusedToo) {
   ASSERT_GE(reader, 0);
   EXPECT_THROW(FileWriter(at.string(), ExistingEntry::kReplaceFile), std::runtime_error);
   ::close(reader);
+#endif
 }
 
 // A replacing file refuses what an output opened in place would refuse, before it writes

@@ -1,7 +1,8 @@
 #include "platform/os/files.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -9,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <stdexcept>
@@ -18,12 +20,14 @@
 
 #include "platform/os/move_by_copy.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/windows_skips.h"
 
 namespace fs = std::filesystem;
 
 namespace qm::test {
 namespace {
 
+#ifndef _WIN32
 // A fresh folder in /dev/shm, which is another file system than the temporary folder on most
 // machines, removed with everything in it.
 class OtherFileSystem {
@@ -46,8 +50,12 @@ bool sameDevice(const fs::path& one, const fs::path& two) {
   struct stat a, b;
   return ::stat(one.c_str(), &a) == 0 && ::stat(two.c_str(), &b) == 0 && a.st_dev == b.st_dev;
 }
+#endif
 
 TEST(MoveEntry, AcrossFileSystemsKeepsModesTimesAndLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoOtherFileSystemOnWindows;
+#else
   TempDir here;
   OtherFileSystem there;
   if (there.path().empty() || sameDevice(here.path(), there.path()))
@@ -74,9 +82,13 @@ TEST(MoveEntry, AcrossFileSystemsKeepsModesTimesAndLinks) {
   EXPECT_EQ(fs::last_write_time(here.path() / "single.txt"), old);
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(here.path() / "e" / "link")));
   EXPECT_EQ(fs::read_symlink(here.path() / "e" / "link"), "inner/notes.txt");
+#endif
 }
 
 TEST(MoveEntry, AcrossFileSystemsNeverReplaces) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoOtherFileSystemOnWindows;
+#else
   TempDir here;
   OtherFileSystem there;
   if (there.path().empty() || sameDevice(here.path(), there.path()))
@@ -86,11 +98,15 @@ TEST(MoveEntry, AcrossFileSystemsNeverReplaces) {
   EXPECT_THROW(moveEntry((there.path() / "b.JPG").string(), here / "b.JPG"), fs::filesystem_error);
   EXPECT_EQ(readFile(here.path() / "b.JPG"), "old");
   EXPECT_EQ(readFile(there.path() / "b.JPG"), "new");
+#endif
 }
 
 // A regular file or nothing at the target is replaced; anything else there is refused and
 // stays, and so does the file that was to replace it.
 TEST(RenameOverFile, ReplacesOnlyARegularFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs FIFOs and symbolic links, which Windows (or Wine) cannot make";
+#else
   TempDir dir;
   const auto fresh = [&] { writeFile(dir.path() / "new", "new"); };
   fresh();
@@ -120,8 +136,10 @@ TEST(RenameOverFile, ReplacesOnlyARegularFile) {
   EXPECT_EQ(readFile(dir.path() / "new"), "new");
   EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
   EXPECT_EQ(readFile(dir.path() / "old"), "new");
+#endif
 }
 
+#ifndef _WIN32
 // Marks a file immutable for the life of the object, so that even root can't delete it; or
 // nothing where the file system or the user can't (set() is then false).
 class ImmutableFile {
@@ -146,10 +164,14 @@ class ImmutableFile {
   fs::path path_;
   bool set_ = false;
 };
+#endif
 
 // An unchanged original that can't be deleted once copied stays, and the failure says why,
 // not that it changed; its folder, which stays only because of it, is not named.
 TEST(MoveByCopying, AnOriginalThatCannotBeDeletedIsToldAsSuch) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoImmutableFilesOnWindows;
+#else
   TempDir here;
   writeFile(here.path() / "d" / "a.txt", "a");
   writeFile(here.path() / "d" / "b.txt", "b");
@@ -170,12 +192,16 @@ TEST(MoveByCopying, AnOriginalThatCannotBeDeletedIsToldAsSuch) {
   EXPECT_EQ(readFile(here.path() / "moved" / "b.txt"), "b");
   EXPECT_EQ(readFile(here.path() / "moved" / "a.txt"), "a");
   EXPECT_FALSE(fs::exists(here.path() / "d" / "a.txt"));
+#endif
 }
 
 // The next move into a folder removes the copy that a killed mover left there, found by its
 // record, read-only folders and all; an entry that merely looks like a copy, and the copy of a
 // mover still at work (its record locked), stay.
 TEST(MoveByCopying, RemovesTheCopiesThatKilledMovesLeftAndNothingElse) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs POSIX modes and flock";
+#else
   TempDir here;
   const fs::path target = here.path() / "target";
   writeFile(target / ".big.qm-Abc123" / "closed" / "part", "p");
@@ -197,10 +223,14 @@ TEST(MoveByCopying, RemovesTheCopiesThatKilledMovesLeftAndNothingElse) {
             (std::vector<std::string>{".live.qm-Live00/", ".live.qm-Live00/part", ".mine.qm-Xyz789",
                                       ".quillmore-moving-Live00", ".quillmore-moving-Nowhere", "a.txt"}));
   EXPECT_EQ(readFile(here.path() / "outside"), "o");
+#endif
 }
 
 // A folder renamed while it is moved by copying is said to have vanished.
 TEST(MoveByCopying, AFolderRenamedDuringItsMoveIsSaidToHaveVanished) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a second file system at a known place and inotify";
+#else
   TempDir here;
   OtherFileSystem there;
   if (there.path().empty() || sameDevice(here.path(), there.path()))
@@ -228,6 +258,7 @@ TEST(MoveByCopying, AFolderRenamedDuringItsMoveIsSaidToHaveVanished) {
   EXPECT_FALSE(fs::exists(here.path() / "e"));
   EXPECT_EQ(treeOf(here.path()), std::vector<std::string>{});
   EXPECT_EQ(treeOf(there.path() / "renamed"), (std::vector<std::string>{"one", "three", "two"}));
+#endif
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 #include "platform/os/tree_copy.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/fifo.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/windows_skips.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +35,7 @@ struct Copier {
   }};
 };
 
+#ifndef _WIN32
 struct stat statOf(const fs::path& path) {
   struct stat status;
   EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
@@ -55,10 +60,14 @@ struct FileRule {
   timespec access;
   timespec modification;
 };
+#endif
 
 // Each file is read once by the copy, so the access time it had before is the one copied.
 // The links lead out of the copied folder, to a file and a folder of their own.
 TEST(TreeCopy, CopiesEveryDepthWithModesAndTimes) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoModesOnWindows;
+#else
   TempDir dir;
   const fs::path source = dir.path() / "source";
   const fs::path outside = dir.path() / "outside";
@@ -105,6 +114,7 @@ TEST(TreeCopy, CopiesEveryDepthWithModesAndTimes) {
                               "inner/deeper/empty", "inner/run.sh", "link-to-file", "link-to-folder/",
                               "link-to-folder/sub/", "link-to-folder/sub/reached", "top.txt"}));
   EXPECT_TRUE(copier.skips.empty());
+#endif
 }
 
 TEST(TreeCopy, ASingleFileIsCopiedAsAFile) {
@@ -139,6 +149,9 @@ TEST(TreeCopy, ManyFilesInManyFoldersAllArrive) {
 }
 
 TEST(TreeCopy, AwkwardNamesKeepTheirBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16 without line breaks or trailing spaces";
+#else
   TempDir dir;
   const std::vector<std::string> names{"line\nbreak", "latin1-\xE9t\xE9", "-dash",
                                        " spaced ",    "\xFF\xFE",         std::string(250, 'n')};
@@ -146,25 +159,31 @@ TEST(TreeCopy, AwkwardNamesKeepTheirBytes) {
   Copier copier;
   copier.copier.copy(dir / "source", dir / "copy");
   for (const std::string& name : names) EXPECT_EQ(readFile(dir.path() / "copy" / name / name), name);
+#endif
 }
 
 // Each folder is listed whole and closed before the walk goes below it, so the depth of a
-// tree is not bounded by how many files the process may hold open.
+// tree is not bounded by how many files the process may hold open. On Windows, where there is
+// no such limit to lower, the path of the bottom file passes 260 characters.
 TEST(TreeCopy, ADeepTreeNeedsNoDescriptorPerLevel) {
   TempDir dir;
   fs::path deepest = dir.path() / "source";
   for (int level = 0; level < 200; ++level) deepest /= "d";
   writeFile(deepest / "bottom", "bottom");
+#ifndef _WIN32
   rlimit before;
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
   rlimit lowered = before;
   lowered.rlim_cur = 32;
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+#endif
 
   TreeCopier copier([](const std::string&, const std::string&) {}, 4);
   EXPECT_NO_THROW(copier.copy(dir / "source", dir / "copy"));
 
+#ifndef _WIN32
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+#endif
   fs::path copied = dir.path() / "copy";
   for (int level = 0; level < 200; ++level) copied /= "d";
   EXPECT_EQ(readFile(copied / "bottom"), "bottom");
@@ -179,6 +198,9 @@ struct Loop {
 class TreeCopyLoops : public testing::TestWithParam<Loop> {};
 
 TEST_P(TreeCopyLoops, ALinkToAFolderAboveIsSkippedAndTheCopyGoesOn) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoLinksOnWindows;
+#else
   TempDir dir;
   const fs::path source = dir.path() / "source";
   writeFile(source / "a" / "b" / "kept.txt", "kept");
@@ -195,6 +217,7 @@ TEST_P(TreeCopyLoops, ALinkToAFolderAboveIsSkippedAndTheCopyGoesOn) {
   EXPECT_EQ(readFile(dir.path() / "backup" / "source" / "a" / "b" / "kept.txt"), "kept");
   EXPECT_EQ(readFile(dir.path() / "backup" / "source" / "z.txt"), "z");
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "backup" / "source" / GetParam().linkAt)));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TreeCopyLoops,
@@ -206,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TreeCopyLoops,
 // A link in the source to the folder that receives the copy: the copy goes into it once but
 // never into the folder being filled.
 TEST(TreeCopy, NeverCopiesItsOwnCopy) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoLinksOnWindows;
+#else
   TempDir dir;
   writeFile(dir.path() / "source" / "file", "f");
   writeFile(dir.path() / "backups" / "older", "o");
@@ -220,6 +246,7 @@ TEST(TreeCopy, NeverCopiesItsOwnCopy) {
       (std::vector<std::string>{"source/", "source/file", "source/to-backups/", "source/to-backups/older"}));
   ASSERT_EQ(copier.skips.size(), 1u);
   EXPECT_EQ(copier.skips[0].path, dir / "source/to-backups/new");
+#endif
 }
 
 struct Refusal {
@@ -231,6 +258,9 @@ struct Refusal {
 class TreeCopyRefuses : public testing::TestWithParam<Refusal> {};
 
 TEST_P(TreeCopyRefuses, ThrowsNamingThePathAndReplacesNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs FIFOs and symbolic links, which Windows (or Wine) cannot make";
+#else
   TempDir dir;
   const fs::path source = dir.path() / "source";
   fs::create_directories(source / "sub");
@@ -244,31 +274,36 @@ TEST_P(TreeCopyRefuses, ThrowsNamingThePathAndReplacesNothing) {
     EXPECT_EQ(failure.path1(), source / GetParam().failingPath) << failure.what();
   }
   EXPECT_TRUE(fs::is_directory(dir.path() / "copy"));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TreeCopyRefuses,
-    testing::Values(
-        Refusal{"Fifo", [](const fs::path& s) { ASSERT_EQ(::mkfifo((s / "sub/pipe").c_str(), 0644), 0); },
-                "sub/pipe"},
-        Refusal{"LinkToAFifo",
-                [](const fs::path& s) {
-                  ASSERT_EQ(::mkfifo((s.parent_path() / "pipe").c_str(), 0644), 0);
-                  fs::create_symlink("../../pipe", s / "sub/link");
-                },
-                "sub/link"},
-        Refusal{"BrokenLink", [](const fs::path& s) { fs::create_symlink("nowhere", s / "sub/broken"); },
-                "sub/broken"},
-        Refusal{"Device", [](const fs::path& s) { fs::create_symlink("/dev/null", s / "sub/null"); },
-                "sub/null"}),
+    testing::Values(Refusal{"Fifo", [](const fs::path& s) { makeFifo(s / "sub/pipe"); }, "sub/pipe"},
+                    Refusal{"LinkToAFifo",
+                            [](const fs::path& s) {
+                              makeFifo(s.parent_path() / "pipe");
+                              fs::create_symlink("../../pipe", s / "sub/link");
+                            },
+                            "sub/link"},
+                    Refusal{"BrokenLink",
+                            [](const fs::path& s) { fs::create_symlink("nowhere", s / "sub/broken"); },
+                            "sub/broken"},
+                    Refusal{"Device",
+                            [](const fs::path& s) { fs::create_symlink("/dev/null", s / "sub/null"); },
+                            "sub/null"}),
     [](const auto& row) { return row.param.name; });
 
 TEST(TreeCopy, AFifoAsTheWholeEntryIsRefusedUnopened) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoFifosOnWindows;
+#else
   TempDir dir;
   ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0644), 0);
   Copier copier;
   EXPECT_THROW(copier.copier.copy(dir / "pipe", dir / "copy"), fs::filesystem_error);
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "copy")));
+#endif
 }
 
 TEST(TreeCopy, NeverReplacesAnExistingFile) {
@@ -281,10 +316,14 @@ TEST(TreeCopy, NeverReplacesAnExistingFile) {
 }
 
 TEST(TreeCopy, AFileWithoutAReportedSizeIsReadToItsEnd) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoProcOnWindows;
+#else
   TempDir dir;
   Copier copier;
   copier.copier.copy("/proc/self/status", dir / "status");
   EXPECT_NE(readFile(dir.path() / "status").find("Name:"), std::string::npos);
+#endif
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "platform/text/line_reader.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <random>
 #include <stdexcept>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/windows_skips.h"
 
 namespace qm::test {
 namespace {
@@ -82,6 +85,9 @@ TEST(LineReader, AgreesWithTheObviousSplitOnRandomText) {
 }
 
 TEST(LineReader, RefusesWhatCannotBeReadNamingThePath) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoFifosOnWindows;
+#else
   TempDir dir;
   const std::string pipe = dir / "pipe.txt";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
@@ -97,6 +103,7 @@ TEST(LineReader, RefusesWhatCannotBeReadNamingThePath) {
     }
   }
   ::close(writer);
+#endif
 }
 
 }  // namespace

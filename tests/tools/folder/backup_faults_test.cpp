@@ -1,8 +1,10 @@
 // The backup under real faults: a full disk, entries its user may not read, an entry that
 // vanished after the listing, awkward names and a crowded folder.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -19,10 +21,13 @@
 #include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/meddling_host.h"
+#ifndef _WIN32
 #include "tests/support/read_watch.h"
+#endif
 #include "tests/support/recording_host.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/windows_skips.h"
 #include "tools/folder/backup.h"
 
 namespace fs = std::filesystem;
@@ -32,10 +37,12 @@ namespace {
 
 const std::string kCompleted = "info: Backup: Operation Completed";
 
+#ifndef _WIN32
 std::uintmax_t blocksOf(const fs::path& path) {
   struct stat status;
   return ::stat(path.c_str(), &status) == 0 ? static_cast<std::uintmax_t>(status.st_blocks) : 0;
 }
+#endif
 
 // The disk, with room for the backup when it starts, fills during a file (another writer took
 // the room): the run ends unhandled with no closing box and the bar left running; the folders
@@ -98,6 +105,9 @@ TEST(BackupFaults, FullDiskLeavesNoHalfFileWhereNoUnnamedFileCanBeMade) {
 // A file that is mostly holes is copied as it is, holes and all: its backup fits on a disk far
 // smaller than its size, with the same size and bytes, taking about the room of its data.
 TEST(BackupFaults, SparseFileStaysSparse) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no holes the way a tmpfs does, and no tmpfs to mount";
+#else
   SmallDisk disk(1024);
   if (!disk.mounted()) GTEST_SKIP() << "needs root and the right to mount a small tmpfs";
   TempDir dir;
@@ -121,11 +131,15 @@ TEST(BackupFaults, SparseFileStaysSparse) {
   EXPECT_EQ(fs::file_size(copy), kSize);
   EXPECT_TRUE(readFile(copy) == readFile(sparse));
   EXPECT_LE(blocksOf(copy) * 512, std::uintmax_t{64} << 10);
+#endif
 }
 
 // A link whose file is removed between the listing and the copy (made here as a link to a
 // file that is gone) ends the run unhandled, naming the link.
 TEST(BackupFaults, LinkToAVanishedFileEndsTheRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoLinksOnWindows;
+#else
   TempDir dir;
   writeFile(dir.path() / "data" / "kept", "k");
   writeFile(dir.path() / "gone", "g");
@@ -140,6 +154,7 @@ TEST(BackupFaults, LinkToAVanishedFileEndsTheRun) {
     EXPECT_NE(std::string(failure.what()).find(dir / "data/link"), std::string::npos) << failure.what();
   }
   EXPECT_EQ(host.boxes(), std::vector<std::string>{});
+#endif
 }
 
 // Entries nobody may read or write, where root would get through: each ends the run.
@@ -209,6 +224,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackupAsNobody, testing::ValuesIn(kBackupAsNobod
 // Names with spaces, line breaks, bytes that are not UTF-8 and 255 bytes, and a folder of
 // 10,000 entries, are copied with their names and bytes intact.
 TEST(BackupFaults, AwkwardNamesAndACrowdedFolderAreCopiedWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16 without line breaks or trailing spaces";
+#else
   TempDir dir;
   const std::vector<std::string> names{"with spaces ",        "line\nbreak", "latin1-\xE9t\xE9", "\xFF\xFE",
                                        std::string(255, 'n'), "-dash",       " leading"};
@@ -225,6 +243,7 @@ TEST(BackupFaults, AwkwardNamesAndACrowdedFolderAreCopiedWhole) {
   EXPECT_EQ(treeOf(dir.path() / "dest" / "bk"), treeOf(dir.path() / "data"));
   for (const std::string& name : names) EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / name), name);
   EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / "crowd" / "9999"), "9999");
+#endif
 }
 
 // A file removed after the listing, just before its turn, ends the run unhandled naming it;
@@ -261,6 +280,9 @@ struct ChangingFile {
 // the file had at the start, nor any byte the file no longer holds, and the run names the file
 // as changed. The copy goes to another file system, where it is read in pieces.
 TEST(BackupFaults, AFileThatChangesWhileCopiedIsToldAndNeverMixed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a tmpfs to mount and inotify to act when a file is read";
+#else
   constexpr std::size_t kSize = 32u << 20;
   const ChangingFile rows[] = {
       {"Grows",
@@ -294,6 +316,7 @@ TEST(BackupFaults, AFileThatChangesWhileCopiedIsToldAndNeverMixed) {
     const std::string copy = readFile(disk.path() / "bk" / "log");
     EXPECT_TRUE(copy == contents.substr(0, row.copiedBytes)) << copy.size() << " bytes copied";
   }
+#endif
 }
 
 // A file of /sys says it holds a page, and holds a few bytes: the copy holds those bytes.

@@ -1,7 +1,9 @@
 #include "tools/folder/backup.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/run_together.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/windows_skips.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +24,8 @@ namespace {
 
 const std::string kCompleted = "info: Backup: Operation Completed";
 const std::string kDots = "The name you chose cannot contain \".\" or \"..\" as a folder name";
+[[maybe_unused]] const std::string kNameEnd =
+    "The name you chose cannot end a folder name with a dot or a space";
 
 // Replaces every "{root}" in text with root.
 std::string at(const TempDir& root, std::string text) {
@@ -37,7 +42,9 @@ void makeCheckFixture(const TempDir& root) {
   fs::create_directory(root.path() / "database");
   fs::create_directory(root.path() / "other");
   writeFile(root.path() / "taken", "a file");
+#ifndef _WIN32
   fs::create_directory_symlink(root.path() / "data" / "sub", root.path() / "into-data");
+#endif
 }
 
 struct Check {
@@ -52,16 +59,27 @@ struct Check {
 class BackupChecks : public testing::TestWithParam<Check> {};
 
 TEST_P(BackupChecks, RefuseWithTheirTextOrCopy) {
+#ifdef _WIN32
+  if ((GetParam().destination + GetParam().source).find("into-data") != std::string::npos)
+    GTEST_SKIP() << kNoLinksOnWindows;
+#endif
   TempDir root;
   makeCheckFixture(root);
   const std::vector<std::string> before = treeOf(root.path());
   const Check& check = GetParam();
+#ifdef _WIN32
+  // Windows drops the spaces and dots that end a name, so there such a name is refused.
+  const bool endsWithDotOrSpace = check.label == "SpacesAreAName" || check.label == "NameWithDotsInItsParts";
+  const std::string message = endsWithDotOrSpace ? kNameEnd : check.message;
+#else
+  const std::string& message = check.message;
+#endif
   RecordingHost host;
 
   backUP(at(root, check.name), at(root, check.destination), at(root, check.source), host);
 
-  if (!check.message.empty()) {
-    EXPECT_EQ(host.events(), std::vector<std::string>{"info: Backup: " + check.message});
+  if (!message.empty()) {
+    EXPECT_EQ(host.events(), std::vector<std::string>{"info: Backup: " + message});
     EXPECT_EQ(treeOf(root.path()), before);
     return;
   }
@@ -143,6 +161,9 @@ TEST(Backup, EmptySourceGivesAnEmptyBackupFolder) {
 
 // The copy goes on past the loop; the closing box says what was left out.
 TEST(Backup, ALinkLoopIsReportedAndSkipped) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoLinksOnWindows;
+#else
   TempDir root;
   writeFile(root.path() / "data" / "inner" / "file", "f");
   fs::create_directory_symlink("..", root.path() / "data" / "inner" / "loop");
@@ -156,11 +177,15 @@ TEST(Backup, ALinkLoopIsReportedAndSkipped) {
   EXPECT_EQ(host.boxes(), std::vector<std::string>{"failed: Backup: Failed on " + loop +
                                                    ":\nskipped: a link to a folder above itself"});
   EXPECT_EQ(treeOf(root.path() / "bk"), (std::vector<std::string>{"inner/", "inner/file"}));
+#endif
 }
 
 // The run ends at the first entry that can't be copied: no closing box, the bar left
 // running, the entries before it copied; a new run under the same name is then refused.
 TEST(Backup, AFailurePartWayEndsTheRunAndKeepsWhatWasCopied) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoFifosOnWindows;
+#else
   TempDir root;
   for (const char* name : {"a", "b", "c", "d"}) writeFile(root.path() / "data" / name / "file", name);
   ASSERT_EQ(::mkfifo((root.path() / "data" / "pipe").c_str(), 0644), 0);
@@ -186,6 +211,7 @@ TEST(Backup, AFailurePartWayEndsTheRunAndKeepsWhatWasCopied) {
   backUP("bk", root.str(), root / "data", again);
   EXPECT_EQ(again.events(),
             std::vector<std::string>{"info: Backup: The name you chose is already used by another folder"});
+#endif
 }
 
 TEST(Backup, ADeletedBackupFolderIsMadeAnew) {

@@ -10,6 +10,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/windows_skips.h"
 #include "tools/folder/organizer.h"
 
 namespace fs = std::filesystem;
@@ -18,6 +19,9 @@ namespace qm::test {
 namespace {
 
 TEST(OrganizerHostile, AwkwardNamesAreMovedWithTheirBytesIntact) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16 without line breaks or trailing spaces";
+#else
   struct Row {
     std::string name;
     const char* category;
@@ -43,6 +47,7 @@ TEST(OrganizerHostile, AwkwardNamesAreMovedWithTheirBytesIntact) {
   EXPECT_EQ(host.count("trace: Moved: line\nbreak.png"), 1);
   EXPECT_TRUE(host.failures().empty());
   EXPECT_EQ(host.boxes(), std::vector<std::string>{"info: Organize Folder: Operation Completed"});
+#endif
 }
 
 TEST(OrganizerHostile, TenThousandEntriesAllLand) {

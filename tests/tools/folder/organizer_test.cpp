@@ -177,5 +177,22 @@ TEST(Organizer, TwoRunsAtOnceShareTheCategoryFolders) {
   }
 }
 
+// A folder whose path passes the 260 characters of Windows' old limit is listed and sorted
+// like any other.
+TEST(Organizer, AFolderPastTheOldPathLimitIsSorted) {
+  TempDir dir;
+  const fs::path folder = dir.path() / std::string(120, 'a') / std::string(120, 'b') / std::string(40, 'c');
+  ASSERT_GT(folder.string().size(), 260u);
+  writeFile(folder / "a.txt", "a");
+  writeFile(folder / "b.png", "b");
+  RecordingHost host;
+
+  directoryEdit(folder.string(), host);
+
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(listNames((folder / "Text_Files").string()), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(listNames((folder / "Pictures").string()), std::vector<std::string>{"b.png"});
+}
+
 }  // namespace
 }  // namespace qm::test

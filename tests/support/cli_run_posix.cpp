@@ -1,3 +1,4 @@
+// The POSIX side of cli_run.h (cli_run_windows.cpp is the Windows one).
 #include "tests/support/cli_run.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// The POSIX side of small_disk.h (small_disk_windows.cpp is the Windows one).
 #include "tests/support/small_disk.h"
 
 #include <fcntl.h>
