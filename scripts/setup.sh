@@ -12,6 +12,7 @@ packages=(
   libcurl4-openssl-dev ca-certificates openssl libssl-dev zlib1g-dev
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest
   python3 pandoc libreoffice-writer-nogui
   xvfb xauth xdotool imagemagick fonts-dejavu-core openbox
   desktop-file-utils appstream x11-utils

@@ -13,6 +13,9 @@ cmake --preset release -DQM_WERROR=ON
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
+# The Windows side, built with MinGW-w64, its tests run under Wine.
+./scripts/windows_test.sh
+
 cmake --preset sanitize -DQM_WERROR=ON
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
