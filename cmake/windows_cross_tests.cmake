@@ -8,6 +8,8 @@ endif()
 add_library(qm_gtest STATIC ${QM_GTEST_SOURCE}/src/gtest-all.cc)
 target_include_directories(qm_gtest SYSTEM PUBLIC ${QM_GTEST_SOURCE}/include PRIVATE ${QM_GTEST_SOURCE})
 target_link_libraries(qm_gtest PUBLIC Threads::Threads)
+# Built unoptimised: optimising GoogleTest's templates would take most of this build's time.
+target_compile_options(qm_gtest PRIVATE -O0)
 add_library(qm_gtest_main STATIC ${QM_GTEST_SOURCE}/src/gtest_main.cc)
 target_link_libraries(qm_gtest_main PUBLIC qm_gtest)
 
@@ -27,6 +29,8 @@ function(qm_add_windows_tests name)
   add_executable(${name} ${QM_SOURCES} ${QM_MANIFEST})
   target_link_libraries(${name} PRIVATE qm_test_support qm_gtest_main qm_warnings)
   target_compile_options(${name} PRIVATE -O0)
+  # GoogleTest and the standard headers every test file reads, parsed once per executable.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <filesystem> <functional> <string> <vector>)
   target_compile_definitions(${name} PRIVATE QM_CLI_PATH="${QM_WINDOWS_CLI_PATH}")
   add_dependencies(${name} quillmore-cli)
   set(filter)
