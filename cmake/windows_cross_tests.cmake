@@ -29,8 +29,14 @@ function(qm_add_windows_tests name)
   add_executable(${name} ${QM_SOURCES} ${QM_MANIFEST})
   target_link_libraries(${name} PRIVATE qm_test_support qm_gtest_main qm_warnings)
   target_compile_options(${name} PRIVATE -O0)
-  # GoogleTest and the standard headers every test file reads, parsed once per executable.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <filesystem> <functional> <string> <vector>)
+  # GoogleTest and the standard headers every test file reads, parsed once for all the
+  # executables (they share their flags).
+  if(QM_WINDOWS_PCH)
+    target_precompile_headers(${name} REUSE_FROM ${QM_WINDOWS_PCH})
+  else()
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <filesystem> <functional> <string> <vector>)
+    set(QM_WINDOWS_PCH ${name} PARENT_SCOPE)
+  endif()
   target_compile_definitions(${name} PRIVATE QM_CLI_PATH="${QM_WINDOWS_CLI_PATH}")
   add_dependencies(${name} quillmore-cli)
   set(filter)

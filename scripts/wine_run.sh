@@ -6,11 +6,7 @@ set -euo pipefail
 wine=$(command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/quillmore-wine-XXXXXX")
-cleanup() {
-  WINEPREFIX=$prefix "$wineserver" -k >/dev/null 2>&1 || true
-  rm -rf "$prefix"
-}
-trap cleanup EXIT
+trap 'WINEPREFIX=$prefix "$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$prefix"' EXIT
 export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 status=0
 "$wine" "$@" || status=$?
