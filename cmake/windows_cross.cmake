@@ -25,6 +25,8 @@ set(QM_PLATFORM ${PROJECT_SOURCE_DIR}/platform)
 add_library(qm_platform STATIC
   ${QM_PLATFORM}/os/console.cpp
   ${QM_PLATFORM}/os/console_windows.cpp
+  ${QM_PLATFORM}/os/disk_usage.cpp
+  ${QM_PLATFORM}/os/disk_usage_windows.cpp
   ${QM_PLATFORM}/os/entry_identity.cpp
   ${QM_PLATFORM}/os/entry_identity_windows.cpp
   ${QM_PLATFORM}/os/executable_path_windows.cpp
@@ -41,6 +43,7 @@ add_library(qm_platform STATIC
   ${QM_PLATFORM}/os/move_by_copy.cpp
   ${QM_PLATFORM}/os/move_journal.cpp
   ${QM_PLATFORM}/os/move_journal_windows.cpp
+  ${QM_PLATFORM}/os/move_record_windows.cpp
   ${QM_PLATFORM}/os/open_folder_windows.cpp
   ${QM_PLATFORM}/os/physical_memory_windows.cpp
   ${QM_PLATFORM}/os/private_folder.cpp
@@ -61,7 +64,7 @@ target_include_directories(qm_platform SYSTEM PRIVATE ${QM_ICU_HEADERS})
 target_compile_definitions(qm_platform PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(qm_platform PUBLIC Threads::Threads PRIVATE qm_warnings)
 
-add_library(qm_tools STATIC tools/run_failures.cpp tools/run_journal.cpp tools/folder/backup.cpp
+add_library(qm_tools STATIC tools/run_failures.cpp tools/run_journal.cpp tools/folder/backup.cpp tools/folder/human_size.cpp
   tools/folder/organizer.cpp tools/undo/undo.cpp)
 target_link_libraries(qm_tools PUBLIC qm_platform PRIVATE qm_warnings)
 

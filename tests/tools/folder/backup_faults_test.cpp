@@ -321,6 +321,9 @@ TEST(BackupFaults, AFileThatChangesWhileCopiedIsToldAndNeverMixed) {
 
 // A file of /sys says it holds a page, and holds a few bytes: the copy holds those bytes.
 TEST(BackupFaults, AFileWhoseSizeIsAGuessIsCopiedAsItIs) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a Linux file whose size is a guess (/sys) and a link to it";
+#else
   const fs::path system = "/sys/devices/system/cpu/online";
   if (!fs::exists(system)) GTEST_SKIP() << "needs " << system;
   TempDir dir;
@@ -332,6 +335,7 @@ TEST(BackupFaults, AFileWhoseSizeIsAGuessIsCopiedAsItIs) {
 
   EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
   EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / "online"), readFile(system));
+#endif
 }
 
 // A backup that can't fit on its disk is refused before anything is made, naming what it needs
