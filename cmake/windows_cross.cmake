@@ -50,6 +50,7 @@ add_library(qm_platform STATIC
   ${QM_PLATFORM}/os/private_folder_windows.cpp
   ${QM_PLATFORM}/os/processors.cpp
   ${QM_PLATFORM}/os/processors_windows.cpp
+  ${QM_PLATFORM}/os/replacing_file.cpp
   ${QM_PLATFORM}/os/shared_module_windows.cpp
   ${QM_PLATFORM}/os/shipped_file.cpp
   ${QM_PLATFORM}/os/terminal_windows.cpp

@@ -149,11 +149,15 @@ TEST(FileWriterPipes, APipeWithAReaderIsRefusedToo) {
 // A replacing file refuses what an output opened in place would refuse, before it writes
 // anything; a file it replaces keeps its permission bits; without commit it leaves nothing.
 TEST(ReplacingFile, RefusesWhatCantBeReplacedAndReplacesAFileOnlyOnCommit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs FIFOs, symbolic links and POSIX modes";
+#else
   using MakeEntry = void (*)(const std::filesystem::path&, const std::filesystem::path&);
-  for (const auto& [name, make] : std::vector<std::pair<std::string, MakeEntry>>{{"a named pipe", makePipe},
-                                                                                 {"a link", makeLink},
-                                                                                 {"a link", makeDanglingLink},
-                                                                                 {"a folder", makeFolder}}) {
+  for (const auto& [name, make] :
+       std::vector<std::pair<std::string, MakeEntry> >{{"a named pipe", makePipe},
+                                                       {"a link", makeLink},
+                                                       {"a link", makeDanglingLink},
+                                                       {"a folder", makeFolder}}) {
     TempDir dir;
     const std::filesystem::path at = dir.path() / "out.txt";
     make(at, dir.path() / "elsewhere.txt");
@@ -193,6 +197,7 @@ TEST(ReplacingFile, RefusesWhatCantBeReplacedAndReplacesAFileOnlyOnCommit) {
   EXPECT_EQ(
       std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
       1);
+#endif
 }
 
 }  // namespace
