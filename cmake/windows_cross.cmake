@@ -23,6 +23,7 @@ set(QM_MANIFEST ${PROJECT_SOURCE_DIR}/assets/windows/manifest.rc)
 
 set(QM_PLATFORM ${PROJECT_SOURCE_DIR}/platform)
 add_library(qm_platform STATIC
+  ${QM_PLATFORM}/os/child_process_windows.cpp
   ${QM_PLATFORM}/os/console.cpp
   ${QM_PLATFORM}/os/console_windows.cpp
   ${QM_PLATFORM}/os/disk_usage.cpp
