@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Searches 2,000 generated .txt files of 2-20 KB for three words with
 # `quillmore-cli search-words` (into a fresh target folder each run; the moved files are put
-# back between runs, untimed) and with `grep -lF -e W1 -e W2 -e W3` over the same files, checks
-# that both pick the same files, and prints the best of RUNS runs as ours / grep (goal <= 1.0).
+# back between runs, untimed), with `grep -lF -e W1 -e W2 -e W3` over the same files and with
+# `rg -l -F -uuu --max-depth 1 -e W1 -e W2 -e W3 DIR` (Debian's ripgrep, which reads many files at
+# once), checks that all three pick the same files, and prints the best of RUNS runs as ours / grep
+# (goal <= 1.0) and ours / rg (goal <= 1.5).
 # It also prints the ratio without the CLI's start-up (the best `quillmore-cli --version` of the
 # same runs), which loads every library the CLI links and is a large share of this short run.
 #
@@ -50,6 +52,7 @@ for term in "${terms[@]}"; do grep_args+=(-e "$term"); done
 
 best_ours=
 best_grep=
+best_rg=
 best_start=
 for run in $(seq "$runs"); do
   start=$(now)
@@ -61,12 +64,17 @@ for run in $(seq "$runs"); do
   t_grep=$(calc "$(now) - $start")
 
   start=$(now)
+  rg -l -F -uuu --max-depth 1 "${grep_args[@]}" "$work/files" > "$work/rg.list" || true
+  t_rg=$(calc "$(now) - $start")
+
+  start=$(now)
   "$cli" search-words "${terms[*]}" "found$run" "$work/files" > /dev/null 2> "$work/err"
   t_ours=$(calc "$(now) - $start")
 
   (cd "$work/files/found$run" && ls) | sort > "$work/ours.list"
   sed 's|.*/||' "$work/grep.list" | sort > "$work/grep.names"
-  if ! cmp -s "$work/ours.list" "$work/grep.names"; then
+  sed 's|.*/||' "$work/rg.list" | sort > "$work/rg.names"
+  if ! cmp -s "$work/ours.list" "$work/grep.names" || ! cmp -s "$work/ours.list" "$work/rg.names"; then
     echo "the two picked different files" >&2
     exit 1
   fi
@@ -76,11 +84,13 @@ for run in $(seq "$runs"); do
 
   [ -z "$best_ours" ] || [ "$(calc "$t_ours < $best_ours")" = 1 ] && best_ours=$t_ours
   [ -z "$best_grep" ] || [ "$(calc "$t_grep < $best_grep")" = 1 ] && best_grep=$t_grep
+  [ -z "$best_rg" ] || [ "$(calc "$t_rg < $best_rg")" = 1 ] && best_rg=$t_rg
   [ -z "$best_start" ] || [ "$(calc "$t_start < $best_start")" = 1 ] && best_start=$t_start
 done
 
 matched=$(wc -l < "$work/ours.list")
 printf 'keyword sort: %d files, %d matched; best of %d: ours %.3f s, grep %.3f s, ours / grep = %.2f\n' \
   "$count" "$matched" "$runs" "$best_ours" "$best_grep" "$(calc "$best_ours / $best_grep")"
-printf 'start-up of quillmore-cli %.3f s; without it, ours / grep = %.2f\n' \
-  "$best_start" "$(calc "($best_ours - $best_start) / $best_grep")"
+printf 'best of %d: rg %.3f s, ours / rg = %.2f\n' "$runs" "$best_rg" "$(calc "$best_ours / $best_rg")"
+printf 'start-up of quillmore-cli %.3f s; without it, ours / grep = %.2f, ours / rg = %.2f\n' \
+  "$best_start" "$(calc "($best_ours - $best_start) / $best_grep")" "$(calc "($best_ours - $best_start) / $best_rg")"

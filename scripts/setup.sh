@@ -13,7 +13,7 @@ packages=(
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest
-  python3 pandoc libreoffice-writer-nogui
+  python3 python3-docx pandoc libreoffice-writer-nogui ripgrep
   xvfb xauth xdotool imagemagick fonts-dejavu-core openbox
   desktop-file-utils appstream x11-utils
   locales time util-linux

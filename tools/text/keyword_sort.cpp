@@ -13,11 +13,10 @@
 #include "platform/os/windows_path.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
-#include "platform/text/text_file_search.h"
 #include "platform/text/white_space.h"
 #include "tools/run_failures.h"
 #include "tools/run_journal.h"
-#include "tools/text/docx_text.h"
+#include "tools/text/entry_read_ahead.h"
 
 namespace qm {
 
@@ -34,7 +33,7 @@ struct Search {
   ToolHost& host;
   RunFailures& failures;
   RunJournal& journal;
-  TextFileSearch textFiles;  // for the terms in the default encoding
+  EntryReadAhead& entries;  // the entries' contents, read ahead of the loop
   // Made at the first document, so a run without documents needs no temporary folder; it goes
   // with everything in it when the run ends, however it ends.
   std::optional<PrivateFolder> temporaries;
@@ -82,11 +81,11 @@ void sortByText(Search& search, const std::string& text, const std::string& path
 
 // The file is searched in pieces, so that one of any size is read in bounded memory. A file
 // that can't be read or decoded is reported and left where it is.
-void sortTextFile(Search& search, const std::string& path, const std::string& name) {
+void sortTextFile(Search& search, std::size_t index, const std::string& path, const std::string& name) {
   search.host.refreshBar();
   bool matched = false;
   try {
-    matched = search.textFiles.holdsAny(path);
+    matched = search.entries.textHoldsATerm(index);
   } catch (const std::exception& failure) {
     search.host.reportFailure(failure.what());
     search.host.trace("didnt work");
@@ -106,13 +105,13 @@ void removeQuietly(const std::string& path) {
 // two lines is found, and the document's own characters meet the terms (never their escapes). A
 // document that can't be converted is reported and left where it is; a failure once the text is
 // written gives "didnt work" alone. Either way the temporary file goes.
-void sortDocument(Search& search, const std::string& path, const std::string& name) {
+void sortDocument(Search& search, std::size_t index, const std::string& path, const std::string& name) {
   search.host.refreshBar();
   const std::string temporary = temporaryPathFor(search, name);
   writeTextFile(temporary, "", search.encoding);
   WrappedText text;
   try {
-    text = docxToWrappedText(path);
+    text = search.entries.documentText(index);
   } catch (const std::exception& failure) {
     removeQuietly(temporary);
     search.host.reportFailure(failure.what());
@@ -158,16 +157,20 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
   RunFailures failures;
   const Terms termList = splitAtWhiteSpace(terms);
   const std::string encoding = defaultEncoding();
-  Search search{termList,    target, encoding, host, failures, journal, TextFileSearch(encoding, termList),
-                std::nullopt};
-  for (const std::string& entry : listNames(folder)) {
-    const std::string path = folder + "/" + entry;
+  const std::vector<std::string> names = listNames(folder);
+  std::vector<std::string> paths;
+  for (const std::string& entry : names) paths.push_back(folder + "/" + entry);
+  EntryReadAhead entries(names, paths, encoding, termList);
+  Search search{termList, target, encoding, host, failures, journal, entries, std::nullopt};
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    const std::string& entry = names[index];
+    const std::string& path = paths[index];
     if (entry.ends_with(".txt") && !isFolder(path)) {
-      sortTextFile(search, path, entry);
+      sortTextFile(search, index, path, entry);
     } else if (entry.ends_with(".docx") && entry.starts_with("~$")) {
       host.trace("attempted to run on a locked docx file");
     } else if (entry.ends_with(".docx") && !isFolder(path)) {
-      sortDocument(search, path, entry);
+      sortDocument(search, index, path, entry);
     } else {
       host.trace("not a txt or docx file");
     }

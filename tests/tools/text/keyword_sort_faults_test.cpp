@@ -233,6 +233,41 @@ TEST_F(KeywordSortFaults, EntriesThatChangeDuringTheRunAreReportedAndTheRunGoesO
   EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
 }
 
+// Files rewritten at their turn, when the entries after them may have been read already: a
+// third of many text files and documents get a longer text without the term. Each is judged by what
+// it holds when its turn comes, as if nothing had been read before.
+TEST_F(KeywordSortFaults, FilesRewrittenAtTheirTurnAreJudgedByTheirNewText) {
+  const auto nameOf = [](int index) {
+    return (index < 10    ? "e00"
+            : index < 100 ? "e0"
+                          : "e") +
+           std::to_string(index) + (index % 4 == 3 ? ".docx" : ".txt");
+  };
+  const auto write = [](const fs::path& path, const std::string& text) {
+    if (path.extension() == ".docx")
+      writeDocx(path, "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>");
+    else
+      writeFile(path, text);
+  };
+  std::vector<std::string> expected{"found/"};
+  for (int index = 0; index < 300; ++index) {
+    write(folder_ / nameOf(index), "a pear");
+    expected.push_back(index % 3 == 1 ? nameOf(index) : "found/" + nameOf(index));
+  }
+  std::sort(expected.begin(), expected.end());
+  const std::vector<std::string> listed = listNames(folder_.string());
+  MeddlingHost host([&](int refresh) {
+    const std::string& entry = listed[static_cast<std::size_t>(refresh - 1)];
+    if (std::stoi(entry.substr(1, 3)) % 3 == 1) write(folder_ / entry, "a plum tree");
+  });
+  ScopedWorkingDirectory inWork(work_);
+
+  searchWords("pear", "found", folder_.string(), host);
+
+  EXPECT_EQ(treeOf(folder_), expected);
+  EXPECT_TRUE(host.failures().empty());
+}
+
 // Points $TMPDIR at a folder of the test's own for the life of the object.
 class ScopedTmpdir {
  public:

@@ -197,6 +197,27 @@ TEST_F(KeywordSort, TextFilesThatCannotBeReadStayAndTheRunGoesOn) {
   EXPECT_EQ(host_.failures().size(), 4u);
 }
 
+// A link is read when its turn comes: one whose file was moved before it is dangling then and
+// fails; one that comes first is read through and moved itself.
+TEST_F(KeywordSort, LinksAreReadWhenTheirTurnComes) {
+  std::map<std::string, Events> eventsOf;
+  for (int pair = 0; pair < 8; ++pair) {
+    const std::string file = "file" + std::to_string(pair) + ".txt";
+    const std::string link = "link" + std::to_string(pair) + ".txt";
+    make({{file, "pear"}});
+    fs::create_symlink(file, folder() / link);
+    eventsOf[file] = moved(file);
+  }
+  const std::vector<std::string> listed = listNames(folderText());
+  for (const auto& [name, events] : std::map<std::string, Events>(eventsOf)) {
+    const std::string link = "link" + name.substr(4);
+    const bool fileFirst =
+        std::find(listed.begin(), listed.end(), name) < std::find(listed.begin(), listed.end(), link);
+    eventsOf[link] = fileFirst ? failed() : moved(link);
+  }
+  runAndExpect("pear", "found", eventsOf);
+}
+
 TEST_F(KeywordSort, TargetInsideANewFolderIsCreatedWithItsParents) {
   make({{"b.txt", "pear"}});
   runAndExpect("pear", "deep/er", {{"b.txt", moved("b.txt")}});

@@ -1,0 +1,199 @@
+#include "tools/text/entry_read_ahead.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "platform/os/entry_identity.h"
+#include "platform/os/processors.h"
+#include "tools/text/docx_text.h"
+
+namespace qm {
+
+namespace {
+
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+bool isTextName(const std::string& name) { return name.ends_with(".txt"); }
+
+bool isDocumentName(const std::string& name) { return name.ends_with(".docx") && !name.starts_with("~$"); }
+
+bool isRegularFile(const std::string& path) {
+  std::error_code failed;
+  const auto status = std::filesystem::symlink_status(std::filesystem::path(path), failed);
+  return !failed && status.type() == std::filesystem::file_type::regular;
+}
+
+std::uint64_t packedSize(const std::string& path) {
+  std::error_code failed;
+  const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), failed);
+  return failed ? 0 : size;
+}
+
+unsigned readers() { return std::clamp(usableProcessors(), 1u, 8u); }
+
+}  // namespace
+
+EntryReadAhead::EntryReadAhead(std::vector<std::string> names, std::vector<std::string> paths,
+                               const std::string& encoding, const std::vector<std::string>& terms)
+    : names_(std::move(names)),
+      paths_(std::move(paths)),
+      encoding_(encoding),
+      terms_(terms),
+      window_(16 * std::size_t{readers()}),
+      slots_(paths_.size()),
+      awaitedIndex_(kNone),
+      pool_(readers()) {
+  pool_.submitAll(std::vector<std::function<void()>>(readers(), [this] { readAhead(); }));
+}
+
+EntryReadAhead::~EntryReadAhead() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  workAhead_.notify_all();
+}
+
+// A reader: claims the entries in order while they are inside the window, and reads each
+// once the budget has room for it (or the loop waits for it).
+void EntryReadAhead::readAhead() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (nextToClaim_ >= std::min(limit_, slots_.size())) {
+      ++waitingReaders_;
+      workAhead_.wait(lock);
+      --waitingReaders_;
+      continue;
+    }
+    const std::size_t index = nextToClaim_++;
+    if (isTextName(names_[index]) || isDocumentName(names_[index])) read(index, lock);
+  }
+}
+
+// Reads the entry at index into its slot, or marks it to be read in place; the lock is held
+// on entry and on return, and let go while the file is read.
+void EntryReadAhead::read(std::size_t index, std::unique_lock<std::mutex>& lock) {
+  Slot& slot = slots_[index];
+  slot.state = State::reading;
+  const std::string& path = paths_[index];
+  lock.unlock();
+  Slot result;
+  const std::optional<EntryIdentity> identity = identityAt(path);
+  result.state = identity && isRegularFile(path) ? State::done : State::inPlace;
+  if (identity) result.identity = *identity;
+  const bool isDocument = result.state == State::done && isDocumentName(names_[index]);
+  const std::uint64_t cost = isDocument ? packedSize(path) : 0;
+  lock.lock();
+  if (cost > 0) {
+    ++waitingReaders_;
+    workAhead_.wait(
+        lock, [&] { return stopping_ || heldCost_ + cost <= kDocumentBudget || awaitedIndex_ == index; });
+    --waitingReaders_;
+    heldCost_ += cost;
+    slot.cost = cost;
+  }
+  if (stopping_) result.state = State::inPlace;
+  lock.unlock();
+  if (result.state == State::done) {
+    try {
+      if (isDocument) {
+        result.text = docxToWrappedText(path);
+      } else {
+        result.matched = searchText(path);
+      }
+    } catch (...) {
+      result.failure = std::current_exception();
+    }
+  }
+  lock.lock();
+  slot.matched = result.matched;
+  slot.text = std::move(result.text);
+  slot.failure = std::move(result.failure);
+  slot.identity = result.identity;
+  slot.state = result.state;
+  if (awaitedIndex_ == index) entryDone_.notify_one();
+}
+
+// Lets go of the entries before index, moves the window on, and waits for the entry at index
+// if a reader has it; nullptr when it is to be read in place: no reader took it, or it is no
+// longer the file that was read (changed or replaced since).
+EntryReadAhead::Slot* EntryReadAhead::awaited(std::size_t index) {
+  std::unique_lock lock(mutex_);
+  const auto waitFor = [&](std::size_t entry) {
+    awaitedIndex_ = entry;
+    if (waitingReaders_ > 0) workAhead_.notify_all();
+    entryDone_.wait(lock, [&] {
+      const State state = slots_[entry].state;
+      return state != State::reading;
+    });
+    awaitedIndex_ = kNone;
+  };
+  bool budgetFreed = false;
+  for (; nextToRelease_ < index; ++nextToRelease_) {
+    Slot& passed = slots_[nextToRelease_];
+    if (passed.state == State::reading) waitFor(nextToRelease_);
+    budgetFreed = budgetFreed || passed.cost > 0;
+    heldCost_ -= std::exchange(passed.cost, 0);
+    passed.text = {};
+    passed.failure = nullptr;
+  }
+  nextToRelease_ = index + 1;
+  if (limit_ < index + window_ / 2) {
+    limit_ = index + window_;
+    budgetFreed = true;
+  }
+  if (budgetFreed && waitingReaders_ > 0) workAhead_.notify_all();
+  Slot& slot = slots_[index];
+  if (slot.state == State::unread) {
+    nextToClaim_ = std::max(nextToClaim_, index + 1);
+    return nullptr;
+  }
+  if (slot.state == State::reading) waitFor(index);
+  heldCost_ -= std::exchange(slot.cost, 0);
+  if (slot.state == State::inPlace) return nullptr;
+  lock.unlock();
+  const std::optional<EntryIdentity> now = identityAt(paths_[index]);
+  return now && sameEntry(slot.identity, *now) ? &slot : nullptr;
+}
+
+bool EntryReadAhead::searchText(const std::string& path) {
+  std::unique_ptr<TextFileSearch> search;
+  {
+    std::lock_guard lock(mutex_);
+    if (!idleSearches_.empty()) {
+      search = std::move(idleSearches_.back());
+      idleSearches_.pop_back();
+    }
+  }
+  if (!search) search = std::make_unique<TextFileSearch>(encoding_, terms_);
+  struct GiveBack {
+    EntryReadAhead& owner;
+    std::unique_ptr<TextFileSearch>& search;
+    ~GiveBack() {
+      std::lock_guard lock(owner.mutex_);
+      owner.idleSearches_.push_back(std::move(search));
+    }
+  } giveBack{*this, search};
+  return search->holdsAny(path);
+}
+
+bool EntryReadAhead::textHoldsATerm(std::size_t index) {
+  const Slot* slot = awaited(index);
+  if (!slot) return searchText(paths_[index]);
+  if (slot->failure) std::rethrow_exception(slot->failure);
+  return slot->matched;
+}
+
+WrappedText EntryReadAhead::documentText(std::size_t index) {
+  Slot* slot = awaited(index);
+  if (!slot) return docxToWrappedText(paths_[index]);
+  if (slot->failure) std::rethrow_exception(std::exchange(slot->failure, nullptr));
+  return std::move(slot->text);
+}
+
+}  // namespace qm
