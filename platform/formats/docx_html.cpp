@@ -15,6 +15,7 @@
 #include "platform/formats/docx_package.h"
 #include "platform/formats/docx_sinks.h"
 #include "platform/formats/symbol_font.h"
+#include "platform/formats/xml_root_children.h"
 #include "platform/text/utf8.h"
 
 namespace qm {
@@ -91,6 +92,9 @@ bool isOn(pugi::xml_node toggle) {
   return value != "0" && value != "false" && value != "off";
 }
 
+constexpr unsigned kPartParseOptions =
+    pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+
 // One XML part parsed in place: the bytes live as long as the tree that points into them.
 struct XmlPart {
   std::string bytes;
@@ -103,9 +107,8 @@ std::unique_ptr<XmlPart> parsePart(const DocxPackage& package, const std::string
   const std::string& path = package.path();
   auto part = std::make_unique<XmlPart>();
   part->bytes = std::move(bytes);
-  const pugi::xml_parse_result result = part->document.load_buffer_inplace(
-      part->bytes.data(), part->bytes.size(),
-      pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single);
+  const pugi::xml_parse_result result =
+      part->document.load_buffer_inplace(part->bytes.data(), part->bytes.size(), kPartParseOptions);
   if (!result) {
     refuse(path, name + " is not well-formed XML (" + result.description() + " at byte " +
                      std::to_string(result.offset) + ")");
@@ -209,21 +212,42 @@ int levelOf(std::string_view value) {
 
 using Styles = std::unordered_map<std::string, ParagraphStyle>;
 
-Styles readStyles(DocxPackage& package, const std::string& partName) {
+// Adds style to styles when it is a paragraph style whose id is not there yet.
+void addParagraphStyle(Styles& styles, pugi::xml_node style) {
+  if (localName(style) != "style" || attribute(style, "type") != "paragraph") return;
+  ParagraphStyle info;
+  info.headingLevel = headingLevelOf(attribute(child(style, "name"), "val"));
+  if (info.headingLevel == 0) info.headingLevel = headingLevelOf(attribute(style, "styleId"));
+  const pugi::xml_node numPr = child(child(style, "pPr"), "numPr");
+  info.numId = std::string(attribute(child(numPr, "numId"), "val"));
+  info.numLevel = levelOf(attribute(child(numPr, "ilvl"), "val"));
+  styles.emplace(std::string(attribute(style, "styleId")), std::move(info));
+}
+
+// The paragraph styles of a plain styles part, each parsed alone: most of a part is latent
+// and table styles that the walk never asks for. nullopt when the part is not plain enough
+// for that (see rootChildrenWith) and must be parsed whole.
+std::optional<Styles> plainParagraphStyles(const std::string& bytes) {
+  const std::optional<std::vector<std::string_view>> found =
+      rootChildrenWith(bytes, "style", "type", "paragraph");
+  if (!found) return std::nullopt;
   Styles styles;
-  if (partName.empty()) return styles;
-  const std::unique_ptr<XmlPart> part = readPart(package, partName);
-  if (!part) return styles;
-  for (pugi::xml_node style : part->document.document_element().children()) {
-    if (localName(style) != "style" || attribute(style, "type") != "paragraph") continue;
-    ParagraphStyle info;
-    info.headingLevel = headingLevelOf(attribute(child(style, "name"), "val"));
-    if (info.headingLevel == 0) info.headingLevel = headingLevelOf(attribute(style, "styleId"));
-    const pugi::xml_node numPr = child(child(style, "pPr"), "numPr");
-    info.numId = std::string(attribute(child(numPr, "numId"), "val"));
-    info.numLevel = levelOf(attribute(child(numPr, "ilvl"), "val"));
-    styles.emplace(std::string(attribute(style, "styleId")), std::move(info));
+  for (const std::string_view element : *found) {
+    pugi::xml_document style;
+    if (!style.load_buffer(element.data(), element.size(), kPartParseOptions)) return std::nullopt;
+    addParagraphStyle(styles, style.document_element());
   }
+  return styles;
+}
+
+Styles readStyles(DocxPackage& package, const std::string& partName) {
+  if (partName.empty()) return {};
+  std::optional<std::string> bytes = package.read(partName);
+  if (!bytes) return {};
+  if (std::optional<Styles> plain = plainParagraphStyles(*bytes)) return std::move(*plain);
+  Styles styles;
+  const std::unique_ptr<XmlPart> part = parsePart(package, partName, std::move(*bytes));
+  for (pugi::xml_node style : part->document.document_element().children()) addParagraphStyle(styles, style);
   return styles;
 }
 

@@ -335,6 +335,20 @@ TEST(DocxHtml, HostileOrBrokenFilesFailClearlyNamingThePath) {
        "word/document.xml holds more than 16000 XML nodes", kScaledLimits},
       {"nested too deep", [](const std::string& path) { writeDocx(path, nested(100000)); },
        "nest more than 512 deep"},
+      {"malformed styles",
+       [](const std::string& path) {
+         writeDocx(path, "",
+                   {{"word/styles.xml", "<w:styles><w:style w:type=\"paragraph\"></w:styles>"},
+                    {kDocumentRels, relationships(relationship("rId1", "styles", "styles.xml"))}});
+       },
+       "word/styles.xml is not well-formed XML"},
+      {"styles declaring a DTD",
+       [](const std::string& path) {
+         writeDocx(path, "",
+                   {{"word/styles.xml", "<!DOCTYPE w:styles []><w:styles/>"},
+                    {kDocumentRels, relationships(relationship("rId1", "styles", "styles.xml"))}});
+       },
+       "word/styles.xml declares a DTD"},
       {"malformed relationships",
        [](const std::string& path) {
          writeDocx(path, "", {{kDocumentRels, "<Relationships"}});
@@ -356,6 +370,65 @@ TEST(DocxHtml, HostileOrBrokenFilesFailClearlyNamingThePath) {
         EXPECT_NE(message.find(hostile.reason), std::string::npos) << message;
       }
     }
+  }
+}
+
+// The paragraph styles are found alike however the styles part is written: plain parts are
+// read for their paragraph styles alone, the others (a comment, another encoding...) whole.
+TEST(DocxHtml, ParagraphStylesAreReadAlikeWhateverTheFormOfTheirPart) {
+  const std::string body =
+      "<w:p><w:pPr><w:pStyle w:val=\"Titre2\"/></w:pPr><w:r><w:t>named</w:t></w:r></w:p>"
+      "<w:p><w:pPr><w:pStyle w:val=\"Listed\"/></w:pPr><w:r><w:t>item</w:t></w:r></w:p>"
+      "<w:p><w:pPr><w:pStyle w:val=\"Grid\"/></w:pPr><w:r><w:t>plain</w:t></w:r></w:p>";
+  const std::string numbering =
+      "<w:numbering " + kWordNamespace +
+      "><w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/></w:lvl>"
+      "</w:abstractNum><w:num w:numId=\"3\"><w:abstractNumId w:val=\"1\"/></w:num></w:numbering>";
+  const std::string heading =
+      "<w:style w:type=\"paragraph\" w:styleId=\"Titre2\"><w:name w:val=\"heading 2\"/></w:style>";
+  const std::string listed =
+      "<w:style w:type='paragraph' w:styleId='Listed'>\n  <w:pPr><w:numPr><w:ilvl w:val='0'/><w:numId "
+      "w:val='3'/></w:numPr></w:pPr></w:style>";
+  // A table style named like a heading, and a paragraph style of the same id after it, both of
+  // which the walk must pass over, with latent styles around.
+  const std::string others =
+      "<w:latentStyles w:count=\"2\"><w:lsdException w:name=\"heading 1\"/><w:lsdException "
+      "w:name=\"Grid\"/></w:latentStyles><w:style w:type=\"table\" w:styleId=\"Grid\"><w:name "
+      "w:val=\"heading 1\"/><w:pPr><w:numPr><w:numId w:val=\"3\"/></w:numPr></w:pPr></w:style>"
+      "<w:styles><w:style w:type=\"paragraph\" w:styleId=\"Grid\"><w:name w:val=\"heading 3\"/>"
+      "</w:style></w:styles>";
+  const std::string root = "<w:styles " + kWordNamespace + ">";
+  const std::vector<std::pair<const char*, std::string>> forms = {
+      {"plain", root + others + heading + listed + "</w:styles>"},
+      {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n" + root + others +
+                             heading + listed + "</w:styles>\n"},
+      {"the id repeated: the first counts",
+       root + heading + listed + "<w:style w:type=\"paragraph\" w:styleId=\"Titre2\"/></w:styles>"},
+      {"a type written with a reference",
+       root + others +
+           "<w:style w:type=\"&#112;aragraph\" w:styleId=\"Titre2\"><w:name w:val=\"heading 2\"/>"
+           "</w:style>" +
+           listed + "</w:styles>"},
+      {"a comment", root + "<!-- styles -->" + others + heading + listed + "</w:styles>"},
+      {"CDATA", root + others + heading + listed + "<w:x><![CDATA[<w:style>]]></w:x></w:styles>"},
+      {"a processing instruction", root + others + heading + "<?mso x?>" + listed + "</w:styles>"},
+      {"Latin-1",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + root + others + heading + listed + "</w:styles>"},
+      {"white space around =",
+       root + others + heading +
+           "<w:style w:type = \"paragraph\" w:styleId=\"Listed\">"
+           "<w:pPr><w:numPr><w:numId w:val=\"3\"/></w:numPr></w:pPr></w:style></w:styles>"},
+  };
+  TempDir dir;
+  for (const auto& [name, styles] : forms) {
+    SCOPED_TRACE(name);
+    const std::string path = dir / "styled.docx";
+    writeDocx(path, body,
+              {{"word/styles.xml", styles},
+               {"word/numbering.xml", numbering},
+               {kDocumentRels, relationships(relationship("rId1", "styles", "styles.xml") +
+                                             relationship("rId2", "numbering", "numbering.xml"))}});
+    EXPECT_EQ(bodyOf(docxToHtml(path)), "<h2>named</h2>\n<ol><li>item</li>\n</ol>\n<p>plain</p>\n");
   }
 }
 
