@@ -8,6 +8,11 @@
 # that no document holds, so nothing moves and each run sees the same folder; best of RUNS (3))
 # against the same pandoc figure, with and without the CLI's start-up (its best --version). With
 # COMPARE=1 (the default) it first checks that both routes of docxToText agree on every document.
+# Last, the keyword sort over COUNT documents made by python-docx (bench/make_python_docx_corpus.py,
+# run by PYTHON, /usr/bin/python3 by default: Debian's python3-docx), whose styles parts are some
+# 350 KB, against `pandoc -t plain` on PANDOC_SAMPLE of them, scaled. OLD_CLI=path/to/an/older/
+# quillmore-cli times that one too on both keyword sorts, each run beside ours, for before/after
+# figures from one run.
 #
 # usage: bench/docx_text_bench.sh [path/to/docx_text_bench [path/to/quillmore-cli]]
 set -euo pipefail
@@ -58,15 +63,38 @@ printf 'peak resident memory converting the big document: %.1f MB\n' "$(awk -v k
 
 mkdir "$work/docs" "$work/cwd"
 mv "${small[@]}" "$work/docs/"
-best_sort=
-best_start=
-for run in $(seq "$runs"); do
-  t_start=$(cd "$work/cwd" && seconds "$cli" --version)
-  t_sort=$(cd "$work/cwd" && seconds "$cli" search-words "zephyr quokka nebula" "found$run" "$work/docs" 2>/dev/null)
-  rmdir "$work/docs/found$run"
-  [ -z "$best_sort" ] || [ "$(awk -v a="$t_sort" -v b="$best_sort" 'BEGIN { print (a < b) }')" = 1 ] && best_sort=$t_sort
-  [ -z "$best_start" ] || [ "$(awk -v a="$t_start" -v b="$best_start" 'BEGIN { print (a < b) }')" = 1 ] && best_start=$t_start
-done
-printf 'keyword sort of %d documents: ours %.4f s (start-up %.4f s), pandoc %.3f s, ratio ours/pandoc %.5f, without start-up %.5f\n' \
-  "$count" "$best_sort" "$best_start" "$peer_small" "$(awk -v a="$best_sort" -v b="$peer_small" 'BEGIN { print a / b }')" \
-  "$(awk -v a="$best_sort" -v s="$best_start" -v b="$peer_small" 'BEGIN { print (a - s) / b }')"
+smaller() { [ -z "$2" ] || [ "$(awk -v a="$1" -v b="$2" 'BEGIN { print (a < b) }')" = 1 ]; }
+# Times the keyword sort of folder with each CLI (ours, then OLD_CLI if set), best of RUNS, and
+# prints it against the pandoc figure peer.
+sort_against() {
+  local what=$1 folder=$2 peer=$3 best_sort= best_start= best_old= run t
+  for run in $(seq "$runs"); do
+    t=$(cd "$work/cwd" && seconds "$cli" --version)
+    smaller "$t" "$best_start" && best_start=$t
+    t=$(cd "$work/cwd" && seconds "$cli" search-words "zephyr quokka nebula" "found$run" "$folder" 2>/dev/null)
+    rmdir "$folder/found$run"
+    smaller "$t" "$best_sort" && best_sort=$t
+    if [ -n "${OLD_CLI:-}" ]; then
+      t=$(cd "$work/cwd" && seconds "$OLD_CLI" search-words "zephyr quokka nebula" "old$run" "$folder" 2>/dev/null)
+      rmdir "$folder/old$run"
+      smaller "$t" "$best_old" && best_old=$t
+    fi
+  done
+  printf 'keyword sort of %d %s: ours %.4f s (start-up %.4f s), pandoc %.3f s, ratio ours/pandoc %.5f, without start-up %.5f\n' \
+    "$count" "$what" "$best_sort" "$best_start" "$peer" "$(awk -v a="$best_sort" -v b="$peer" 'BEGIN { print a / b }')" \
+    "$(awk -v a="$best_sort" -v s="$best_start" -v b="$peer" 'BEGIN { print (a - s) / b }')"
+  if [ -n "$best_old" ]; then
+    printf '  the same with OLD_CLI: %.4f s, ratio old/pandoc %.5f\n' "$best_old" \
+      "$(awk -v a="$best_old" -v b="$peer" 'BEGIN { print a / b }')"
+  fi
+}
+sort_against "documents" "$work/docs" "$peer_small"
+
+mkdir "$work/pydocx"
+"${PYTHON:-/usr/bin/python3}" "$(dirname "$0")/make_python_docx_corpus.py" "$work/pydocx" "$count"
+pydocx=("$work"/pydocx/*.docx)
+styles=$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).getinfo("word/styles.xml").file_size)' \
+  "${pydocx[0]}")
+peer_pydocx_sample=$(seconds pandoc_each "${pydocx[@]:0:$sample}")
+peer_pydocx=$(awk -v s="$peer_pydocx_sample" -v n="$count" -v k="$sample" 'BEGIN { printf "%.6f", s * n / k }')
+sort_against "python-docx documents ($styles bytes of styles part)" "$work/pydocx" "$peer_pydocx"

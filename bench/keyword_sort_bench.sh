@@ -8,6 +8,9 @@
 # It also prints the ratio without the CLI's start-up (the best `quillmore-cli --version` of the
 # same runs), which loads every library the CLI links and is a large share of this short run.
 #
+# OLD_CLI=path/to/an/older/quillmore-cli times that one too, in each run beside ours, and prints
+# its ratios, for before/after figures from one run.
+#
 # usage: bench/keyword_sort_bench.sh [path/to/quillmore-cli]   (COUNT=2000 RUNS=5 by default)
 set -euo pipefail
 
@@ -53,6 +56,7 @@ for term in "${terms[@]}"; do grep_args+=(-e "$term"); done
 best_ours=
 best_grep=
 best_rg=
+best_old=
 best_start=
 for run in $(seq "$runs"); do
   start=$(now)
@@ -70,6 +74,20 @@ for run in $(seq "$runs"); do
   start=$(now)
   "$cli" search-words "${terms[*]}" "found$run" "$work/files" > /dev/null 2> "$work/err"
   t_ours=$(calc "$(now) - $start")
+
+  if [ -n "${OLD_CLI:-}" ]; then
+    (cd "$work/files/found$run" && ls) | sort > "$work/ours.list"
+    find "$work/files/found$run" -mindepth 1 -maxdepth 1 -exec mv -t "$work/files" {} +
+    rmdir "$work/files/found$run"
+    start=$(now)
+    "$OLD_CLI" search-words "${terms[*]}" "found$run" "$work/files" > /dev/null 2> "$work/err"
+    t_old=$(calc "$(now) - $start")
+    [ -z "$best_old" ] || [ "$(calc "$t_old < $best_old")" = 1 ] && best_old=$t_old
+    if ! (cd "$work/files/found$run" && ls) | sort | cmp -s - "$work/ours.list"; then
+      echo "ours and OLD_CLI picked different files" >&2
+      exit 1
+    fi
+  fi
 
   (cd "$work/files/found$run" && ls) | sort > "$work/ours.list"
   sed 's|.*/||' "$work/grep.list" | sort > "$work/grep.names"
@@ -92,5 +110,9 @@ matched=$(wc -l < "$work/ours.list")
 printf 'keyword sort: %d files, %d matched; best of %d: ours %.3f s, grep %.3f s, ours / grep = %.2f\n' \
   "$count" "$matched" "$runs" "$best_ours" "$best_grep" "$(calc "$best_ours / $best_grep")"
 printf 'best of %d: rg %.3f s, ours / rg = %.2f\n' "$runs" "$best_rg" "$(calc "$best_ours / $best_rg")"
+if [ -n "$best_old" ]; then
+  printf 'OLD_CLI: best of %d %.3f s, old / grep = %.2f, old / rg = %.2f\n' "$runs" "$best_old" \
+    "$(calc "$best_old / $best_grep")" "$(calc "$best_old / $best_rg")"
+fi
 printf 'start-up of quillmore-cli %.3f s; without it, ours / grep = %.2f, ours / rg = %.2f\n' \
   "$best_start" "$(calc "($best_ours - $best_start) / $best_grep")" "$(calc "($best_ours - $best_start) / $best_rg")"

@@ -3,7 +3,9 @@
 from its default template as a user's script would: its styles part carries the template's
 latent styles and table styles (about 350 KB). Each document has a title, 20-60 paragraphs
 with some bold and italic runs, a bulleted list, a numbered list and a table in the
-template's table style, drawn from a fixed list of words with a fixed seed."""
+template's table style, drawn from a fixed list of words with a seed of its own, so the set is
+the same however many processes write it."""
+import multiprocessing
 import random
 import sys
 
@@ -27,11 +29,12 @@ def paragraph(document, rng, style=None):
         run.italic = 0.1 <= roll < 0.2
 
 
-def write(path, rng):
+def write(folder, index):
+    rng = random.Random(20261221 + index)
     document = docx.Document()
     document.add_heading(sentence(rng), level=1)
-    for index in range(rng.randint(20, 60)):
-        if index % 15 == 14:
+    for number in range(rng.randint(20, 60)):
+        if number % 15 == 14:
             document.add_heading(sentence(rng), level=2)
         paragraph(document, rng)
     for style in ("List Bullet", "List Number"):
@@ -41,14 +44,13 @@ def write(path, rng):
     for row in table.rows:
         row.cells[0].text = rng.choice(WORDS)
         row.cells[1].text = str(rng.randint(1, 99))
-    document.save(path)
+    document.save("%s/pydocx_%03d.docx" % (folder, index))
 
 
 def main():
     folder, count = sys.argv[1], int(sys.argv[2])
-    rng = random.Random(20261221)
-    for index in range(count):
-        write("%s/pydocx_%03d.docx" % (folder, index), rng)
+    with multiprocessing.Pool() as pool:
+        pool.starmap(write, [(folder, index) for index in range(count)])
 
 
 main()
