@@ -67,7 +67,7 @@ smaller() { [ -z "$2" ] || [ "$(awk -v a="$1" -v b="$2" 'BEGIN { print (a < b) }
 # Times the keyword sort of folder with each CLI (ours, then OLD_CLI if set), best of RUNS, and
 # prints it against the pandoc figure peer.
 sort_against() {
-  local what=$1 folder=$2 peer=$3 best_sort= best_start= best_old= run t
+  local what=$1 folder=$2 peer=$3 best_sort='' best_start='' best_old='' run t
   for run in $(seq "$runs"); do
     t=$(cd "$work/cwd" && seconds "$cli" --version)
     smaller "$t" "$best_start" && best_start=$t
