@@ -91,13 +91,14 @@ void EntryReadAhead::read(std::size_t index, std::unique_lock<std::mutex>& lock)
   lock.lock();
   if (cost > 0) {
     ++waitingReaders_;
-    workAhead_.wait(
-        lock, [&] { return stopping_ || heldCost_ + cost <= kDocumentBudget || awaitedIndex_ == index; });
+    workAhead_.wait(lock, [&] {
+      return stopping_ || slot.abandoned || heldCost_ + cost <= kDocumentBudget || awaitedIndex_ == index;
+    });
     --waitingReaders_;
     heldCost_ += cost;
     slot.cost = cost;
   }
-  if (stopping_) result.state = State::inPlace;
+  if (stopping_ || slot.abandoned) result.state = State::inPlace;
   lock.unlock();
   if (result.state == State::done) {
     try {
@@ -111,6 +112,12 @@ void EntryReadAhead::read(std::size_t index, std::unique_lock<std::mutex>& lock)
     }
   }
   lock.lock();
+  if (slot.abandoned) {  // the loop read it in place or passed it: nothing to keep
+    heldCost_ -= std::exchange(slot.cost, 0);
+    if (waitingReaders_ > 0) workAhead_.notify_all();
+    slot.state = State::inPlace;
+    return;
+  }
   slot.matched = result.matched;
   slot.text = std::move(result.text);
   slot.failure = std::move(result.failure);
@@ -119,10 +126,11 @@ void EntryReadAhead::read(std::size_t index, std::unique_lock<std::mutex>& lock)
   if (awaitedIndex_ == index) entryDone_.notify_one();
 }
 
-// Lets go of the entries before index, moves the window on, and waits for the entry at index
-// if a reader has it; nullptr when it is to be read in place: no reader took it, or it is no
-// longer the file that was read (changed or replaced since).
-EntryReadAhead::Slot* EntryReadAhead::awaited(std::size_t index) {
+// Lets go of the entries before index, moves the window on, and gives the entry at index as
+// its reader left it; nullptr when it is to be read in place: no reader took it, a reader is
+// still at it and waitForReader is false (a text file is searched sooner than a busy machine
+// wakes a loop that waits), or it is no longer the file that was read (changed or replaced).
+EntryReadAhead::Slot* EntryReadAhead::awaited(std::size_t index, bool waitForReader) {
   std::unique_lock lock(mutex_);
   const auto waitFor = [&](std::size_t entry) {
     awaitedIndex_ = entry;
@@ -136,7 +144,10 @@ EntryReadAhead::Slot* EntryReadAhead::awaited(std::size_t index) {
   bool budgetFreed = false;
   for (; nextToRelease_ < index; ++nextToRelease_) {
     Slot& passed = slots_[nextToRelease_];
-    if (passed.state == State::reading) waitFor(nextToRelease_);
+    if (passed.state == State::reading) {
+      passed.abandoned = true;  // its reader lets go of it
+      continue;
+    }
     budgetFreed = budgetFreed || passed.cost > 0;
     heldCost_ -= std::exchange(passed.cost, 0);
     passed.text = {};
@@ -153,7 +164,13 @@ EntryReadAhead::Slot* EntryReadAhead::awaited(std::size_t index) {
     nextToClaim_ = std::max(nextToClaim_, index + 1);
     return nullptr;
   }
-  if (slot.state == State::reading) waitFor(index);
+  if (slot.state == State::reading) {
+    if (!waitForReader) {
+      slot.abandoned = true;
+      return nullptr;
+    }
+    waitFor(index);
+  }
   heldCost_ -= std::exchange(slot.cost, 0);
   if (slot.state == State::inPlace) return nullptr;
   lock.unlock();
@@ -183,14 +200,14 @@ bool EntryReadAhead::searchText(const std::string& path) {
 }
 
 bool EntryReadAhead::textHoldsATerm(std::size_t index) {
-  const Slot* slot = awaited(index);
+  const Slot* slot = awaited(index, false);
   if (!slot) return searchText(paths_[index]);
   if (slot->failure) std::rethrow_exception(slot->failure);
   return slot->matched;
 }
 
 WrappedText EntryReadAhead::documentText(std::size_t index) {
-  Slot* slot = awaited(index);
+  Slot* slot = awaited(index, true);
   if (!slot) return docxToWrappedText(paths_[index]);
   if (slot->failure) std::rethrow_exception(std::exchange(slot->failure, nullptr));
   return std::move(slot->text);

@@ -48,12 +48,13 @@ class EntryReadAhead {
     State state = State::unread;
     std::uint64_t cost = 0;  // packed bytes taken from the budget
     EntryIdentity identity;  // of the file as it was before it was read
+    bool abandoned = false;  // the loop no longer wants what the reader at it finds
     bool matched = false;
     WrappedText text;
     std::exception_ptr failure;
   };
 
-  Slot* awaited(std::size_t index);
+  Slot* awaited(std::size_t index, bool waitForReader);
   void readAhead();
   void read(std::size_t index, std::unique_lock<std::mutex>& lock);
   bool searchText(const std::string& path);
