@@ -47,9 +47,11 @@ TEST(Http, AnswerLargerThanTheLimitIsRefused) {
 
 // Every byte is an arrival, also one of a header line that is not yet complete.
 TEST(Http, HeaderLineComingAByteAtATimeIsNoStall) {
-  const RawAnswerServer server("HTTP/1.0 200 OK\r\n\r\nok", std::chrono::milliseconds(100));
+  // 150 ms between bytes: the header takes 2.7 s, longer than the stall time-out, and no gap
+  // comes near it even on a busy machine.
+  const RawAnswerServer server("HTTP/1.0 200 OK\r\n\r\nok", std::chrono::milliseconds(150));
   HttpGetOptions options;
-  options.stallTimeout = std::chrono::seconds(1);
+  options.stallTimeout = std::chrono::seconds(2);
   const HttpAnswer answer = httpGet(server.url("/"), options);
   EXPECT_EQ(answer.status, 200);
   EXPECT_EQ(answer.body, "ok");
