@@ -1,9 +1,11 @@
 #include "tools/text/keyword_sort.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -160,17 +162,32 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
   const std::string encoding = defaultEncoding();
   Search search{termList,    target, encoding, host, failures, journal, TextFileSearch(encoding, termList),
                 std::nullopt};
-  for (const std::string& entry : listNames(folder)) {
-    const std::string path = folder + "/" + entry;
-    if (entry.ends_with(".txt") && !isFolder(path)) {
-      sortTextFile(search, path, entry);
-    } else if (entry.ends_with(".docx") && entry.starts_with("~$")) {
-      host.trace("attempted to run on a locked docx file");
-    } else if (entry.ends_with(".docx") && !isFolder(path)) {
-      sortDocument(search, path, entry);
-    } else {
-      host.trace("not a txt or docx file");
+  const std::vector<std::string> entries = listNames(folder);
+  std::size_t lookedAt = 0;
+  try {
+    for (const std::string& entry : entries) {
+      const std::string path = folder + "/" + entry;
+      if (entry.ends_with(".txt") && !isFolder(path)) {
+        sortTextFile(search, path, entry);
+      } else if (entry.ends_with(".docx") && entry.starts_with("~$")) {
+        host.trace("attempted to run on a locked docx file");
+      } else if (entry.ends_with(".docx") && !isFolder(path)) {
+        sortDocument(search, path, entry);
+      } else {
+        host.trace("not a txt or docx file");
+      }
+      ++lookedAt;
     }
+  } catch (const StopRequested&) {
+    // Stopped at a refresh, before the entry's file was read: every move done is whole.
+    host.stopBar();
+    const std::string undoNote = journal.close(host);
+    std::string text = "Stopped: looked at " + std::to_string(lookedAt) + " of " +
+                       std::to_string(entries.size()) + " entries of " + folder + " and moved " +
+                       std::to_string(journal.moves()) + " into " + target;
+    if (!failures.empty()) text += "\n\n" + failures.text();
+    host.stopped(kKeywordSortTitle, text + undoNote);
+    return;
   }
   host.stopBar();
   failures.close(kKeywordSortTitle, host, journal.close(host));
