@@ -7,6 +7,7 @@
 
 #include "cli/cli_host.h"
 #include "platform/os/console.h"
+#include "platform/os/interrupt.h"
 #include "tools/undo/undo.h"
 #include "version.h"
 
@@ -28,14 +29,19 @@ std::string usage(std::span<const Operation> table) {
   text +=
       "\nexit status: 0 the job returned and nothing failed, 3 it returned but some item failed\n"
       "(its [error] line says what), 4 it ended at one of its input checks and did nothing,\n"
-      "1 it ended with a failure it does not handle, 2 wrong usage.\n";
+      "1 it ended with a failure it does not handle, 2 wrong usage, 130 Ctrl+C stopped it.\n";
+  text +=
+      "\nCtrl+C stops a run between two items (files, entries, images or lines): what is done\n"
+      "stays whole, no half-written file is left, and the closing line begins \"Stopped\" and\n"
+      "says what was done; a second Ctrl+C ends the program at once.\n";
   return text;
 }
 
 // 1 when the trace could not be written (a failure the run did not handle, whoever caught
-// it), 4 after an input check, 3 after a handled failure, else 0.
+// it), 130 after Ctrl+C stopped the run, 4 after an input check, 3 after a handled failure, else 0.
 int exitStatus(const CliHost& host) {
   if (host.traceFailed()) return 1;
+  if (host.runStopped()) return 130;
   if (host.inputRefused()) return 4;
   return host.runFailed() ? 3 : 0;
 }
@@ -74,7 +80,15 @@ int run(std::span<const Operation> table, const std::function<Arguments()>& read
     writeAll(kStderr, usage(table));
     return 2;
   }
-  operation->run(Arguments(words.begin() + 1, words.end()), host);
+  // Only a tool's run stops at Ctrl+C; anything else ends there as by default.
+  catchInterrupt();
+  try {
+    operation->run(Arguments(words.begin() + 1, words.end()), host);
+  } catch (const StopRequested&) {
+    // A tool that closes no stop of its own was stopped between two of its items.
+    host.stopBar();
+    host.stopped(operation->title, "Stopped");
+  }
   host.flush();
   return exitStatus(host);
 }

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/os/interrupt.h"
 #include "platform/os/terminal.h"
 #include "platform/text/utf8.h"
 
@@ -85,6 +86,15 @@ void CliHost::refuse(BoxKind kind, std::string_view title, std::string_view text
   box(kind == BoxKind::error ? "error" : "info", title, text);
 }
 
+void CliHost::stopped(std::string_view title, std::string_view text) {
+  runStopped_ = true;
+  box("info", title, text);
+}
+
+void CliHost::checkStop() {
+  if (interruptRequested()) throw StopRequested{};
+}
+
 void CliHost::box(std::string_view kind, std::string_view title, std::string_view text) {
   flush();
   clearSpinner();
@@ -100,6 +110,7 @@ void CliHost::startBar() {
 
 void CliHost::refreshBar() {
   flush();
+  checkStop();
   if (!stderrIsTerminal_ || !barRunning_) return;
   static constexpr char kFrames[] = {'|', '/', '-', '\\'};
   writeAll(kStderr, std::string("\r") + kFrames[ticks_++ % 4]);

@@ -10,7 +10,8 @@ namespace qm {
 
 // The headless host: the trace on stdout, failure reports and one line per message box on
 // stderr ("[info] TITLE: TEXT" or "[error] TITLE: TEXT", line breaks in TEXT written as \n). A spinner on
-// stderr stands for the progress bar, only when stderr is a terminal.
+// stderr stands for the progress bar, only when stderr is a terminal. Once Ctrl+C has arrived
+// (catchInterrupt), checkStop and each refresh throw StopRequested.
 class CliHost : public ToolHost {
  public:
   CliHost();
@@ -22,6 +23,8 @@ class CliHost : public ToolHost {
   void error(std::string_view title, std::string_view text) override;
   void failed(std::string_view title, std::string_view text) override;
   void refuse(BoxKind kind, std::string_view title, std::string_view text) override;
+  void stopped(std::string_view title, std::string_view text) override;
+  void checkStop() override;
   void startBar() override;
   void refreshBar() override;
   void stopBar() override;
@@ -35,6 +38,8 @@ class CliHost : public ToolHost {
   bool runFailed() const { return runFailed_; }
   // True once the run has ended at one of its input checks.
   bool inputRefused() const { return inputRefused_; }
+  // True once the run has closed with stopped: Ctrl+C stopped it.
+  bool runStopped() const { return runStopped_; }
 
  private:
   void box(std::string_view kind, std::string_view title, std::string_view text);
@@ -45,6 +50,7 @@ class CliHost : public ToolHost {
   bool barRunning_ = false;
   bool runFailed_ = false;
   bool inputRefused_ = false;
+  bool runStopped_ = false;
   bool traceFailed_ = false;
   unsigned ticks_ = 0;
   bool stderrIsTerminal_;

@@ -43,6 +43,11 @@ void GuiHost::failed(std::string_view title, std::string_view text) {
   error(title, text);
 }
 
+void GuiHost::stopped(std::string_view title, std::string_view text) {
+  runStopped_ = true;
+  inform(title, text);
+}
+
 void GuiHost::closeUndoable(bool critical, std::string_view title, std::string_view text) {
   const std::string run = std::exchange(undoable_, {});
   beforeWindow();
@@ -66,6 +71,7 @@ void GuiHost::refreshBar() {
   shell_.bar.refresh();
   // The window may have been closed by input handled in that refresh.
   if (shell_.windowClosed) throw WindowClosed{};
+  if (shell_.bar.takeStopRequest()) throw StopRequested{};
 }
 
 void GuiHost::stopBar() {

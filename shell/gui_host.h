@@ -21,7 +21,8 @@ inline QString toQString(std::string_view text) {
 // The host of one run in the window: trace lines gathered and written to stdout, failure
 // reports on stderr, boxes through the dialog seam, the bar calls on processing_bar.
 // Gathered lines go out before any box or report, at each refresh and when the run ends.
-// Once the window has closed, every call that would touch it throws WindowClosed.
+// Once the window has closed, every call that would touch it throws WindowClosed; a refresh
+// after which a stop was asked for (Esc) throws StopRequested.
 class GuiHost : public ToolHost {
  public:
   explicit GuiHost(ShellContext& shell) : shell_(shell) {}
@@ -32,12 +33,15 @@ class GuiHost : public ToolHost {
   void error(std::string_view title, std::string_view text) override;
   void failed(std::string_view title, std::string_view text) override;
   void refuse(BoxKind kind, std::string_view title, std::string_view text) override;
+  void stopped(std::string_view title, std::string_view text) override;
   void offerUndo(std::string_view run) override { undoable_ = run; }
   void startBar() override;
   void refreshBar() override;
   void stopBar() override;
 
   void flush() { out_.flush(); }
+  // True once the run has closed with stopped: the user stopped it.
+  bool runStopped() const { return runStopped_; }
 
  private:
   // Flushes the trace and throws WindowClosed when the window is gone.
@@ -48,6 +52,7 @@ class GuiHost : public ToolHost {
   ShellContext& shell_;
   LineGatherer out_{kStdout};
   std::string undoable_;
+  bool runStopped_ = false;
 };
 
 }  // namespace qm

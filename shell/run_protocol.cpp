@@ -41,6 +41,13 @@ void runTool(ShellContext& shell, const Operation& operation, const std::vector<
   } catch (const WindowClosed&) {
     // The gathered trace goes out as the host ends, whether or not the console takes it.
     return;
+  } catch (const StopRequested&) {
+    // A tool that closes no stop of its own: it ends where it was stopped, with a plain box.
+    if (!shell.windowClosed) {
+      shell.bar.stop();
+      shell.dialogs.information(toQString(operation.title), "Stopped");
+    }
+    return;
   } catch (const std::exception& failure) {
     host.reportFailure(failure.what());
     // Straight to the window: the host would first write out the trace, which may be what failed.
@@ -50,7 +57,7 @@ void runTool(ShellContext& shell, const Operation& operation, const std::vector<
     }
     return;
   }
-  if (!shell.windowClosed) shell.startHeartbeat();
+  if (!shell.windowClosed && !host.runStopped()) shell.startHeartbeat();
 }
 
 }  // namespace qm

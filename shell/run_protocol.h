@@ -14,7 +14,8 @@ namespace qm {
 // operation with the window's host. When it returns, a heartbeat starts. An exception leaving
 // it is an unhandled failure: a failure report, the bar stopped and an error box titled with the
 // operation's title holding the report's text, since a person at the window never sees the error
-// stream; no heartbeat. A run ended by the window closing leaves quietly, without a heartbeat.
+// stream; no heartbeat. A run ended by the window closing leaves quietly, without a heartbeat;
+// a run the user stopped (Esc) ends with its "Stopped" box, without a heartbeat.
 void runTool(ShellContext& shell, const Operation& operation, const std::vector<const ArgumentRow*>& rows);
 
 }  // namespace qm

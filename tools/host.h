@@ -4,6 +4,11 @@
 
 namespace qm {
 
+// Thrown out of refreshBar or checkStop once the user has asked to stop the run (Esc in the
+// window, Ctrl+C in quillmore-cli). Not a std::exception, so the tools' failure guards let it
+// through to the tool's own stop guard around its loop, which closes the run with stopped.
+struct StopRequested {};
+
 // The two kinds of message box.
 enum class BoxKind { information, error };
 
@@ -32,7 +37,16 @@ class ToolHost {
   // window's closing box then offers an Undo button. Hosts that can't offer one ignore it.
   virtual void offerUndo(std::string_view run) { static_cast<void>(run); }
 
+  // The closing box of a run that was stopped: an information box whose text begins "Stopped"
+  // and says what was done. Unlike inform, it tells the caller that the run did not do all its
+  // work; a host with nothing more to do than show the box leaves it as inform.
+  virtual void stopped(std::string_view title, std::string_view text) { inform(title, text); }
+  // Throws StopRequested once a stop has been asked for. A tool calls it between two items where
+  // it does not refresh the bar; the window stops a run only at refreshBar, so its host ignores it.
+  virtual void checkStop() {}
+
   virtual void startBar() = 0;
+  // Lets the window take input; throws StopRequested when a stop was asked for.
   virtual void refreshBar() = 0;
   virtual void stopBar() = 0;
 };

@@ -22,6 +22,9 @@ class RunJournal {
   // After the run made the folder at path.
   void madeFolder(const std::string& path);
 
+  // How many moves the run has made.
+  std::size_t moves() const { return moves_; }
+
   // Before the closing box: ends the journal, so that the run can be undone from that box on,
   // and offers the host to undo the run when it moved anything. Returns what the closing box
   // adds: nothing, or why the run, which moved something, can't be undone.

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QTimer>
+
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/stream_capture.h"
 #include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
 
 namespace qm::test {
 namespace {
@@ -52,6 +57,41 @@ TEST_F(BackupPageTest, RunWithAChooserNeverUsedStartsNothing) {
   EXPECT_EQ(dialogs_.boxes,
             std::vector<std::string>{"info: Backup: Use \"Choose where to save the backup folder\" first."});
   EXPECT_EQ(heartbeats_, 0);
+}
+
+// Esc while the backup runs stops it at that refresh: the window stays, the box says what was
+// copied and that the folder is incomplete, and no heartbeat starts. The bar says Esc stops it.
+TEST_F(BackupPageTest, EscDuringARunStopsItAtThatRefresh) {
+  TempDir dir;
+  for (const char* name : {"a", "b", "c"}) writeFile(dir.path() / "data" / name, name);
+  window_.show();
+  window_.activateWindow();
+  QApplication::processEvents();
+  navigation("Backup")->click();
+  dialogs_.answer(QString::fromStdString(dir / "dest"));
+  page()->getPath();
+  dialogs_.answer(QString::fromStdString(dir / "data"));
+  page()->getFolder();
+  field(page()->findChild<EntryRow*>())->setText("bk");
+  QString barText;
+  QTimer::singleShot(0, &window_, [&] {
+    barText = bar().isTextVisible() ? bar().text() : QString();
+    QTest::keyClick(&window_, Qt::Key_Escape);
+  });
+
+  StreamCapture capturedOut = captureStdout();
+  runButton(page())->click();
+
+  EXPECT_EQ(barText, "Esc to stop");
+  EXPECT_EQ(dialogs_.boxes,
+            std::vector<std::string>{"info: Backup: Stopped: copied 0 of 3 entries of " + dir / "data" +
+                                     "; the backup in " + dir / "dest" + "/bk is incomplete"});
+  EXPECT_EQ(capturedOut.text(), "");
+  EXPECT_EQ(heartbeats_, 0);
+  EXPECT_TRUE(window_.isVisible());
+  EXPECT_TRUE(fs::exists(dir.path() / "dest" / "bk"));
+  EXPECT_FALSE(bar().isTextVisible());
+  EXPECT_FALSE(bar().stopAction()->isEnabled());
 }
 
 }  // namespace

@@ -299,6 +299,41 @@ TEST_F(PageTest, ClosingTheWindowDuringARunEndsTheToolWithoutBoxOrHeartbeat) {
   EXPECT_EQ(heartbeats_, 0);
 }
 
+// A stop that the tool lets through (it has no stop guard of its own) ends the run at that
+// refresh with a plain "Stopped" box and the bar stopped, the window kept, and no heartbeat. A
+// stop asked for after the bar stopped is dropped: the next run is not stopped by it.
+TEST_F(PageTest, AStopTheToolLetsThroughEndsTheRunWithAStoppedBox) {
+  chooseBoth();
+  window_.show();
+  bool touchedAfterRefresh = false;
+  page_->operation = [&](const Arguments&, ToolHost& host) {
+    host.startBar();
+    QTimer::singleShot(0, &window_, [this] { bar().stopAction()->trigger(); });
+    host.refreshBar();
+    touchedAfterRefresh = true;
+  };
+  runButton(page_)->click();
+  EXPECT_FALSE(touchedAfterRefresh);
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info: Test Tool: Stopped"});
+  EXPECT_FALSE(bar().running());
+  EXPECT_EQ(heartbeats_, 0);
+  EXPECT_TRUE(window_.isVisible());
+
+  page_->operation = [&](const Arguments&, ToolHost& host) {
+    host.startBar();
+    host.refreshBar();
+    bar().stopAction()->trigger();
+    host.stopBar();
+    host.startBar();
+    host.refreshBar();
+    host.stopBar();
+    host.inform("Test Tool", "Operation Completed");
+  };
+  runButton(page_)->click();
+  EXPECT_EQ(dialogs_.boxes.back(), "info: Test Tool: Operation Completed");
+  EXPECT_EQ(heartbeats_, 1);
+}
+
 TEST_F(PageTest, AfterTheWindowClosedEveryWindowCallOfAToolFailsAsClosed) {
   chooseBoth();
   window_.close();

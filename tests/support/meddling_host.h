@@ -24,4 +24,25 @@ class MeddlingHost : public RecordingHost {
   int refreshes_ = 0;
 };
 
+// A recording host on which a stop is asked for as Ctrl+C asks quillmore-cli for one: the
+// stopAt-th stop check (from 1) and every later one throws StopRequested. Each refresh of the
+// bar is a stop check too, as in quillmore-cli.
+class StoppingHost : public RecordingHost {
+ public:
+  explicit StoppingHost(int stopAt) : stopAt_(stopAt) {}
+  void checkStop() override {
+    if (++checks_ >= stopAt_) throw StopRequested{};
+  }
+  void refreshBar() override {
+    RecordingHost::refreshBar();
+    checkStop();
+  }
+  // How many stop checks the run made, refreshes included.
+  int checks() const { return checks_; }
+
+ private:
+  int stopAt_;
+  int checks_ = 0;
+};
+
 }  // namespace qm::test

@@ -25,6 +25,10 @@ void RecordingHost::failed(std::string_view title, std::string_view text) {
   events_.push_back("failed: " + std::string(title) + ": " + std::string(text));
 }
 
+void RecordingHost::stopped(std::string_view title, std::string_view text) {
+  events_.push_back("stopped: " + std::string(title) + ": " + std::string(text));
+}
+
 void RecordingHost::refuse(BoxKind kind, std::string_view title, std::string_view text) {
   inputRefused_ = true;
   if (kind == BoxKind::error)
@@ -47,7 +51,9 @@ std::vector<std::string> RecordingHost::eventsBesidesRefreshes() const {
 std::vector<std::string> RecordingHost::boxes() const {
   std::vector<std::string> out;
   for (const auto& e : events_)
-    if (e.starts_with("info: ") || e.starts_with("error: ") || e.starts_with("failed: ")) out.push_back(e);
+    if (e.starts_with("info: ") || e.starts_with("error: ") || e.starts_with("failed: ") ||
+        e.starts_with("stopped: "))
+      out.push_back(e);
   return out;
 }
 

@@ -11,7 +11,8 @@ namespace qm::test {
 // A host that keeps everything an operation says, in order, so a test can assert on the
 // whole story. Each event is one line: "trace: ...", "failure: ...", "info: TITLE: TEXT",
 // "error: TITLE: TEXT", "failed: TITLE: TEXT" (the closing box of a run in which something
-// failed), "bar: start" / "bar: refresh" / "bar: stop".
+// failed), "stopped: TITLE: TEXT" (the closing box of a stopped run), "bar: start" / "bar: refresh" / "bar:
+// stop".
 class RecordingHost : public ToolHost {
  public:
   void trace(std::string_view line) override;
@@ -20,6 +21,7 @@ class RecordingHost : public ToolHost {
   void error(std::string_view title, std::string_view text) override;
   void failed(std::string_view title, std::string_view text) override;
   void refuse(BoxKind kind, std::string_view title, std::string_view text) override;
+  void stopped(std::string_view title, std::string_view text) override;
   void offerUndo(std::string_view run) override { offeredUndo_ = run; }
   void startBar() override;
   void refreshBar() override;
@@ -32,7 +34,8 @@ class RecordingHost : public ToolHost {
   std::vector<std::string> eventsBesidesRefreshes() const;
   // Only the console trace lines.
   const std::vector<std::string>& traces() const { return traces_; }
-  // Only the boxes, as "info: TITLE: TEXT" / "error: TITLE: TEXT" / "failed: TITLE: TEXT".
+  // Only the boxes, as "info: TITLE: TEXT" / "error: TITLE: TEXT" / "failed: TITLE: TEXT" /
+  // "stopped: TITLE: TEXT".
   std::vector<std::string> boxes() const;
   // Only the failure reports.
   std::vector<std::string> failures() const;

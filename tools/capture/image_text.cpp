@@ -1,6 +1,7 @@
 #include "tools/capture/image_text.h"
 
 #include <array>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -150,9 +151,13 @@ void tesseract(const std::string& folder, ToolHost& host) {
   Outputs outputs;
   // The image being read; the folder itself while it is listed.
   std::string current = folder.empty() ? "(no folder chosen)" : folder;
+  std::size_t read = 0;
+  std::size_t images = 0;
   try {
     const std::vector<Entry> entries = listEntries(folder);
-    RecognitionPipeline pipeline(imagePaths(folder, entries), usableProcessors());
+    const std::vector<std::string> paths = imagePaths(folder, entries);
+    images = paths.size();
+    RecognitionPipeline pipeline(paths, usableProcessors());
     for (const Entry& entry : entries) {
       if (entry.extension.empty()) {
         host.trace(entry.name + " this is a txt file");
@@ -162,7 +167,14 @@ void tesseract(const std::string& folder, ToolHost& host) {
       host.refreshBar();
       const std::string text = pipeline.next();
       recordText(folder, entry, trimmed(text), outputs, host);
+      ++read;
     }
+  } catch (const StopRequested&) {
+    // The images read ahead are dropped with the pipeline; every output written is whole.
+    host.stopBar();
+    host.stopped(kImageTextTitle, "Stopped: read " + std::to_string(read) + " of " + std::to_string(images) +
+                                      " images in " + folder + replacedNote(outputs.replacedForGood));
+    return;
   } catch (const std::exception& failure) {
     host.reportFailure(failure.what());
     host.trace("didn't work");

@@ -88,7 +88,16 @@ void website(const std::string& chosen, const std::string& address, ToolHost& ho
   request.userAgent = kUserAgent;
   // The window stays alive while the answer is awaited; a close there ends the run.
   request.whileWaiting = [&host] { host.refreshBar(); };
-  const HttpAnswer answer = httpGet(address, request);
+  HttpAnswer answer;
+  try {
+    answer = httpGet(address, request);
+  } catch (const StopRequested&) {
+    // Nothing of the article is written yet; the file at path stays as it was.
+    host.stopBar();
+    host.stopped(kNewsArticleTitle,
+                 "Stopped: the page at " + address + " had not come yet; nothing was written to " + path);
+    return;
+  }
   extractArticle(answer.body, file, defaultEncoding(), host);
 
   // The file it replaces goes to the Trash first, where one can take it.

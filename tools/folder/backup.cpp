@@ -1,8 +1,10 @@
 #include "tools/folder/backup.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +87,15 @@ std::string notEnoughRoom(std::uintmax_t needed, std::uintmax_t free, const std:
          " are free on " + destination;
 }
 
+// The closing text of a stopped backup: the folder stays, as far as it got.
+std::string stoppedText(std::size_t copied, std::size_t all, const std::string& source,
+                        const std::string& backupFolder, const RunFailures& failures) {
+  std::string text = "Stopped: copied " + std::to_string(copied) + " of " + std::to_string(all) +
+                     " entries of " + source + "; the backup in " + backupFolder + " is incomplete";
+  if (!failures.empty()) text += "\n\n" + failures.text();
+  return text;
+}
+
 }  // namespace
 
 void backUP(const std::string& name, const std::string& destination, const std::string& source,
@@ -144,9 +155,17 @@ void backUP(const std::string& name, const std::string& destination, const std::
     host.refuse(BoxKind::information, kBackupTitle, kNameTaken);
     return;
   }
-  for (const std::string& entry : names) {
-    host.refreshBar();
-    copier.copy(source + "/" + entry, backupFolder + "/" + entry);
+  std::size_t copied = 0;
+  try {
+    for (const std::string& entry : names) {
+      host.refreshBar();
+      copier.copy(source + "/" + entry, backupFolder + "/" + entry);
+      ++copied;
+    }
+  } catch (const StopRequested&) {
+    host.stopBar();
+    host.stopped(kBackupTitle, stoppedText(copied, names.size(), source, backupFolder, failures));
+    return;
   }
   if (!names.empty()) {
     host.trace("Copied: \t" + source + "\\" + names.back() + "\tto\t" + backupFolder);

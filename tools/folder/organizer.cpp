@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,10 +67,14 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
   RunJournal journal("organize", folder);
   // The entry being handled; the folder itself while it is listed.
   std::string current = folder;
+  std::size_t all = 0;
   try {
     const std::vector<std::string> names = listNames(folder);
+    all = names.size();
     const OpenFolder open(folder);
     for (const std::string& name : names) {
+      // Only quillmore-cli stops an organize (Ctrl+C): it never refreshes the window.
+      host.checkStop();
       current = name;
       makeMissingCategoryFolders(open, folder, journal);
       // A category folder stays where it is, and nothing claims it was moved.
@@ -79,6 +85,11 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
       journal.moved();
       host.trace("Moved: " + name);
     }
+  } catch (const StopRequested&) {
+    const std::string undoNote = journal.close(host);
+    host.stopped(kOrganizerTitle, "Stopped: moved " + std::to_string(journal.moves()) + " of " +
+                                      std::to_string(all) + " entries of " + folder + undoNote);
+    return;
   } catch (const std::exception& failure) {
     host.reportFailure(failure.what());
     host.trace("didn't work ");

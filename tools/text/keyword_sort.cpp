@@ -1,9 +1,11 @@
 #include "tools/text/keyword_sort.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -162,18 +164,32 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
   for (const std::string& entry : names) paths.push_back(folder + "/" + entry);
   EntryReadAhead entries(names, paths, encoding, termList);
   Search search{termList, target, encoding, host, failures, journal, entries, std::nullopt};
-  for (std::size_t index = 0; index < names.size(); ++index) {
-    const std::string& entry = names[index];
-    const std::string& path = paths[index];
-    if (entry.ends_with(".txt") && !isFolder(path)) {
-      sortTextFile(search, index, path, entry);
-    } else if (entry.ends_with(".docx") && entry.starts_with("~$")) {
-      host.trace("attempted to run on a locked docx file");
-    } else if (entry.ends_with(".docx") && !isFolder(path)) {
-      sortDocument(search, index, path, entry);
-    } else {
-      host.trace("not a txt or docx file");
+  std::size_t lookedAt = 0;
+  try {
+    for (std::size_t index = 0; index < names.size(); ++index) {
+      const std::string& entry = names[index];
+      const std::string& path = paths[index];
+      if (entry.ends_with(".txt") && !isFolder(path)) {
+        sortTextFile(search, index, path, entry);
+      } else if (entry.ends_with(".docx") && entry.starts_with("~$")) {
+        host.trace("attempted to run on a locked docx file");
+      } else if (entry.ends_with(".docx") && !isFolder(path)) {
+        sortDocument(search, index, path, entry);
+      } else {
+        host.trace("not a txt or docx file");
+      }
+      ++lookedAt;
     }
+  } catch (const StopRequested&) {
+    // Stopped at a refresh, before the entry's file was read: every move done is whole.
+    host.stopBar();
+    const std::string undoNote = journal.close(host);
+    std::string text = "Stopped: looked at " + std::to_string(lookedAt) + " of " +
+                       std::to_string(names.size()) + " entries of " + folder + " and moved " +
+                       std::to_string(journal.moves()) + " into " + target;
+    if (!failures.empty()) text += "\n\n" + failures.text();
+    host.stopped(kKeywordSortTitle, text + undoNote);
+    return;
   }
   host.stopBar();
   failures.close(kKeywordSortTitle, host, journal.close(host));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/formats/docx_writer.h"
@@ -88,6 +89,7 @@ void eraseInLineBytes(LineReader& in, FileWriter& out, const std::string& text, 
   std::string erased;
   std::string traceScratch;
   while (in.next(line)) {
+    host.checkStop();
     const std::string_view read = asTextLine(line, lineScratch);
     const std::string_view kept = eraser ? eraser->erase(read, erased) : read;
     writeText(out, kept);
@@ -105,6 +107,7 @@ void eraseInDecodedLines(LineReader& in, FileWriter& out, const std::string& tex
   std::string lineScratch;
   std::string erased;
   while (in.next(line)) {
+    host.checkStop();
     const std::string decoded = decodeDropping(asTextLine(line, lineScratch), encoding);
     const std::string_view kept = eraser.erase(decoded, erased);
     writeText(out, encodeEscaping(kept, encoding));
@@ -126,6 +129,7 @@ void eraseInWrappedLines(LineReader& in, FileWriter& out, const std::string& tex
   LineReader::Line line;
   bool lastEnded = false;
   while (in.next(line)) {
+    host.checkStop();
     if (lines.size() > breaks.size()) throw std::runtime_error(path + " changed while it was read");
     if (!lines.empty()) joined.append(breaks[lines.size() - 1], ' ');
     const std::size_t begin = joined.size();
@@ -139,6 +143,7 @@ void eraseInWrappedLines(LineReader& in, FileWriter& out, const std::string& tex
   std::size_t written = 0;
   std::string withEnd;
   StringEraser(text).eraseAcrossLines(joined, lines, [&](std::string_view kept) {
+    host.checkStop();
     ++written;
     std::string_view traced = kept;
     if (written < lines.size() || lastEnded) {
@@ -161,6 +166,11 @@ std::string decodedTextOf(const std::string& path, const std::string& encoding) 
   return text;
 }
 
+void removeQuietly(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(windowsPath(path), ignored);
+}
+
 // The last part of path, as a failure names the source.
 std::string fileName(const std::string& path) { return utf8Of(windowsPath(path).filename()); }
 
@@ -177,15 +187,21 @@ void removeFromDocument(const std::string& text, const std::string& source, cons
     writeText(extractedOut, encodeEscaping(extracted.lines, encoding));
     extractedOut.close();
     host.trace(extracted.lines);
+    host.checkStop();
     try {
       LineReader in(extractedPath);
       FileWriter fixed(fixedPath);
       eraseInWrappedLines(in, fixed, text, extracted.breaks, extractedPath, encoding, host);
       fixed.close();
       in.close();
+      host.checkStop();
       writeDocxWithParagraph(names.document(), decodedTextOf(fixedPath, encoding));
       removeFile(extractedPath);
       removeFile(fixedPath);
+    } catch (const StopRequested&) {
+      // Reached only once this run has made the file, closed by now.
+      removeQuietly(fixedPath);
+      throw;
     } catch (const std::exception& failure) {
       host.reportFailure(failure.what());
       host.trace("didn work");
@@ -228,22 +244,35 @@ void removeFromText(const std::string& text, const std::string& source, const st
   FileWriter out(names.text());
   host.startBar();
   RunFailures failures;
-  if (isText) {
-    try {
-      const ByteLayout layout = byteLayoutOf(encoding);
-      if (layout == ByteLayout::kOther) {
-        eraseInDecodedLines(in, out, text, encoding, host);
-      } else {
-        eraseInLineBytes(in, out, text, layout, encoding, host);
+  try {
+    if (isText) {
+      try {
+        const ByteLayout layout = byteLayoutOf(encoding);
+        if (layout == ByteLayout::kOther) {
+          eraseInDecodedLines(in, out, text, encoding, host);
+        } else {
+          eraseInLineBytes(in, out, text, layout, encoding, host);
+        }
+        out.close();
+      } catch (const std::exception& failure) {
+        host.reportFailure(failure.what());
+        host.trace("didn't work");
+        failures.add(fileName(source), failure.what());
       }
-      out.close();
-    } catch (const std::exception& failure) {
-      host.reportFailure(failure.what());
-      host.trace("didn't work");
-      failures.add(fileName(source), failure.what());
+    } else {
+      removeFromDocument(text, source, names, out, encoding, host, failures);
     }
-  } else {
-    removeFromDocument(text, source, names, out, encoding, host, failures);
+  } catch (const StopRequested&) {
+    // Stopped between two lines or two steps: the partial output goes, so no half-written file stays.
+    try {
+      out.close();
+    } catch (const std::exception&) {
+      // The file goes anyway.
+    }
+    removeQuietly(names.text());
+    host.stopBar();
+    host.stopped(kTextRemovalTitle, "Stopped: no text was removed from " + source + "; nothing was written");
+    return;
   }
   in.close();
   out.close();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "tests/support/meddling_host.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -412,6 +413,23 @@ TEST(ImageText, ReadsUnderADecimalCommaLocale) {
   tesseract(dir.str(), host);
 
   EXPECT_EQ(host.events(), finished(storyOf(dir, listed, images)));
+}
+
+// Stopped at its second refresh, the run has written the first image's output whole and nothing
+// of the images read ahead.
+TEST(ImageText, StoppedAtARefreshKeepsTheOutputsWrittenWhole) {
+  TempDir dir;
+  for (const char* name : {"a.png", "b.png", "c.png"}) copyFixture(kHelloWorldPng, dir.path() / name);
+  const std::string first = listNames(dir.str())[0];
+  StoppingHost host(2);
+
+  tesseract(dir.str(), host);
+
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{
+                              "stopped: Image Text Extractor: Stopped: read 1 of 3 images in " + dir.str()});
+  const std::string output = "parsed_" + first.substr(0, 1) + ".txt";
+  EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"a.png", "b.png", "c.png", output}));
+  EXPECT_NE(readFile(dir.path() / output).find("HELLO"), std::string::npos);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "tests/support/failure_of.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/meddling_host.h"
 #include "tests/support/raw_answer_server.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -244,6 +245,21 @@ TEST_F(NewsHttp, WindowIsRefreshedWhileTheAnswerIsAwaited) {
   EXPECT_EQ(host.sawAFile, 0);
   EXPECT_EQ(host.boxes(), std::vector<std::string>{"info: Website Text Extract: Operation Completed"});
   EXPECT_EQ(written().substr(0, 1), "x");
+}
+
+// A stop asked for while the answer is awaited ends the run at that refresh: no temporary file
+// stays, and the file the article would have replaced is as it was.
+TEST_F(NewsHttp, StopWhileTheAnswerIsAwaitedLeavesTheOlderFileAsItWas) {
+  server_.start();
+  writeFile(output_ + ".txt", "older");
+  StoppingHost host(3);
+  const std::string address = server_.url("/stall");
+  website(output_, address, host);
+  EXPECT_EQ(host.boxes(),
+            std::vector<std::string>{"stopped: Website Text Extract: Stopped: the page at " + address +
+                                     " had not come yet; nothing was written to " + output_ + ".txt"});
+  EXPECT_EQ(entries(), 1);
+  EXPECT_EQ(written(), "older");
 }
 
 struct Refusal {
