@@ -6,7 +6,7 @@
 # and the program exits with status 0 by itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh --tests
 cmake --preset release >/dev/null
 cmake --build --preset release --target quillmore >/dev/null
 

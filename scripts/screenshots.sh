@@ -5,7 +5,7 @@
 # page's navigation button.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh --tests
 cmake --preset release >/dev/null
 cmake --build --preset release --target quillmore >/dev/null
 output="$PWD/docs/screenshots"

@@ -1,23 +1,78 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Quillmore needs.
+# Installs the Debian packages that building and running Quillmore need; with --tests also the
+# ones the tests, the checkers, the fuzzers, the benchmarks and the package test add.
 # Only missing packages are installed; sudo is used when not running as root.
+# Usage: setup.sh [--tests]
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
-  qt6-base-dev libgl-dev libglib2.0-dev
-  libvips-dev
-  libtesseract-dev tesseract-ocr tesseract-ocr-eng
-  libzip-dev libpugixml-dev libgumbo-dev
-  libcurl4-openssl-dev ca-certificates openssl libssl-dev zlib1g-dev
+# Building, running, and building the .deb (cpack's DEB generator needs file).
+build_and_run=(
+  build-essential
+  ca-certificates
+  cmake
+  file
+  fonts-dejavu-core
+  libcurl4-openssl-dev
+  libgl-dev
+  libglib2.0-dev
+  libgumbo-dev
   libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest
-  python3 python3-docx pandoc libreoffice-writer-nogui ripgrep
-  xvfb xauth xdotool imagemagick fonts-dejavu-core openbox
-  desktop-file-utils appstream x11-utils
-  locales time util-linux
+  libpugixml-dev
+  libtesseract-dev
+  libvips-dev
+  libzip-dev
+  ninja-build
+  pkg-config
+  qt6-base-dev
+  tesseract-ocr-eng
 )
+
+# What the test suite, lint, tidy, fuzzing, the benchmarks and the package test add.
+tests=(
+  appstream
+  binutils-mingw-w64-x86-64
+  clang
+  clang-format
+  clang-tidy
+  desktop-file-utils
+  g++-mingw-w64-x86-64-posix
+  googletest
+  imagemagick
+  libclang-rt-14-dev
+  libcpp-httplib-dev
+  libgtest-dev
+  libreoffice-writer-nogui
+  libssl-dev
+  lintian
+  locales
+  openbox
+  openssl
+  pandoc
+  python3
+  python3-docx
+  ripgrep
+  shellcheck
+  tesseract-ocr
+  time
+  util-linux
+  wine
+  wine64
+  x11-utils
+  xauth
+  xdotool
+  xvfb
+  zlib1g-dev
+)
+
+packages=("${build_and_run[@]}")
+case "${1:-}" in
+  "") ;;
+  --tests) packages+=("${tests[@]}") ;;
+  *)
+    echo "usage: $0 [--tests]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

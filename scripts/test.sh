@@ -6,7 +6,7 @@
 # machine; 10 s otherwise; 0 skips fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh --tests
 ./scripts/lint.sh
 jobs=$(nproc)
 cmake --preset release -DQM_WERROR=ON
