@@ -1,15 +1,13 @@
 # What `cmake --install` puts where: both programs, the banner in the program's data folder
 # (found from the executable as ../share/quillmore), the desktop entry, the icon and the
 # AppStream metainfo.
-include(GNUInstallDirs)
-
 set(QM_DESKTOP_ID io.github.quillmore.Quillmore)
 
 install(TARGETS quillmore quillmore-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The capture module, where the programs look for it (tools/CMakeLists.txt).
-install(TARGETS quillmore-capture LIBRARY DESTINATION ${QM_CAPTURE_MODULE_INSTALL_DIR})
+# The capture module, where the programs look for it (QM_PRIVATE_LIB_DIR, CMakeLists.txt).
+install(TARGETS quillmore-capture LIBRARY DESTINATION ${QM_PRIVATE_LIB_DIR})
 # The page reader the news tool starts, beside the capture module (tools/CMakeLists.txt).
-install(TARGETS quillmore-parse-article RUNTIME DESTINATION ${QM_CAPTURE_MODULE_INSTALL_DIR})
+install(TARGETS quillmore-parse-article RUNTIME DESTINATION ${QM_PRIVATE_LIB_DIR})
 install(FILES assets/logo.jpg DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmore)
 
 install(FILES assets/${QM_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the .deb from the release tree, installs it on this machine, checks both installed
-# programs, the desktop entry and the AppStream metainfo, and then, as the unprivileged user
+# Builds the .deb from the release tree, checks it with lintian (any error or warning fails),
+# installs it on this machine, checks both installed programs, their manual pages, the desktop
+# entry and the AppStream metainfo, and then, as the unprivileged user
 # nobody with a home folder of its own, starts the GUI the way the desktop entry does (under
 # xvfb-run) and runs every quillmore-cli command from a folder that user may not write (/).
 # Removes the package again at the end. Needs root or password-less sudo; without either it
@@ -48,6 +49,11 @@ if dpkg-deb -f "$deb" Depends | grep -q -- '-dev\b'; then
   fail "the package depends on a -dev package"
 fi
 
+step "lintian"
+command -v lintian >/dev/null 2>&1 || fail "lintian is not installed (scripts/setup.sh --tests installs it)"
+lintian --fail-on error,warning "$deb" >"$workdir/lintian.log" 2>&1 ||
+  { cat "$workdir/lintian.log" >&2; fail "lintian found errors or warnings in $(basename "$deb")"; }
+
 remove_package() {
   if dpkg-query -W -f='${Status}' quillmore 2>/dev/null | grep -q 'install ok installed'; then
     step "removing the package"
@@ -84,6 +90,15 @@ appstreamcli validate --no-net "$metainfo" >"$workdir/appstream.log" 2>&1 ||
   { cat "$workdir/appstream.log" >&2; fail "appstreamcli rejected $metainfo"; }
 [ -f /usr/share/icons/hicolor/256x256/apps/quillmore.png ] || fail "the icon is not installed"
 [ -f /usr/share/doc/quillmore/THIRD-PARTY-NOTICES ] || fail "the third-party notices are not installed"
+
+# The manual page of quillmore-cli describes every command its --help lists, with its arguments.
+step "man quillmore-cli describes every command"
+[ -f /usr/share/man/man1/quillmore.1.gz ] || fail "quillmore(1) is not installed"
+manual=$(MANWIDTH=200 man -l /usr/share/man/man1/quillmore-cli.1.gz 2>/dev/null | sed 's/^ *//') ||
+  fail "quillmore-cli(1) does not format"
+while read -r usage; do
+  grep -qxF "$usage" <<<"$manual" || fail "quillmore-cli(1) does not describe '$usage'"
+done < <(/usr/bin/quillmore-cli --help | sed -n 's/^  quillmore-cli //p')
 
 # Everything below runs as nobody, in a home folder of its own (owned by nobody) holding the
 # inputs; the commands run from /, which nobody may not write.

@@ -17,8 +17,9 @@ struct ReadingBounds {
 };
 
 // The page reader shipped with the program, quillmore-parse-article beside the capture module
-// (lib/quillmore, found from the executable as the installed program and the build folder lay it
-// out), with the bounds of a page of this many bytes (readingTimeFor, kReadingMemory).
+// (lib/TRIPLET/quillmore or lib/quillmore, found from the executable as the installed program
+// and the build folder lay it out), with the bounds of a page of this many bytes
+// (readingTimeFor, kReadingMemory).
 ReadingBounds readingBoundsFor(std::size_t pageBytes);
 
 // articlePieces(page, sink), run in the page reader, a process of its own that bounds its CPU

@@ -1,6 +1,7 @@
 // captureTools() for the programs: opens the capture module in the program's library folder,
 // found from the executable as an installed program and the build folder lay it out
-// (../lib/quillmore from the folder holding the executable).
+// (QM_CAPTURE_MODULE_DIR from the folder holding the executable: ../lib/TRIPLET/quillmore on a
+// multiarch system such as Debian, ../lib/quillmore elsewhere).
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
