@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test, runs the whole suite again
-# under AddressSanitizer and UBSan, fuzzes each libFuzzer target for a bounded time, then
-# checks the .deb. FUZZ_SECONDS sets the time per fuzz target: in CI (CI=true) 60 s times the
-# processors over the targets, from 20 to 60 s, so that fuzzing takes about a minute on any
-# machine; 10 s otherwise; 0 skips fuzzing.
+# Installs what is missing (setup.sh --tests), lints, builds everything and runs every test
+# while clang-tidy checks the tree beside them (scripts/tidy.sh, whose status is collected at
+# the end), runs the whole suite again under AddressSanitizer and UBSan, fuzzes each libFuzzer
+# target for a bounded time, then checks the .deb. FUZZ_SECONDS sets the time per fuzz target:
+# in CI (CI=true) 60 s times the processors over the targets, from 20 to 60 s, so that fuzzing
+# takes about a minute on any machine; 10 s otherwise; 0 skips fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh --tests
@@ -11,6 +12,14 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 cmake --preset release -DQM_WERROR=ON
 cmake --build --preset release -j "$jobs"
+
+# clang-tidy parses every source again, which takes minutes; it runs in a process group of its
+# own beside the rest, and is ended with it when a stage fails.
+tidy_log=build/tidy.log
+setsid --wait ./scripts/tidy.sh >"$tidy_log" 2>&1 &
+tidy=$!
+trap 'kill -- -"$tidy" 2>/dev/null || true' EXIT
+
 ctest --preset release -j "$jobs"
 
 # The Windows side, built with MinGW-w64, its tests run under Wine.
@@ -32,3 +41,9 @@ fuzz_seconds=${FUZZ_SECONDS:-$default_fuzz_seconds}
 if [ "$fuzz_seconds" -gt 0 ]; then FUZZ_SECONDS=$fuzz_seconds ./scripts/fuzz.sh; fi
 
 ./scripts/package_test.sh
+
+tidy_status=0
+wait "$tidy" || tidy_status=$?
+trap - EXIT
+cat "$tidy_log"
+[ "$tidy_status" -eq 0 ] || { echo "test: scripts/tidy.sh failed (status $tidy_status)" >&2; exit 1; }

@@ -16,6 +16,7 @@ namespace qm {
 struct FolderIdentity {
   std::uint64_t volume = 0;
   std::uint64_t index = 0;
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 flags the 0 of the defaulted comparison
   auto operator<=>(const FolderIdentity&) const = default;
 };
 

@@ -6,7 +6,7 @@
 namespace qm {
 
 std::string defaultEncoding() {
-  const std::string codeset = ::nl_langinfo(CODESET);
+  std::string codeset = ::nl_langinfo(CODESET);
   if (codeset.empty() || codeset == "ANSI_X3.4-1968") return "UTF-8";
   return codeset;
 }
