@@ -36,6 +36,7 @@ tests=(
   clang-tidy
   desktop-file-utils
   g++-mingw-w64-x86-64-posix
+  git
   googletest
   imagemagick
   libclang-rt-14-dev
