@@ -11,7 +11,7 @@ cli=$(realpath "${1:-build/release/bin/quillmore-cli}")
 size_mb=${SIZE_MB:-200}
 runs=${RUNS:-3}
 string=lorem
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time; scripts/setup.sh)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time; scripts/setup.sh --tests)" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

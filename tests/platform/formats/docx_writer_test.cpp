@@ -25,7 +25,8 @@ struct Paragraph {
 class DocxWriterReadsBack : public testing::TestWithParam<Paragraph> {};
 
 TEST_P(DocxWriterReadsBack, InPandoc) {
-  if (!commandAvailable("pandoc")) GTEST_SKIP() << "pandoc is not installed (scripts/setup.sh installs it)";
+  if (!commandAvailable("pandoc"))
+    GTEST_SKIP() << "pandoc is not installed (scripts/setup.sh --tests installs it)";
   TempDir dir;
   const fs::path docx = dir.path() / "out.docx";
   writeDocxWithParagraph(docx.string(), GetParam().text);
@@ -69,7 +70,8 @@ TEST(DocxWriter, SavesUnderTheLongestNames) {
 // The package holds the parts a word processor needs, each well-formed XML, and one paragraph
 // in the default style with spaces and tabs kept.
 TEST(DocxWriter, WritesAWellFormedPackageWithOneParagraph) {
-  if (!commandAvailable("python3")) GTEST_SKIP() << "python3 is not installed (scripts/setup.sh installs it)";
+  if (!commandAvailable("python3"))
+    GTEST_SKIP() << "python3 is not installed (scripts/setup.sh --tests installs it)";
   TempDir dir;
   const fs::path docx = dir.path() / "out.docx";
   writeDocxWithParagraph(docx.string(), "  two  spaces\tand a tab\nnext");
@@ -97,7 +99,7 @@ TEST(DocxWriter, WritesAWellFormedPackageWithOneParagraph) {
 
 TEST(DocxWriter, OpensInLibreOffice) {
   if (!commandAvailable("soffice"))
-    GTEST_SKIP() << "LibreOffice is not installed (scripts/setup.sh installs it)";
+    GTEST_SKIP() << "LibreOffice is not installed (scripts/setup.sh --tests installs it)";
   TempDir dir;
   const fs::path docx = dir.path() / "letter.docx";
   writeDocxWithParagraph(docx.string(), "Dear reader,\nthe caf\u00e9 is open.\n\nRegards");

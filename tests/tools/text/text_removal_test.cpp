@@ -306,7 +306,8 @@ TEST_F(TextRemovalDocument, GivesTheResultDocumentAndLeavesNoIntermediateFile) {
   const std::string ours = docxToText(dir_ / "cleanfixed.docx");
   EXPECT_EQ(ours.find("paragraph"), std::string::npos) << ours;
   EXPECT_EQ(wordsOf(ours), wordsOf(edited_));
-  if (!commandAvailable("pandoc")) GTEST_SKIP() << "pandoc is not installed (scripts/setup.sh installs it)";
+  if (!commandAvailable("pandoc"))
+    GTEST_SKIP() << "pandoc is not installed (scripts/setup.sh --tests installs it)";
   const std::optional<std::string> theirs = pandocText(dir_.path() / "cleanfixed.docx");
   ASSERT_TRUE(theirs.has_value());
   EXPECT_EQ(wordsOf(*theirs), wordsOf(edited_));
