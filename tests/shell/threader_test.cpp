@@ -45,7 +45,7 @@ class HeartbeatPipe {
 TEST(ThreaderTest, WritesStartedThenItsNameAtOnceAndAgainEachInterval) {
   HeartbeatPipe pipe;
   const Threader first(10ms, pipe.write);
-  const std::string name = first.name();
+  const std::string& name = first.name();
   ASSERT_TRUE(name.starts_with("Thread-"));
   EXPECT_EQ(pipe.lines(4), (std::vector<std::string>{"started", "Current Thread: " + name,
                                                      "Current Thread: " + name, "Current Thread: " + name}));

@@ -76,7 +76,7 @@ TEST(Image, ImagesReadSideBySideEachGetTheirOwnReason) {
         for (int attempt = 0; attempt < 60; ++attempt) {
           try {
             readImagePixels(reader.path, 1000000);
-            reader.wrong.emplace_back("read as whole");
+            reader.wrong.push_back("read as whole");
           } catch (const std::runtime_error& failure) {
             const std::string what = failure.what();
             const std::string expected = "cannot read image " + reader.path + ": ";

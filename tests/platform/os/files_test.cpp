@@ -144,7 +144,7 @@ TEST(RenameOverFile, ReplacesOnlyARegularFile) {
 // nothing where the file system or the user can't (set() is then false).
 class ImmutableFile {
  public:
-  explicit ImmutableFile(const fs::path& path) : path_(path) { set_ = change(true); }
+  explicit ImmutableFile(fs::path path) : path_(std::move(path)) { set_ = change(true); }
   ~ImmutableFile() {
     if (set_) change(false);
   }

@@ -25,7 +25,8 @@ std::vector<std::string> linesOf(const std::string& path, std::size_t bufferSize
   LineReader::Line line;
   while (reader.next(line)) {
     if (line.endIsLineFeed) {
-      EXPECT_EQ(line.text.data()[line.text.size()], '\n');
+      // The byte after the view, which operator[] may not reach.
+      EXPECT_EQ(line.text.data()[line.text.size()], '\n');  // NOLINT(readability-simplify-subscript-expr)
     }
     lines.push_back(std::string(line.text) + (line.ended ? "|" : ""));
   }

@@ -138,7 +138,7 @@ TEST(DocxToText, ConstructsOfRealDocuments) {
   for (const ConstructRow& row : rows) {
     SCOPED_TRACE(row.construct);
     std::string path = kFixtures + row.input;
-    if (row.input.rfind("<", 0) == 0) {
+    if (row.input.rfind('<', 0) == 0) {
       path = dir / "made.docx";
       std::vector<ZipEntry> parts;
       if (row.withNotes) {

@@ -144,7 +144,7 @@ TEST_F(KeywordSortFaults, AwkwardNamesAreReadAndMoved) {
 
 // Makes dir/folder and dir/work open to everyone and returns the folder.
 fs::path openSortFolders(const TempDir& dir) {
-  const fs::path folder = dir.path() / "folder";
+  fs::path folder = dir.path() / "folder";
   fs::create_directories(folder);
   fs::create_directories(dir.path() / "work");
   for (const fs::path& open : {dir.path(), folder, dir.path() / "work"})
