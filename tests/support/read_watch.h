@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <utility>
 
 namespace qm::test {
 
@@ -21,7 +22,7 @@ class ReadWatch {
   ReadWatch(const std::filesystem::path& path, std::function<void(const std::atomic<bool>& done)> meddle)
       : watch_(::inotify_init1(IN_CLOEXEC)) {
     EXPECT_GE(::inotify_add_watch(watch_, path.c_str(), IN_ACCESS), 0) << path;
-    thread_ = std::thread([this, meddle] {
+    thread_ = std::thread([this, meddle = std::move(meddle)] {
       pollfd ready{watch_, POLLIN, 0};
       while (!done_) {
         if (::poll(&ready, 1, 20) <= 0) continue;
