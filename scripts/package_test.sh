@@ -76,8 +76,8 @@ cli_version=$(/usr/bin/quillmore-cli --version) || fail "quillmore-cli --version
 
 # The image, OCR and HTTP libraries are in the capture module, which only ocr and news open.
 step "the capture module is installed and --version loads none of it"
-dpkg -L quillmore | grep -q '/quillmore-capture\.so$' || fail "the package holds no quillmore-capture.so"
-dpkg -L quillmore | grep -q '/lib/quillmore/quillmore-parse-article$' ||
+module=$(dpkg -L quillmore | grep '/quillmore-capture\.so$') || fail "the package holds no quillmore-capture.so"
+[ -x "$(dirname "$module")/quillmore-parse-article" ] ||
   fail "the package holds no page reader beside the capture module"
 LD_DEBUG=files /usr/bin/quillmore-cli --version 2>&1 >/dev/null | grep -E 'file=[^ ]*(quillmore-capture|libvips|libtesseract|libcurl)' &&
   fail "quillmore-cli --version loads the capture libraries"
