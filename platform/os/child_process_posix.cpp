@@ -20,8 +20,6 @@
 
 #include "platform/os/file_descriptor.h"
 
-extern char** environ;
-
 namespace qm {
 
 namespace {

@@ -177,7 +177,9 @@ TEST(NewsHostileSignals, ForgedTimerSignalsDuringTheParseChangeNothing) {
       siginfo_t forged{};
       forged.si_signo = number;
       forged.si_code = SI_TIMER;
-      forged.si_value.sival_ptr = reinterpret_cast<void*>(std::uintptr_t{0x10});
+      // A forged value no timer of the reader holds, on purpose.
+      forged.si_value.sival_ptr =
+          reinterpret_cast<void*>(std::uintptr_t{0x10});  // NOLINT(performance-no-int-to-ptr)
       if (::syscall(SYS_rt_tgsigqueueinfo, ::getpid(), parser.load(), number, &forged) == 0) ++sent;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
