@@ -16,9 +16,9 @@ void RunJournal::moving(const std::string& from, const std::string& to) {
   if (journal_) journal_->moving(from, to);
 }
 
-void RunJournal::moved() {
+void RunJournal::moved(bool renamed) {
   ++moves_;
-  if (journal_) journal_->moved();
+  if (journal_) journal_->moved(renamed);
 }
 
 void RunJournal::madeFolder(const std::string& path) {

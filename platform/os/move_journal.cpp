@@ -215,11 +215,13 @@ void MoveJournal::moving(const std::string& from, const std::string& to) {
          identityFields(lastIdentity_.value_or(EntryIdentity{})) + "\n");
 }
 
-void MoveJournal::moved() {
+void MoveJournal::moved(bool renamed) {
   ++moves_;
-  const std::optional<EntryIdentity> now = identityAt(lastTo_);
-  if (now && (!lastIdentity_ || !sameEntry(*lastIdentity_, *now)))
-    append("at\t" + identityFields(*now) + "\n");
+  if (!renamed) {
+    const std::optional<EntryIdentity> now = identityAt(lastTo_);
+    if (now && (!lastIdentity_ || !sameEntry(*lastIdentity_, *now)))
+      append("at\t" + identityFields(*now) + "\n");
+  }
   if (moves_ % kMovesPerSync == 0) native::startWritingBack(file_->get());
 }
 

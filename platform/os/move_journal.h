@@ -37,9 +37,10 @@ class MoveJournal {
   // Records the move of the entry at from to to, which is about to happen: with the entry's
   // identity before it moves, which a move on one file system keeps.
   void moving(const std::string& from, const std::string& to);
-  // Records that the move recorded last happened; where the move changed the entry's identity (a
-  // copy to another file system), the identity at its new place.
-  void moved();
+  // Records that the move recorded last happened; where the move may have changed the entry's
+  // identity (a copy to another file system), the identity at its new place. renamed tells that
+  // the entry was renamed on its file system, which keeps its identity: nothing is looked at.
+  void moved(bool renamed = false);
   // Records a folder the run made.
   void madeFolder(const std::string& path);
   // How many moves happened.

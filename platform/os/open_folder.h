@@ -24,8 +24,10 @@ class OpenFolder {
   // Moves the entry name into the folder into (inside this one, or a link to a folder), under
   // the same name, with moveEntry's promises: nothing is replaced, and across file systems
   // nothing half-written is left and only what was copied whole is deleted. Throws as
-  // moveEntry does, naming the joined paths.
-  void moveInto(const std::string& name, const std::string& into) const;
+  // moveEntry does, naming the joined paths. Returns true when the entry was renamed on its
+  // file system, so that it is still the same entry (its identity unchanged), false when it
+  // may have been moved by copying.
+  bool moveInto(const std::string& name, const std::string& into) const;
 
  private:
   std::string path_;

@@ -35,17 +35,17 @@ bool OpenFolder::makeFolderUnlessTaken(const std::string& name) const {
   throwFileError("cannot create folder", path_ + "/" + name, errno);
 }
 
-void OpenFolder::moveInto(const std::string& name, const std::string& into) const {
+bool OpenFolder::moveInto(const std::string& name, const std::string& into) const {
   const std::string target = into + "/" + name;
   if (::renameat2(descriptor_, windowsPath(name).c_str(), descriptor_, windowsPath(target).c_str(),
                   RENAME_NOREPLACE) == 0)
-    return;
+    return true;
   const int code = errno;
   // Across file systems, or where the file system cannot rename without replacing, the path
   // move does what it takes.
   if (code == EXDEV || code == EINVAL || code == ENOSYS) {
     moveEntry(path_ + "/" + name, path_ + "/" + target);
-    return;
+    return false;
   }
   throw FileError("cannot move", windowsPath(path_ + "/" + name), windowsPath(path_ + "/" + target),
                   std::error_code(code, std::generic_category()));

@@ -36,8 +36,9 @@ bool OpenFolder::makeFolderUnlessTaken(const std::string& name) const {
   throw FileError("cannot create folder", path, error);
 }
 
-void OpenFolder::moveInto(const std::string& name, const std::string& into) const {
+bool OpenFolder::moveInto(const std::string& name, const std::string& into) const {
   moveEntry(childOf(path_, name), childOf(childOf(path_, into), name));
+  return false;
 }
 
 }  // namespace qm

@@ -81,8 +81,7 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
       if (isCategoryFolder(open, name)) continue;
       const char* category = categoryOf(name);
       journal.moving(folder + "/" + name, folder + "/" + category + "/" + name);
-      open.moveInto(name, category);
-      journal.moved();
+      journal.moved(open.moveInto(name, category));
       host.trace("Moved: " + name);
     }
   } catch (const StopRequested&) {
