@@ -15,7 +15,8 @@ inline constexpr std::string_view kPreviewPrefix = "[dry-run] ";
 inline std::string prefixed(std::string_view text);
 
 // The host a preview runs against: it passes everything on to host, with each console line and
-// failure report prefixed "[dry-run] ", and never offers an undo (a preview moves nothing).
+// failure report prefixed "[dry-run] ", and never offers an undo (a preview moves nothing). A
+// stop request reaches a preview as it reaches the run.
 class PreviewHost : public ToolHost {
  public:
   explicit PreviewHost(ToolHost& host) : host_(host) {}
@@ -30,6 +31,8 @@ class PreviewHost : public ToolHost {
   void refuse(BoxKind kind, std::string_view title, std::string_view text) override {
     host_.refuse(kind, title, text);
   }
+  void stopped(std::string_view title, std::string_view text) override { host_.stopped(title, text); }
+  void checkStop() override { host_.checkStop(); }
   void startBar() override { host_.startBar(); }
   void refreshBar() override { host_.refreshBar(); }
   void stopBar() override { host_.stopBar(); }

@@ -197,6 +197,7 @@ void previewTesseract(const std::string& folder, ToolHost& runHost) {
     const std::vector<Entry> entries = listEntries(folder);
     OutputNames written;
     for (const Entry& entry : entries) {
+      host.checkStop();
       if (entry.extension.empty()) {
         host.trace(entry.name + " this is a txt file");
         continue;

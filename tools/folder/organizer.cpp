@@ -163,6 +163,7 @@ void previewDirectoryEdit(const std::string& folder, ToolHost& runHost) {
     const OpenFolder open(folder);
     PlannedSort plan(open, folder);
     for (const std::string& name : names) {
+      host.checkStop();
       current = name;
       plan.makeMissingCategoryFolders();
       if (isCategoryFolder(open, name)) continue;
