@@ -1,6 +1,7 @@
 #include "cli/cli_command.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -17,12 +18,18 @@ namespace {
 
 std::string usage(std::span<const Operation> table) {
   std::string text =
-      "usage: quillmore-cli COMMAND ARGUMENTS...\n       quillmore-cli --help | --version\n\ncommands:\n";
+      "usage: quillmore-cli COMMAND [--dry-run] [--] ARGUMENTS...\n"
+      "       quillmore-cli --help | --version\n\ncommands:\n";
   for (const Operation& operation : table) {
     text += "  quillmore-cli " + std::string(operation.name) + " " + std::string(operation.usage) + "\n";
   }
   text += "  quillmore-cli undo [--list | RUN]\n";
   text += "\nAn empty argument (\"\") stands for a cancelled dialog.\n";
+  text +=
+      "--dry-run previews a run of any command but news: the same checks and console lines,\n"
+      "each prefixed \"[dry-run] \", and a closing \"[info] TITLE: Preview: ...\" line with what it\n"
+      "would do; nothing is created, moved, copied or written. Options come before the arguments;\n"
+      "\"--\" ends them, so that an argument may begin with \"--\".\n";
   text +=
       "undo undoes the newest organize or search-words run not undone yet, or the run RUN;\n"
       "--list lists the kept runs (the last 20), newest first.\n";
@@ -44,6 +51,30 @@ int exitStatus(const CliHost& host) {
   if (host.runStopped()) return 130;
   if (host.inputRefused()) return 4;
   return host.runFailed() ? 3 : 0;
+}
+
+// The operation's command line after the command: its options (--dry-run, and "--" ending them;
+// any other word beginning with "--" is no option this program knows) and its arguments, which
+// must not hold an option. False for wrong usage.
+bool parseOperationWords(const Operation& operation, const Arguments& words, bool& preview,
+                         Arguments& arguments) {
+  preview = false;
+  std::size_t first = 0;
+  bool optionsEnded = false;
+  for (; first < words.size() && words[first].starts_with("--"); ++first) {
+    if (words[first] == "--") {
+      ++first;
+      optionsEnded = true;
+      break;
+    }
+    if (words[first] != "--dry-run" || operation.preview == nullptr) return false;
+    preview = true;
+  }
+  arguments.assign(words.begin() + static_cast<std::ptrdiff_t>(first), words.end());
+  if (!optionsEnded && std::ranges::find(arguments, std::string("--dry-run")) != arguments.end()) {
+    return false;
+  }
+  return arguments.size() == operation.arity;
 }
 
 // Runs the command line; a failure to write to the console ends it like any other failure.
@@ -76,14 +107,17 @@ int run(std::span<const Operation> table, const std::function<Arguments()>& read
     return exitStatus(host);
   }
   const auto operation = words.empty() ? table.end() : std::ranges::find(table, words[0], &Operation::name);
-  if (operation == table.end() || words.size() != operation->arity + 1) {
+  bool preview = false;
+  Arguments arguments;
+  if (operation == table.end() ||
+      !parseOperationWords(*operation, Arguments(words.begin() + 1, words.end()), preview, arguments)) {
     writeAll(kStderr, usage(table));
     return 2;
   }
   // Only a tool's run stops at Ctrl+C; anything else ends there as by default.
   catchInterrupt();
   try {
-    operation->run(Arguments(words.begin() + 1, words.end()), host);
+    (preview ? operation->preview : operation->run)(arguments, host);
   } catch (const StopRequested&) {
     // A tool that closes no stop of its own was stopped between two of its items.
     host.stopBar();

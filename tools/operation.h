@@ -25,6 +25,9 @@ struct Operation {
   std::string_view title;
   // Runs the operation; arguments holds exactly arity texts.
   void (*run)(const Arguments& arguments, ToolHost& host);
+  // What run would do with the same arguments, with nothing changed (quillmore-cli COMMAND
+  // --dry-run); nullptr for an operation that has no preview.
+  void (*preview)(const Arguments& arguments, ToolHost& host) = nullptr;
 };
 
 }  // namespace qm

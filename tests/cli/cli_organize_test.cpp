@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/cli_run.h"
 #include "tests/support/temp_dir.h"
@@ -59,11 +60,30 @@ TEST_P(CliUsage, AnswersWithTheRightStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliUsage,
-    testing::Values(Usage{{"--help"}, 0, "usage: quillmore-cli"}, Usage{{"--version"}, 0, "quillmore-cli "},
-                    Usage{{}, 2, "usage: quillmore-cli"}, Usage{{"organize"}, 2, "usage: quillmore-cli"},
-                    Usage{{"organize", "a", "b"}, 2, "usage: quillmore-cli"},
-                    Usage{{"no-such-tool", "x"}, 2, "usage: quillmore-cli"},
-                    Usage{{"organize", ""}, 4, "[info] Organize Folder: You must choose a directory"}));
+    testing::Values(
+        Usage{{"--help"}, 0, "usage: quillmore-cli"}, Usage{{"--version"}, 0, "quillmore-cli "},
+        Usage{{}, 2, "usage: quillmore-cli"}, Usage{{"organize"}, 2, "usage: quillmore-cli"},
+        Usage{{"organize", "a", "b"}, 2, "usage: quillmore-cli"},
+        Usage{{"no-such-tool", "x"}, 2, "usage: quillmore-cli"},
+        Usage{{"organize", ""}, 4, "[info] Organize Folder: You must choose a directory"},
+        Usage{{"organize", "--dry-run", ""}, 4, "[info] Organize Folder: You must choose a directory"},
+        Usage{{"organize", "--dry-run", "--", ""}, 4, "[info] Organize Folder: You must choose a directory"},
+        Usage{{"organize", "--dry-run"}, 2, "usage: quillmore-cli"},
+        Usage{{"organize", "x", "--dry-run"}, 2, "usage: quillmore-cli"},
+        Usage{{"search-words", "a", "--dry-run", "b"}, 2, "usage: quillmore-cli"},
+        Usage{{"organize", "--dry", "x"}, 2, "usage: quillmore-cli"},
+        Usage{{"news", "--dry-run", "a", "b"}, 2, "usage: quillmore-cli"}));
+
+// After "--" a folder may be named like an option; the preview moves nothing.
+TEST(CliOrganize, DryRunTakesAnOperandAfterTheEndOfOptions) {
+  TempDir dir;
+  writeFile(dir.path() / "--dry-run" / "notes.txt", "n");
+  const CliResult result = runCli({"organize", "--dry-run", "--", "--dry-run"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "[dry-run] Moved: notes.txt\n");
+  EXPECT_EQ(result.err, "[info] Organize Folder: Preview: would move 1 file into 1 folder\n");
+  EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"--dry-run/", "--dry-run/notes.txt"}));
+}
 
 }  // namespace
 }  // namespace qm::test

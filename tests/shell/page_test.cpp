@@ -37,8 +37,12 @@ class TestPage : public Page {
   EntryRow* words;
   // What the page's Run does: a table row runs a plain function, which calls this.
   static inline std::function<void(const Arguments&, ToolHost&)> operation;
-  static constexpr Operation kTestOperation{"test", "WORDS FOLDER FILE", 3, "Test Tool",
-                                            [](const Arguments& a, ToolHost& host) { operation(a, host); }};
+  static constexpr Operation kTestOperation{"test",
+                                            "WORDS FOLDER FILE",
+                                            3,
+                                            "Test Tool",
+                                            [](const Arguments& a, ToolHost& host) { operation(a, host); },
+                                            nullptr};
 };
 
 // A page whose Run row lists one row fewer than its operation takes.

@@ -5,6 +5,7 @@
 
 // QM_CAPTURE_EXPORT, which exports the entry on the platform built, comes from tools/CMakeLists.txt.
 extern "C" QM_CAPTURE_EXPORT const qm::CaptureTools* qm_capture_tools() {
-  static const qm::CaptureTools tools{qm::kCaptureToolsVersion, &qm::tesseract, &qm::website};
+  static const qm::CaptureTools tools{qm::kCaptureToolsVersion, &qm::tesseract, &qm::website,
+                                      &qm::previewTesseract};
   return &tools;
 }

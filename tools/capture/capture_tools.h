@@ -12,12 +12,13 @@ namespace qm {
 
 // The module's entry table. kCaptureToolsVersion changes whenever the table or the types it
 // passes change, so a module from another build is refused instead of called.
-inline constexpr int kCaptureToolsVersion = 1;
+inline constexpr int kCaptureToolsVersion = 2;
 
 struct CaptureTools {
   int version;
   void (*tesseract)(const std::string& folder, ToolHost& host);
   void (*website)(const std::string& chosen, const std::string& address, ToolHost& host);
+  void (*previewTesseract)(const std::string& folder, ToolHost& host);
 };
 
 // The capture tools, loaded on the first call. Throws std::runtime_error

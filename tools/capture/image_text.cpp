@@ -19,6 +19,7 @@
 #include "platform/text/text_file.h"
 #include "tools/capture/output_names.h"
 #include "tools/capture/recognition_pipeline.h"
+#include "tools/preview_host.h"
 #include "tools/run_failures.h"
 
 namespace qm {
@@ -182,6 +183,40 @@ void tesseract(const std::string& folder, ToolHost& host) {
   }
   host.stopBar();
   failures.close(kImageTextTitle, host, replacedNote(outputs.replacedForGood));
+}
+
+// The output names come from the same OutputNames as the run's, claimed for both prefixes since
+// the prefix depends on the text the image holds.
+void previewTesseract(const std::string& folder, ToolHost& runHost) {
+  PreviewHost host(runHost);
+  host.startBar();
+  RunFailures failures;
+  std::string current = folder.empty() ? "(no folder chosen)" : folder;
+  std::size_t images = 0;
+  try {
+    const std::vector<Entry> entries = listEntries(folder);
+    OutputNames written;
+    for (const Entry& entry : entries) {
+      host.checkStop();
+      if (entry.extension.empty()) {
+        host.trace(entry.name + " this is a txt file");
+        continue;
+      }
+      current = entry.name;
+      ++images;
+      const std::string parsed = folder + "/" + written.claim("parsed_", entry.name, entry.extension);
+      const std::string empty = folder + "/" + written.claim("noTextFound_", entry.name, entry.extension);
+      host.trace("would read " + folder + "/" + entry.name + ": " + parsed + " or " + empty);
+    }
+  } catch (const std::exception& failure) {
+    host.reportFailure(failure.what());
+    host.trace("didn't work");
+    failures.add(current, failure.what());
+  }
+  host.stopBar();
+  host.inform(kImageTextTitle, previewText("would read " + countOf(images, "image", "images") +
+                                               " and write a text file beside each",
+                                           failures.text()));
 }
 
 }  // namespace qm

@@ -13,6 +13,7 @@
 #include "platform/os/tree_copy.h"
 #include "platform/os/windows_path.h"
 #include "tools/folder/human_size.h"
+#include "tools/preview_host.h"
 #include "tools/run_failures.h"
 
 namespace fs = std::filesystem;
@@ -96,38 +97,60 @@ std::string stoppedText(std::size_t copied, std::size_t all, const std::string& 
   return text;
 }
 
-}  // namespace
+// The files and folders below the folder at path, as far as they can be listed; a link to a
+// folder counts as a folder without being followed.
+struct TreeCount {
+  std::uintmax_t files = 0;
+  std::uintmax_t folders = 0;
+};
 
-void backUP(const std::string& name, const std::string& destination, const std::string& source,
-            ToolHost& host) {
+TreeCount countBelow(const std::string& path) {
+  TreeCount count;
+  std::error_code failed;
+  fs::recursive_directory_iterator entry(windowsPath(path), fs::directory_options::skip_permission_denied,
+                                         failed);
+  for (; !failed && entry != fs::recursive_directory_iterator(); entry.increment(failed)) {
+    std::error_code ignored;
+    if (entry->is_directory(ignored)) {
+      ++count.folders;
+    } else {
+      ++count.files;
+    }
+  }
+  return count;
+}
+
+// The backup's input checks, in order; false after the one that refused (its box shown).
+bool passesChecks(const std::string& name, const std::string& destination, const std::string& source,
+                  ToolHost& host) {
   const std::string backupFolder = destination + "/" + name;
   if (name.empty() || destination.empty() || source.empty()) {
     host.refuse(BoxKind::information, kBackupTitle, "Missing Field");
-    return;
+    return false;
   }
   if (source == destination) {
     host.refuse(BoxKind::information, kBackupTitle, "Source and Destination are the same");
-    return;
+    return false;
   }
   // The resolved test also catches a name with ".." or separators, or a destination
   // reached through a link, that would put the backup folder inside what it copies.
   if (textInside(destination, source) || resolvedInside(backupFolder, source)) {
     host.refuse(BoxKind::information, kBackupTitle, "Destination cannot be a trailing folder of Source");
-    return;
+    return false;
   }
   if (stepsThroughDots(name)) {
     host.refuse(BoxKind::information, kBackupTitle,
                 "The name you chose cannot contain \".\" or \"..\" as a folder name");
-    return;
+    return false;
   }
   if (changedByTheFileSystem(name)) {
     host.refuse(BoxKind::information, kBackupTitle,
                 "The name you chose cannot end a folder name with a dot or a space");
-    return;
+    return false;
   }
   if (somethingAt(backupFolder)) {
     host.refuse(BoxKind::information, kBackupTitle, kNameTaken);
-    return;
+    return false;
   }
 
   // Refused before anything is made when the copy can't fit; a disk that fills anyway (another
@@ -136,9 +159,26 @@ void backUP(const std::string& name, const std::string& destination, const std::
   const std::uintmax_t free = freeSpaceAt(backupFolder);
   if (needed > free) {
     host.refuse(BoxKind::information, kBackupTitle, notEnoughRoom(needed, free, destination));
-    return;
+    return false;
   }
+  return true;
+}
 
+// The closing lines of a run that copied names from source into backupFolder.
+void traceCopied(const std::vector<std::string>& names, const std::string& source,
+                 const std::string& backupFolder, ToolHost& host) {
+  if (!names.empty()) {
+    host.trace("Copied: \t" + source + "\\" + names.back() + "\tto\t" + backupFolder);
+  }
+  host.trace("Finished");
+}
+
+}  // namespace
+
+void backUP(const std::string& name, const std::string& destination, const std::string& source,
+            ToolHost& host) {
+  if (!passesChecks(name, destination, source, host)) return;
+  const std::string backupFolder = destination + "/" + name;
   host.startBar();
   const std::vector<std::string> names = listNames(source);
   RunFailures failures;
@@ -167,12 +207,23 @@ void backUP(const std::string& name, const std::string& destination, const std::
     host.stopped(kBackupTitle, stoppedText(copied, names.size(), source, backupFolder, failures));
     return;
   }
-  if (!names.empty()) {
-    host.trace("Copied: \t" + source + "\\" + names.back() + "\tto\t" + backupFolder);
-  }
-  host.trace("Finished");
+  traceCopied(names, source, backupFolder, host);
   host.stopBar();
   failures.close(kBackupTitle, host);
+}
+
+void previewBackUP(const std::string& name, const std::string& destination, const std::string& source,
+                   ToolHost& runHost) {
+  PreviewHost host(runHost);
+  if (!passesChecks(name, destination, source, host)) return;
+  const std::string backupFolder = destination + "/" + name;
+  traceCopied(listNames(source), source, backupFolder, host);
+  const TreeCount count = countBelow(source);
+  const std::uintmax_t bytes = storedSizeOf(source);
+  host.inform(kBackupTitle, previewText("would make " + backupFolder + " and copy " +
+                                        countOf(count.files, "file", "files") + " and " +
+                                        countOf(count.folders, "folder", "folders") + " into it, " +
+                                        humanSize(bytes) + " (" + countOf(bytes, "byte", "bytes") + ")"));
 }
 
 }  // namespace qm

@@ -19,4 +19,9 @@ inline constexpr std::string_view kBackupTitle = "Backup";
 void backUP(const std::string& name, const std::string& destination, const std::string& source,
             ToolHost& host);
 
+// What backUP would do, with nothing made or copied: the same checks and copy lines, each
+// prefixed "[dry-run] ", and a closing "Preview: ..." box with the files, folders and bytes.
+void previewBackUP(const std::string& name, const std::string& destination, const std::string& source,
+                   ToolHost& host);
+
 }  // namespace qm

@@ -4,12 +4,16 @@
 #include <array>
 #include <cstddef>
 #include <exception>
+#include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "platform/os/file_error.h"
 #include "platform/os/files.h"
 #include "platform/os/open_folder.h"
+#include "tools/preview_host.h"
 #include "tools/run_failures.h"
 #include "tools/run_journal.h"
 
@@ -46,6 +50,48 @@ void makeMissingCategoryFolders(const OpenFolder& folder, const std::string& pat
     if (folder.makeFolderUnlessTaken(category)) journal.madeFolder(path + "/" + category);
   }
 }
+
+// What a run would do to the folder, worked out without touching it: the category folders it
+// would make (where nothing is, or once the entry at that name would have moved away) and each
+// move checked as the move itself checks it (a folder to move into, the name free there).
+class PlannedSort {
+ public:
+  PlannedSort(const OpenFolder& folder, const std::string& path) : folder_(folder), path_(path) {}
+
+  void makeMissingCategoryFolders() {
+    for (const char* category : kCategoryFolders) {
+      if (!made_.contains(category) &&
+          (movedAway_.contains(category) || !somethingAt(path_ + "/" + category))) {
+        made_.insert(category);
+      }
+    }
+  }
+
+  // Throws the FileError the move would throw where it can be foreseen.
+  void moveInto(const std::string& name, const std::string& category) {
+    const std::string from = path_ + "/" + name;
+    const std::string to = path_ + "/" + category + "/" + name;
+    if (!made_.contains(category)) {
+      if (!folder_.holdsFolder(category)) {
+        throw FileError("cannot move", from, to, std::make_error_code(std::errc::not_a_directory));
+      }
+      if (somethingAt(to))
+        throw FileError("cannot move", from, to, std::make_error_code(std::errc::file_exists));
+    }
+    movedAway_.insert(name);
+    into_.insert(category);
+  }
+
+  std::size_t moves() const { return movedAway_.size(); }
+  std::size_t folders() const { return into_.size(); }
+
+ private:
+  const OpenFolder& folder_;
+  const std::string& path_;
+  std::set<std::string> made_;
+  std::set<std::string> movedAway_;
+  std::set<std::string> into_;
+};
 
 }  // namespace
 
@@ -95,6 +141,44 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
     failures.add(current, failure.what());
   }
   failures.close(kOrganizerTitle, host, journal.close(host));
+}
+
+}  // namespace qm
+
+namespace qm {
+
+void previewDirectoryEdit(const std::string& folder, ToolHost& runHost) {
+  if (folder.empty()) {
+    runHost.refuse(BoxKind::information, kOrganizerTitle, "You must choose a directory");
+    return;
+  }
+  PreviewHost host(runHost);
+  RunFailures failures;
+  std::size_t moves = 0;
+  std::size_t folders = 0;
+  std::string current = folder;
+  try {
+    const std::vector<std::string> names = listNames(folder);
+    const OpenFolder open(folder);
+    PlannedSort plan(open, folder);
+    for (const std::string& name : names) {
+      host.checkStop();
+      current = name;
+      plan.makeMissingCategoryFolders();
+      if (isCategoryFolder(open, name)) continue;
+      plan.moveInto(name, categoryOf(name));
+      moves = plan.moves();
+      folders = plan.folders();
+      host.trace("Moved: " + name);
+    }
+  } catch (const std::exception& failure) {
+    host.reportFailure(failure.what());
+    host.trace("didn't work ");
+    failures.add(current, failure.what());
+  }
+  host.inform(kOrganizerTitle, previewText("would move " + countOf(moves, "file", "files") + " into " +
+                                               countOf(folders, "folder", "folders"),
+                                           failures.text()));
 }
 
 }  // namespace qm

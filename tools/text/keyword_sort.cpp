@@ -16,6 +16,7 @@
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
 #include "platform/text/white_space.h"
+#include "tools/preview_host.h"
 #include "tools/run_failures.h"
 #include "tools/run_journal.h"
 #include "tools/text/entry_read_ahead.h"
@@ -34,11 +35,13 @@ struct Search {
   std::string encoding;
   ToolHost& host;
   RunFailures& failures;
-  RunJournal& journal;
+  // The run's journal; none for a preview, which moves nothing and writes no temporary file.
+  RunJournal* journal;
   EntryReadAhead& entries;  // the entries' contents, read ahead of the loop
   // Made at the first document, so a run without documents needs no temporary folder; it goes
   // with everything in it when the run ends, however it ends.
   std::optional<PrivateFolder> temporaries;
+  std::size_t moves = 0;
 };
 
 // Where the temporary file for the document name goes: the run's own folder, so that two
@@ -71,9 +74,12 @@ void sortByMatch(Search& search, bool matched, const std::string& path, const st
     search.host.trace("file is already there");
     return;
   }
-  search.journal.moving(path, destination);
-  moveEntry(path, destination);
-  search.journal.moved();
+  if (search.journal != nullptr) {
+    search.journal->moving(path, destination);
+    moveEntry(path, destination);
+    search.journal->moved();
+  }
+  ++search.moves;
   search.host.trace("Moved: " + name);
 }
 
@@ -109,34 +115,35 @@ void removeQuietly(const std::string& path) {
 // written gives "didnt work" alone. Either way the temporary file goes.
 void sortDocument(Search& search, std::size_t index, const std::string& path, const std::string& name) {
   search.host.refreshBar();
-  const std::string temporary = temporaryPathFor(search, name);
-  writeTextFile(temporary, "", search.encoding);
+  const bool preview = search.journal == nullptr;
+  const std::string temporary = preview ? std::string() : temporaryPathFor(search, name);
+  if (!preview) writeTextFile(temporary, "", search.encoding);
   WrappedText text;
   try {
     text = search.entries.documentText(index);
   } catch (const std::exception& failure) {
-    removeQuietly(temporary);
+    if (!preview) removeQuietly(temporary);
     search.host.reportFailure(failure.what());
     search.host.trace("didnt work");
     search.failures.add(name, failure.what());
     return;
   }
-  writeTextFile(temporary, text.lines, search.encoding);
+  if (!preview) writeTextFile(temporary, text.lines, search.encoding);
   search.host.trace(text.lines);
   try {
     sortByText(search, unwrapped(text), path, name);
-    removeFile(temporary);
+    if (!preview) removeFile(temporary);
   } catch (const std::exception& failure) {
     search.host.trace("didnt work");
     search.failures.add(name, failure.what());
-    removeQuietly(temporary);
+    if (!preview) removeQuietly(temporary);
   }
 }
 
-}  // namespace
-
-void searchWords(const std::string& terms, const std::string& name, const std::string& folder,
-                 ToolHost& host) {
+// The sort itself, or with preview its preview: the same checks and lines, nothing made or
+// moved, and a closing "Preview: ..." box.
+void sortByKeywords(const std::string& terms, const std::string& name, const std::string& folder,
+                    ToolHost& host, bool preview) {
   if (terms.empty() || name.empty() || folder.empty()) {
     host.stopBar();
     host.refuse(BoxKind::information, kKeywordSortTitle, "Missing field");
@@ -153,9 +160,12 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
   if (!isFolder(folder)) return refuse("Folder not found: " + folder);
   // Made only if new, so a run that takes the name between the check and the making keeps it
   // to itself.
-  if (!createNewFolder(target)) return refuse("Folder already exists");
-  RunJournal journal("search-words", folder);
-  journal.madeFolder(target);
+  if (!preview && !createNewFolder(target)) return refuse("Folder already exists");
+  std::optional<RunJournal> journal;
+  if (!preview) {
+    journal.emplace("search-words", folder);
+    journal->madeFolder(target);
+  }
   RunFailures failures;
   const Terms termList = splitAtWhiteSpace(terms);
   const std::string encoding = defaultEncoding();
@@ -163,7 +173,8 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
   std::vector<std::string> paths;
   for (const std::string& entry : names) paths.push_back(folder + "/" + entry);
   EntryReadAhead entries(names, paths, encoding, termList);
-  Search search{termList, target, encoding, host, failures, journal, entries, std::nullopt};
+  Search search{termList, target,      encoding, host, failures, journal ? &*journal : nullptr,
+                entries,  std::nullopt};
   std::size_t lookedAt = 0;
   try {
     for (std::size_t index = 0; index < names.size(); ++index) {
@@ -183,16 +194,38 @@ void searchWords(const std::string& terms, const std::string& name, const std::s
   } catch (const StopRequested&) {
     // Stopped at a refresh, before the entry's file was read: every move done is whole.
     host.stopBar();
-    const std::string undoNote = journal.close(host);
+    const std::string undoNote = journal ? journal->close(host) : std::string();
     std::string text = "Stopped: looked at " + std::to_string(lookedAt) + " of " +
                        std::to_string(names.size()) + " entries of " + folder + " and moved " +
-                       std::to_string(journal.moves()) + " into " + target;
+                       std::to_string(search.moves) + " into " + target;
     if (!failures.empty()) text += "\n\n" + failures.text();
     host.stopped(kKeywordSortTitle, text + undoNote);
     return;
   }
+  // The run lists the folder it made among the entries, where the file system puts it; the
+  // preview, which made none, gives its line last.
+  if (preview) host.trace("not a txt or docx file");
   host.stopBar();
-  failures.close(kKeywordSortTitle, host, journal.close(host));
+  if (preview) {
+    host.inform(kKeywordSortTitle, previewText("would make the folder " + target + " and move " +
+                                                   countOf(search.moves, "file", "files") + " into it",
+                                               failures.text()));
+    return;
+  }
+  failures.close(kKeywordSortTitle, host, journal->close(host));
+}
+
+}  // namespace
+
+void searchWords(const std::string& terms, const std::string& name, const std::string& folder,
+                 ToolHost& host) {
+  sortByKeywords(terms, name, folder, host, false);
+}
+
+void previewSearchWords(const std::string& terms, const std::string& name, const std::string& folder,
+                        ToolHost& host) {
+  PreviewHost preview(host);
+  sortByKeywords(terms, name, folder, preview, true);
 }
 
 }  // namespace qm

@@ -22,4 +22,9 @@ inline constexpr std::string_view kKeywordSortTitle = "Text Scanner";
 void searchWords(const std::string& terms, const std::string& name, const std::string& folder,
                  ToolHost& host);
 
+// What searchWords would do, with nothing made, moved or written: the same checks and console
+// lines (a document's text included), each prefixed "[dry-run] ", and a closing "Preview: ..." box.
+void previewSearchWords(const std::string& terms, const std::string& name, const std::string& folder,
+                        ToolHost& host);
+
 }  // namespace qm

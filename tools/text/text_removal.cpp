@@ -12,12 +12,14 @@
 #include "platform/formats/docx_writer.h"
 #include "platform/os/file_writer.h"
 #include "platform/os/files.h"
+#include "platform/os/private_folder.h"
 #include "platform/os/windows_path.h"
 #include "platform/text/byte_text.h"
 #include "platform/text/line_reader.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
 #include "platform/text/utf8.h"
+#include "tools/preview_host.h"
 #include "tools/run_failures.h"
 #include "tools/text/docx_text.h"
 #include "tools/text/string_eraser.h"
@@ -214,10 +216,33 @@ void removeFromDocument(const std::string& text, const std::string& source, cons
   }
 }
 
-}  // namespace
+// How many times needle occurs in haystack, counted from left to right without overlapping, as
+// the eraser cuts them.
+std::size_t occurrencesIn(std::string_view haystack, std::string_view needle) {
+  std::size_t count = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string_view::npos;
+       at = haystack.find(needle, at + needle.size())) {
+    ++count;
+  }
+  return count;
+}
 
-void removeFromText(const std::string& text, const std::string& source, const std::string& chosen,
-                    ToolHost& host) {
+// The occurrences a run would cut from source, or 0 when source can't be read.
+std::size_t occurrencesInSource(const std::string& text, const std::string& source, bool isDocument,
+                                const std::string& encoding) {
+  try {
+    return occurrencesIn(isDocument ? unwrapped(docxToWrappedText(source)) : decodedTextOf(source, encoding),
+                         text);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// The removal, or with preview its preview: the same checks and lines, with the outputs written
+// into a private folder removed at the end instead of at the chosen path, and a closing
+// "Preview: ..." box.
+void removeText(const std::string& text, const std::string& source, const std::string& chosen, ToolHost& host,
+                bool preview) {
   if (text.empty() || source.empty() || chosen.empty()) {
     host.refuse(BoxKind::error, kTextRemovalTitle, "Missing field");
     return;
@@ -241,7 +266,10 @@ void removeFromText(const std::string& text, const std::string& source, const st
     return;
   }
   const std::string encoding = defaultEncoding();
-  FileWriter out(names.text());
+  std::optional<PrivateFolder> scratch;
+  if (preview) scratch.emplace();
+  const OutputNames outputs = preview ? OutputNames(scratch->path() + "/" + fileName(chosen)) : names;
+  FileWriter out(outputs.text());
   host.startBar();
   RunFailures failures;
   try {
@@ -260,7 +288,7 @@ void removeFromText(const std::string& text, const std::string& source, const st
         failures.add(fileName(source), failure.what());
       }
     } else {
-      removeFromDocument(text, source, names, out, encoding, host, failures);
+      removeFromDocument(text, source, outputs, out, encoding, host, failures);
     }
   } catch (const StopRequested&) {
     // Stopped between two lines or two steps: the partial output goes, so no half-written file stays.
@@ -269,7 +297,7 @@ void removeFromText(const std::string& text, const std::string& source, const st
     } catch (const std::exception&) {
       // The file goes anyway.
     }
-    removeQuietly(names.text());
+    removeQuietly(outputs.text());
     host.stopBar();
     host.stopped(kTextRemovalTitle, "Stopped: no text was removed from " + source + "; nothing was written");
     return;
@@ -277,7 +305,28 @@ void removeFromText(const std::string& text, const std::string& source, const st
   in.close();
   out.close();
   host.stopBar();
+  if (preview) {
+    const std::size_t count = occurrencesInSource(text, source, isDocument, encoding);
+    host.inform(kTextRemovalTitle,
+                previewText("would remove " + countOf(count, "occurrence", "occurrences") + " and write " +
+                                (isDocument ? names.document() : names.text()),
+                            failures.text()));
+    return;
+  }
   failures.close(kTextRemovalTitle, host);
+}
+
+}  // namespace
+
+void removeFromText(const std::string& text, const std::string& source, const std::string& chosen,
+                    ToolHost& host) {
+  removeText(text, source, chosen, host, false);
+}
+
+void previewRemoveFromText(const std::string& text, const std::string& source, const std::string& chosen,
+                           ToolHost& host) {
+  PreviewHost preview(host);
+  removeText(text, source, chosen, preview, true);
 }
 
 }  // namespace qm

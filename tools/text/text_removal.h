@@ -20,4 +20,10 @@ inline constexpr std::string_view kTextRemovalTitle = "Remove Text";
 void removeFromText(const std::string& text, const std::string& source, const std::string& chosen,
                     ToolHost& host);
 
+// What removeFromText would do, with nothing written beside the chosen path: the same checks and
+// console lines, each prefixed "[dry-run] ", and a closing "Preview: ..." box with the number of
+// occurrences. The outputs are worked out in a private temporary folder, removed at the end.
+void previewRemoveFromText(const std::string& text, const std::string& source, const std::string& chosen,
+                           ToolHost& host);
+
 }  // namespace qm
