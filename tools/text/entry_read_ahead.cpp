@@ -39,11 +39,11 @@ unsigned readers() { return std::clamp(usableProcessors(), 1u, 8u); }
 }  // namespace
 
 EntryReadAhead::EntryReadAhead(std::vector<std::string> names, std::vector<std::string> paths,
-                               const std::string& encoding, const std::vector<std::string>& terms)
+                               std::string encoding, std::vector<std::string> terms)
     : names_(std::move(names)),
       paths_(std::move(paths)),
-      encoding_(encoding),
-      terms_(terms),
+      encoding_(std::move(encoding)),
+      terms_(std::move(terms)),
       window_(16 * std::size_t{readers()}),
       slots_(paths_.size()),
       awaitedIndex_(kNone),

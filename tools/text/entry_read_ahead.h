@@ -30,8 +30,8 @@ class EntryReadAhead {
   static constexpr std::uint64_t kDocumentBudget = 64ull << 20;
 
   // names[i] is the entry's name in the folder, paths[i] the path it is read by.
-  EntryReadAhead(std::vector<std::string> names, std::vector<std::string> paths, const std::string& encoding,
-                 const std::vector<std::string>& terms);
+  EntryReadAhead(std::vector<std::string> names, std::vector<std::string> paths, std::string encoding,
+                 std::vector<std::string> terms);
   ~EntryReadAhead();
   EntryReadAhead(const EntryReadAhead&) = delete;
   EntryReadAhead& operator=(const EntryReadAhead&) = delete;
