@@ -23,8 +23,9 @@ constexpr std::size_t kKeptNameBytes = 255 - 11;
 
 bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-// How a failure names an entry that is not a regular file.
-const char* kindOf(fs::file_type type) {
+}  // namespace
+
+const char* entryKindName(fs::file_type type) {
   switch (type) {
     case fs::file_type::directory:
       return "a folder";
@@ -41,8 +42,6 @@ const char* kindOf(fs::file_type type) {
       return "an entry";
   }
 }
-
-}  // namespace
 
 std::vector<std::string> listNames(const std::string& folder) {
   std::vector<std::string> names;
@@ -87,7 +86,8 @@ void renameOverFile(const std::string& from, const std::string& to) {
   std::error_code ignored;
   const fs::file_type type = fs::symlink_status(windowsPath(to), ignored).type();
   if (type != fs::file_type::not_found && type != fs::file_type::none && type != fs::file_type::regular) {
-    throw std::runtime_error("cannot write " + to + ": " + kindOf(type) + " is there, not a regular file");
+    throw std::runtime_error("cannot write " + to + ": " + entryKindName(type) +
+                             " is there, not a regular file");
   }
   renameReplacing(from, to);
 }

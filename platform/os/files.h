@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ bool createNewFolder(const std::string& path);
 // Removes the file (or empty folder) at path; nothing there is no failure. Throws qm::FileError
 // naming path.
 void removeFile(const std::string& path);
+
+// How a failure names an entry of this type that is not a regular file: "a folder", "a link",
+// "a named pipe", "a socket", "a device", or "an entry".
+const char* entryKindName(std::filesystem::file_type type);
 
 // True when anything, a dangling link included, is at path.
 bool somethingAt(const std::string& path);

@@ -16,24 +16,6 @@ namespace qm {
 
 namespace {
 
-const char* kindOf(fs::file_type type) {
-  switch (type) {
-    case fs::file_type::symlink:
-      return "a link";
-    case fs::file_type::fifo:
-      return "a named pipe";
-    case fs::file_type::socket:
-      return "a socket";
-    case fs::file_type::block:
-    case fs::file_type::character:
-      return "a device";
-    case fs::file_type::directory:
-      return "a folder";
-    default:
-      return "an entry";
-  }
-}
-
 // Throws unless path holds nothing, or a regular file that this user may write: a file that
 // could not be written in place is not replaced either.
 void checkReplaceable(const std::string& path) {
@@ -41,7 +23,7 @@ void checkReplaceable(const std::string& path) {
   const fs::file_status status = fs::symlink_status(windowsPath(path), failure);
   if (status.type() == fs::file_type::not_found) return;
   if (failure) throw FileError("cannot create", windowsPath(path), failure);
-  if (status.type() != fs::file_type::regular) refuseOutput(path, kindOf(status.type()));
+  if (status.type() != fs::file_type::regular) refuseOutput(path, entryKindName(status.type()));
   errno = 0;
   // Opened for reading and writing, which neither empties nor creates a file.
   const std::fstream probe(windowsPath(path), std::ios::binary | std::ios::in | std::ios::out);

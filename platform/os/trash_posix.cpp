@@ -1,5 +1,5 @@
-// The desktop's Trash through GIO, which follows the freedesktop.org Trash specification
-// (the home Trash, and the per-mount .Trash-UID folders of other mounts).
+// The desktop's Trash through GIO, which keeps it as freedesktop.org lays it out (the home
+// Trash, and the per-mount .Trash-UID folders of other mounts).
 #include "platform/os/trash.h"
 
 #include <gio/gio.h>
