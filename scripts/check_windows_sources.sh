@@ -27,16 +27,37 @@ if command -v pkg-config >/dev/null 2>&1; then
 fi
 # The system's glib is configured for Linux, and its headers then name uid_t, which Windows lacks.
 glib_on_windows=(-Duid_t=unsigned)
-status=0
-for source in platform/*/*.cpp; do
-  [[ $source == *_posix.cpp ]] && continue
+# One source at a time is minutes on two processors: as many at once as there are processors,
+# each source's outcome written to a file of its own and printed in the sources' order.
+check_one() {
   if "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion \
       -D_WIN32 -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
-      "${glib_on_windows[@]}" -I. -idirafter /usr/include "${library_folders[@]}" "$source"; then
-    echo "ok      $source"
+      "${glib_on_windows[@]}" -I. -idirafter /usr/include "${library_folders[@]}" "$1" 2>&1; then
+    echo "ok      $1"
   else
-    echo "FAILED  $source"
-    status=1
+    echo "FAILED  $1"
+    return 1
+  fi
+}
+outcomes=$links/outcomes
+mkdir "$outcomes"
+sources=()
+for source in platform/*/*.cpp; do
+  [[ $source == *_posix.cpp ]] || sources+=("$source")
+done
+status=0
+running=0
+for source in "${sources[@]}"; do
+  check_one "$source" >"$outcomes/${source//\//_}" &
+  running=$((running + 1))
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || status=1
+    running=$((running - 1))
   fi
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
+for source in "${sources[@]}"; do cat "$outcomes/${source//\//_}"; done
 exit "$status"
