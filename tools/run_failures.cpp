@@ -9,6 +9,13 @@ void RunFailures::add(std::string entry, std::string reason) {
   if (failures_.size() < kNamed) failures_.push_back({std::move(entry), std::move(reason)});
 }
 
+void RunFailures::handle(ToolHost& host, std::string_view line, const std::string& entry,
+                         const std::string& reason, Report report) {
+  host.reportFailure(report == Report::reason ? reason : reason + ": " + entry);
+  host.trace(line);
+  add(entry, reason);
+}
+
 void RunFailures::close(std::string_view title, ToolHost& host, const std::string& note) const {
   if (empty()) {
     host.inform(title, "Operation Completed" + note);

@@ -13,8 +13,16 @@ namespace qm {
 // in the order they happened, and counts the rest, so a run over many bad entries stays small.
 class RunFailures {
  public:
+  // What the error stream is told of a handled failure: its reason, which names the entry where
+  // the failure's own text does, or the reason followed by ": ENTRY" where it does not.
+  enum class Report { reason, reasonAndEntry };
+
   // Notes that the entry named entry failed, for reason (the failure's own text).
   void add(std::string entry, std::string reason);
+  // The handled-failure step, in this order: reports the failure on the host's error stream (as
+  // report says), writes line to the console and notes that entry failed for reason.
+  void handle(ToolHost& host, std::string_view line, const std::string& entry, const std::string& reason,
+              Report report = Report::reason);
   bool empty() const { return count_ == 0; }
 
   // The closing box of the run: "Operation Completed" when nothing failed, otherwise

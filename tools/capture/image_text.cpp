@@ -177,9 +177,7 @@ void tesseract(const std::string& folder, ToolHost& host) {
                                       " images in " + folder + replacedNote(outputs.replacedForGood));
     return;
   } catch (const std::exception& failure) {
-    host.reportFailure(failure.what());
-    host.trace("didn't work");
-    failures.add(current, failure.what());
+    failures.handle(host, "didn't work", current, failure.what());
   }
   host.stopBar();
   failures.close(kImageTextTitle, host, replacedNote(outputs.replacedForGood));
@@ -209,9 +207,7 @@ void previewTesseract(const std::string& folder, ToolHost& runHost) {
       host.trace("would read " + folder + "/" + entry.name + ": " + parsed + " or " + empty);
     }
   } catch (const std::exception& failure) {
-    host.reportFailure(failure.what());
-    host.trace("didn't work");
-    failures.add(current, failure.what());
+    failures.handle(host, "didn't work", current, failure.what());
   }
   host.stopBar();
   host.inform(kImageTextTitle, previewText("would read " + countOf(images, "image", "images") +

@@ -183,9 +183,7 @@ void backUP(const std::string& name, const std::string& destination, const std::
   const std::vector<std::string> names = listNames(source);
   RunFailures failures;
   TreeCopier copier([&host, &failures](const std::string& path, const std::string& why) {
-    host.reportFailure(why + ": " + path);
-    host.trace("didn't work " + path);
-    failures.add(path, why);
+    failures.handle(host, "didn't work " + path, path, why, RunFailures::Report::reasonAndEntry);
   });
   // Made before the first entry is copied, with any missing folders above it; an empty
   // source gives an empty backup folder. Made only if new: a run that took the name since the

@@ -136,9 +136,7 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
                                       std::to_string(all) + " entries of " + folder + undoNote);
     return;
   } catch (const std::exception& failure) {
-    host.reportFailure(failure.what());
-    host.trace("didn't work ");
-    failures.add(current, failure.what());
+    failures.handle(host, "didn't work ", current, failure.what());
   }
   failures.close(kOrganizerTitle, host, journal.close(host));
 }
@@ -172,9 +170,7 @@ void previewDirectoryEdit(const std::string& folder, ToolHost& runHost) {
       host.trace("Moved: " + name);
     }
   } catch (const std::exception& failure) {
-    host.reportFailure(failure.what());
-    host.trace("didn't work ");
-    failures.add(current, failure.what());
+    failures.handle(host, "didn't work ", current, failure.what());
   }
   host.inform(kOrganizerTitle, previewText("would move " + countOf(moves, "file", "files") + " into " +
                                                countOf(folders, "folder", "folders"),

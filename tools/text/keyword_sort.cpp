@@ -95,9 +95,7 @@ void sortTextFile(Search& search, std::size_t index, const std::string& path, co
   try {
     matched = search.entries.textHoldsATerm(index);
   } catch (const std::exception& failure) {
-    search.host.reportFailure(failure.what());
-    search.host.trace("didnt work");
-    search.failures.add(name, failure.what());
+    search.failures.handle(search.host, "didnt work", name, failure.what());
     return;
   }
   sortByMatch(search, matched, path, name);
@@ -123,9 +121,7 @@ void sortDocument(Search& search, std::size_t index, const std::string& path, co
     text = search.entries.documentText(index);
   } catch (const std::exception& failure) {
     if (!preview) removeQuietly(temporary);
-    search.host.reportFailure(failure.what());
-    search.host.trace("didnt work");
-    search.failures.add(name, failure.what());
+    search.failures.handle(search.host, "didnt work", name, failure.what());
     return;
   }
   if (!preview) writeTextFile(temporary, text.lines, search.encoding);

@@ -205,14 +205,10 @@ void removeFromDocument(const std::string& text, const std::string& source, cons
       removeQuietly(fixedPath);
       throw;
     } catch (const std::exception& failure) {
-      host.reportFailure(failure.what());
-      host.trace("didn work");
-      failures.add(fileName(source), failure.what());
+      failures.handle(host, "didn work", fileName(source), failure.what());
     }
   } catch (const std::exception& failure) {
-    host.reportFailure(failure.what());
-    host.trace("didn't work ");
-    failures.add(fileName(source), failure.what());
+    failures.handle(host, "didn't work ", fileName(source), failure.what());
   }
 }
 
@@ -283,9 +279,7 @@ void removeText(const std::string& text, const std::string& source, const std::s
         }
         out.close();
       } catch (const std::exception& failure) {
-        host.reportFailure(failure.what());
-        host.trace("didn't work");
-        failures.add(fileName(source), failure.what());
+        failures.handle(host, "didn't work", fileName(source), failure.what());
       }
     } else {
       removeFromDocument(text, source, outputs, out, encoding, host, failures);

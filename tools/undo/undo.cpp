@@ -60,9 +60,7 @@ void undo(ClosedJournal& journal, ToolHost& host) {
       }
     }
     if (why) {
-      host.reportFailure(*why + ": " + move->from);
-      host.trace("stayed: " + move->to);
-      failures.add(move->from, *why);
+      failures.handle(host, "stayed: " + move->to, move->from, *why, RunFailures::Report::reasonAndEntry);
       continue;
     }
     ++movedBack;
