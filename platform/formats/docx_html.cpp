@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
-#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -29,10 +28,6 @@ constexpr const char* kStyle =
     "body{font-family:sans-serif}p{margin:0 0 .5em}table{border-collapse:collapse}"
     "td{border:1px solid #999;padding:2px 4px;vertical-align:top}"
     ".footnotes,.endnotes{border-top:1px solid #999;margin-top:1em;font-size:smaller}";
-
-[[noreturn]] void refuse(const std::string& path, const std::string& why) {
-  throw std::runtime_error("cannot read " + path + " as a .docx document: " + why);
-}
 
 // Element and attribute names without their namespace prefix (up to the first colon):
 // producers may bind the WordprocessingML namespace to any prefix. One pass over the name, as
@@ -110,11 +105,11 @@ std::unique_ptr<XmlPart> parsePart(const DocxPackage& package, const std::string
   const pugi::xml_parse_result result =
       part->document.load_buffer_inplace(part->bytes.data(), part->bytes.size(), kPartParseOptions);
   if (!result) {
-    refuse(path, name + " is not well-formed XML (" + result.description() + " at byte " +
-                     std::to_string(result.offset) + ")");
+    refuseDocument(path, name + " is not well-formed XML (" + result.description() + " at byte " +
+                             std::to_string(result.offset) + ")");
   }
   for (pugi::xml_node node = part->document.first_child(); node; node = node.next_sibling()) {
-    if (node.type() == pugi::node_doctype) refuse(path, name + " declares a DTD");
+    if (node.type() == pugi::node_doctype) refuseDocument(path, name + " declares a DTD");
   }
   return part;
 }
@@ -466,7 +461,7 @@ class Converter {
  private:
   void checkDepth(int depth) const {
     if (depth > kMaxDepth)
-      refuse(path_, "its elements nest more than " + std::to_string(kMaxDepth) + " deep");
+      refuseDocument(path_, "its elements nest more than " + std::to_string(kMaxDepth) + " deep");
   }
 
   // An end tag and the line feed that follows every block.
@@ -802,7 +797,7 @@ void convert(const std::string& path, const DocxLimits& limits, Sink& sink) {
   DocxPackage package(path, limits);
   const std::string mainPart = mainPartName(package);
   std::optional<std::string> documentBytes = package.read(mainPart);
-  if (!documentBytes) refuse(path, "it holds no " + mainPart);
+  if (!documentBytes) refuseDocument(path, "it holds no " + mainPart);
 
   const Relationships relationships = readRelationships(package, mainPart);
   const Styles styles = readStyles(package, relatedPart(relationships, mainPart, "styles"));
@@ -812,7 +807,7 @@ void convert(const std::string& path, const DocxLimits& limits, Sink& sink) {
   {
     const std::unique_ptr<XmlPart> document = parsePart(package, mainPart, std::move(*documentBytes));
     const pugi::xml_node root = document->document.document_element();
-    if (localName(root) != "document") refuse(path, mainPart + " is not a WordprocessingML document");
+    if (localName(root) != "document") refuseDocument(path, mainPart + " is not a WordprocessingML document");
     converter.body(root, relationships);
   }
   for (const bool footnotes : {true, false}) {

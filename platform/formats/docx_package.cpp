@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
 #include <system_error>
 
 #include "platform/formats/xml_node_count.h"
+#include "platform/os/file_error.h"
 #include "platform/os/windows_path.h"
 
 namespace qm {
@@ -22,25 +22,25 @@ struct DocxPackage::Archive {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& path, const std::string& why) {
-  throw std::runtime_error("cannot read " + path + " as a .docx document: " + why);
-}
-
 struct FileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
 }  // namespace
 
+void refuseDocument(const std::string& path, const std::string& why) {
+  throw pathFailure("cannot read", path + " as a .docx document", why);
+}
+
 DocxPackage::DocxPackage(const std::string& path, DocxLimits limits)
     : path_(path), limits_(limits), archive_(std::make_unique<Archive>()) {
   std::error_code error;
   const std::filesystem::path name = windowsPath(path);
   const auto status = std::filesystem::status(name, error);
-  if (error || !std::filesystem::exists(status)) refuse(path, "no such file");
-  if (std::filesystem::is_directory(status)) refuse(path, "it is a folder");
-  if (!std::filesystem::is_regular_file(status)) refuse(path, "not a regular file");
-  if (std::filesystem::file_size(name, error) == 0 && !error) refuse(path, "the file is empty");
+  if (error || !std::filesystem::exists(status)) refuseDocument(path, "no such file");
+  if (std::filesystem::is_directory(status)) refuseDocument(path, "it is a folder");
+  if (!std::filesystem::is_regular_file(status)) refuseDocument(path, "not a regular file");
+  if (std::filesystem::file_size(name, error) == 0 && !error) refuseDocument(path, "the file is empty");
 
   int code = 0;
   archive_->zip = zip_open(libraryPath(path).c_str(), ZIP_RDONLY, &code);
@@ -49,7 +49,7 @@ DocxPackage::DocxPackage(const std::string& path, DocxLimits limits)
     zip_error_init_with_code(&zipError, code);
     const std::string why = code == ZIP_ER_NOZIP ? "not a zip archive" : zip_error_strerror(&zipError);
     zip_error_fini(&zipError);
-    refuse(path, why);
+    refuseDocument(path, why);
   }
 }
 
@@ -62,11 +62,11 @@ std::optional<std::string> DocxPackage::read(const std::string& partName) {
   zip_stat_init(&stat);
   if (zip_stat_index(archive_->zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
       (stat.valid & ZIP_STAT_COMP_SIZE) == 0) {
-    refuse(path_, partName + ": " + zip_strerror(archive_->zip));
+    refuseDocument(path_, partName + ": " + zip_strerror(archive_->zip));
   }
   std::unique_ptr<zip_file_t, FileCloser> file(
       zip_fopen_index(archive_->zip, static_cast<zip_uint64_t>(index), 0));
-  if (!file) refuse(path_, partName + ": " + zip_strerror(archive_->zip));
+  if (!file) refuseDocument(path_, partName + ": " + zip_strerror(archive_->zip));
 
   // The compressed size bounds what the decompressor may consume, so it is a sound base for
   // the ratio test; the uncompressed size in the header only sizes the first reservation.
@@ -80,24 +80,26 @@ std::optional<std::string> DocxPackage::read(const std::string& partName) {
   XmlNodeCount nodes;
   for (;;) {
     const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-    if (got < 0) refuse(path_, partName + ": " + zip_file_strerror(file.get()));
+    if (got < 0) refuseDocument(path_, partName + ": " + zip_file_strerror(file.get()));
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
     nodes.add(std::string_view(buffer, static_cast<std::size_t>(got)));
     if (nodes.count() > limits_.maxXmlNodes) {
-      refuse(path_, partName + " holds more than " + std::to_string(limits_.maxXmlNodes) +
-                        " XML nodes, more than any real document (made to exhaust memory?)");
+      refuseDocument(path_, partName + " holds more than " + std::to_string(limits_.maxXmlNodes) +
+                                " XML nodes, more than any real document (made to exhaust memory?)");
     }
     totalRead_ += static_cast<std::uint64_t>(got);
     if (bytes.size() > limits_.maxPartBytes) {
-      refuse(path_, partName + " is larger than " + std::to_string(limits_.maxPartBytes >> 20) + " MB");
+      refuseDocument(path_,
+                     partName + " is larger than " + std::to_string(limits_.maxPartBytes >> 20) + " MB");
     }
     if (totalRead_ > limits_.maxTotalBytes) {
-      refuse(path_, "its parts hold more than " + std::to_string(limits_.maxTotalBytes >> 20) + " MB");
+      refuseDocument(path_,
+                     "its parts hold more than " + std::to_string(limits_.maxTotalBytes >> 20) + " MB");
     }
     if (bytes.size() > limits_.ratioFloorBytes && bytes.size() / limits_.maxRatio > compressed) {
-      refuse(path_, partName + " is compressed more than " + std::to_string(limits_.maxRatio) +
-                        " to 1 (a zip bomb?)");
+      refuseDocument(path_, partName + " is compressed more than " + std::to_string(limits_.maxRatio) +
+                                " to 1 (a zip bomb?)");
     }
   }
   return bytes;

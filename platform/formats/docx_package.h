@@ -20,6 +20,10 @@ struct DocxLimits {
   std::uint64_t maxXmlNodes = 16'000'000;
 };
 
+// Throws the failure for a file that can't be read as a .docx document, a std::runtime_error
+// "cannot read PATH as a .docx document: WHY".
+[[noreturn]] void refuseDocument(const std::string& path, const std::string& why);
+
 // Read-only access to the parts of a zip package (.docx), with guards against zip bombs: a part
 // is read through a bounded loop that stops at maxPartBytes, at maxTotalBytes over all reads,
 // at a compression ratio above maxRatio once more than ratioFloorBytes came out, and at more

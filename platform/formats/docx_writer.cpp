@@ -9,8 +9,8 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <random>
-#include <stdexcept>
 
+#include "platform/os/file_error.h"
 #include "platform/os/files.h"
 #include "platform/os/windows_path.h"
 #include "platform/text/text_codec.h"
@@ -78,7 +78,7 @@ constexpr const char* kCoreProperties =
     R"(<dc:creator>Quillmore</dc:creator></cp:coreProperties>)";
 
 [[noreturn]] void fail(const std::string& path, const std::string& why) {
-  throw std::runtime_error("cannot write document " + path + ": " + why);
+  throw pathFailure("cannot write document", path, why);
 }
 
 bool allowedInXml(std::uint32_t c) {

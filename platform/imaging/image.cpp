@@ -10,6 +10,7 @@
 #include <vector>
 #include <vips/vips8>
 
+#include "platform/os/file_error.h"
 #include "platform/os/windows_path.h"
 
 namespace qm {
@@ -56,7 +57,7 @@ void startImageLibrary() {
 namespace {
 
 [[noreturn]] void throwImageError(const std::string& path, const std::string& why) {
-  throw std::runtime_error("cannot read image " + path + ": " + why);
+  throw pathFailure("cannot read image", path, why);
 }
 
 // The library's messages, each ending with a line break, as one line holding each message

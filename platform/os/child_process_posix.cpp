@@ -19,13 +19,14 @@
 #include <system_error>
 
 #include "platform/os/file_descriptor.h"
+#include "platform/os/file_error.h"
 
 namespace qm {
 
 namespace {
 
 [[noreturn]] void cannotStart(const std::string& path, const std::string& reason) {
-  throw std::runtime_error("cannot start " + path + ": " + reason);
+  throw pathFailure("cannot start", path, reason);
 }
 
 std::string systemReason(int code) { return std::generic_category().message(code); }

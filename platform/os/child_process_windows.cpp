@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/os/file_error.h"
 #include "platform/os/windows_path.h"
 
 namespace qm {
@@ -21,7 +22,7 @@ namespace {
 std::string lastError() { return std::system_category().message(static_cast<int>(GetLastError())); }
 
 [[noreturn]] void cannotStart(const std::string& path, const std::string& reason) {
-  throw std::runtime_error("cannot start " + path + ": " + reason);
+  throw pathFailure("cannot start", path, reason);
 }
 
 std::uint64_t ticks(const FILETIME& time) {

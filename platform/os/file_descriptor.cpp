@@ -1,7 +1,6 @@
 #include "platform/os/file_descriptor.h"
 
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -50,7 +49,7 @@ std::size_t regularFileSize(const FileDescriptor& file, const std::string& path,
 }
 
 void refuseOutput(const std::string& path, const char* what) {
-  throw std::runtime_error("cannot write " + path + ": " + what + " is there, not a regular file");
+  throw pathFailure("cannot write", path, std::string(what) + " is there, not a regular file");
 }
 
 }  // namespace qm

@@ -4,21 +4,39 @@
 
 namespace qm {
 
+namespace {
+
+// The text of every failure that names what it failed on: "WHAT NAMED: REASON".
+std::string failureText(const std::string& what, const std::string& named, const std::string& reason) {
+  return what + " " + named + ": " + reason;
+}
+
+}  // namespace
+
 FileError::FileError(const std::string& what, const std::filesystem::path& path, std::error_code code)
     : FileError(what, path, code, code.message()) {}
 
 FileError::FileError(const std::string& what, const std::filesystem::path& path, std::error_code code,
                      const std::string& reason)
     : std::filesystem::filesystem_error(what, path, code),
-      message_(what + " " + utf8Of(path) + ": " + reason) {}
+      message_(failureText(what, utf8Of(path), reason)) {}
 
 FileError::FileError(const std::string& what, const std::filesystem::path& from,
                      const std::filesystem::path& to, std::error_code code)
     : std::filesystem::filesystem_error(what, from, to, code),
-      message_(what + " " + utf8Of(from) + " to " + utf8Of(to) + ": " + code.message()) {}
+      message_(failureText(what, utf8Of(from) + " to " + utf8Of(to), code.message())) {}
 
 FileError fileError(const std::string& what, const std::string& path, int code) {
   return FileError(what, windowsPath(path), std::error_code(code, std::generic_category()));
+}
+
+std::runtime_error pathFailure(const std::string& what, const std::string& path, const std::string& reason) {
+  return std::runtime_error(failureText(what, path, reason));
+}
+
+std::runtime_error pathFailure(const std::string& what, const std::string& from, const std::string& to,
+                               const std::string& reason) {
+  return std::runtime_error(failureText(what, from + " to " + to, reason));
 }
 
 void throwFileError(const std::string& what, const std::string& path, int code) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -25,6 +26,17 @@ class FileError : public std::filesystem::filesystem_error {
 // The failure for a POSIX error number, naming path ("cannot open", "a.txt", ENOENT gives
 // "cannot open a.txt: No such file or directory").
 FileError fileError(const std::string& what, const std::string& path, int code);
+
+// A failure that names an entry by its UTF-8 path and has no error code (what is there is not
+// what was asked for, a library's own error): what() reads as a FileError's, "WHAT PATH: REASON"
+// ("cannot write document", "a.docx", "disk full" gives "cannot write document a.docx: disk
+// full"), where path may say more of the entry ("a.docx as a .docx document"). It is a plain
+// std::runtime_error, so the guards that catch a filesystem_error for its code let it pass; a
+// failure with a code is a FileError.
+std::runtime_error pathFailure(const std::string& what, const std::string& path, const std::string& reason);
+// The same for two paths: "WHAT FROM to TO: REASON".
+std::runtime_error pathFailure(const std::string& what, const std::string& from, const std::string& to,
+                               const std::string& reason);
 
 // Throws fileError(what, path, code).
 [[noreturn]] void throwFileError(const std::string& what, const std::string& path, int code);

@@ -86,8 +86,7 @@ void renameOverFile(const std::string& from, const std::string& to) {
   std::error_code ignored;
   const fs::file_type type = fs::symlink_status(windowsPath(to), ignored).type();
   if (type != fs::file_type::not_found && type != fs::file_type::none && type != fs::file_type::regular) {
-    throw std::runtime_error("cannot write " + to + ": " + entryKindName(type) +
-                             " is there, not a regular file");
+    throw pathFailure("cannot write", to, std::string(entryKindName(type)) + " is there, not a regular file");
   }
   renameReplacing(from, to);
 }

@@ -297,7 +297,7 @@ void moveByCopying(const std::string& from, const std::string& to) {
   std::vector<LeftEntry> left;
   deleteCopied(copied, from, to, left);
   if (left.empty()) return;
-  throw std::runtime_error("cannot move " + from + " to " + to + ": " + leftInPlace(left));
+  throw pathFailure("cannot move", from, to, leftInPlace(left));
 }
 
 }  // namespace qm

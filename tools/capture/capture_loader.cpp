@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/os/executable_path.h"
+#include "platform/os/file_error.h"
 #include "platform/os/shared_module.h"
 #include "platform/os/windows_path.h"
 #include "tools/capture/capture_tools.h"
@@ -31,7 +32,7 @@ const CaptureTools& loadCaptureTools() {
     }
     return *tools;
   } catch (const std::runtime_error& failure) {
-    throw std::runtime_error("cannot load the capture module " + path + ": " + failure.what());
+    throw pathFailure("cannot load the capture module", path, failure.what());
   }
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/os/file_error.h"
 #include "platform/os/file_writer.h"
 #include "platform/os/files.h"
 #include "platform/os/processors.h"
@@ -65,7 +66,7 @@ void writeOutput(const std::string& path, std::string_view text, std::vector<std
   try {
     bytes = encodeStrict(platformLineEnds(text), defaultEncoding());
   } catch (const std::runtime_error& failure) {
-    throw std::runtime_error("cannot write " + path + ": " + failure.what());
+    throw pathFailure("cannot write", path, failure.what());
   }
   const std::string temporary = hiddenNameBeside(path);
   const auto dropTemporary = [&] {
@@ -85,7 +86,7 @@ void writeOutput(const std::string& path, std::string_view text, std::vector<std
   } catch (const std::system_error& failure) {
     dropTemporary();
     // Told with the name the user knows, not the temporary one.
-    throw std::runtime_error("cannot write " + path + ": " + failure.code().message());
+    throw pathFailure("cannot write", path, failure.code().message());
   } catch (...) {
     dropTemporary();
     throw;

@@ -7,6 +7,7 @@
 
 #include "platform/imaging/image.h"
 #include "platform/imaging/ocr.h"
+#include "platform/os/file_error.h"
 #include "platform/os/physical_memory.h"
 
 namespace qm {
@@ -40,7 +41,7 @@ std::string readText(OcrEngine& engine, const std::string& path) {
   try {
     return engine.read(pixels, recordedResolution(path));
   } catch (const std::runtime_error& failure) {
-    throw std::runtime_error("cannot read the text of " + path + ": " + failure.what());
+    throw pathFailure("cannot read the text of", path, failure.what());
   }
 }
 

@@ -82,5 +82,13 @@ TEST(FileError, KeepsThePathsOfTheFailure) {
   EXPECT_EQ(failure.path2(), fs::path("y"));
 }
 
+// A failure without a code reads as a FileError does.
+TEST(PathFailure, ReadsCannotVerbPathReason) {
+  EXPECT_STREQ(pathFailure("cannot start", "a/b.exe", "no such file").what(),
+               "cannot start a/b.exe: no such file");
+  EXPECT_STREQ(pathFailure("cannot move", "a", "b", "c stays in a").what(),
+               "cannot move a to b: c stays in a");
+}
+
 }  // namespace
 }  // namespace qm
