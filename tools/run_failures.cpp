@@ -24,6 +24,11 @@ void RunFailures::close(std::string_view title, ToolHost& host, const std::strin
   }
 }
 
+void RunFailures::closeStopped(std::string_view title, ToolHost& host, const std::string& text,
+                               const std::string& note) const {
+  host.stopped(title, empty() ? text + note : text + "\n\n" + this->text() + note);
+}
+
 std::string RunFailures::text() const {
   if (empty()) return {};
   if (count_ == 1) return "Failed on " + failures_[0].entry + ":\n" + failures_[0].reason;

@@ -29,6 +29,10 @@ class RunFailures {
   // host.failed with what failed (see text).
   // note, when given, is added to the box's text.
   void close(std::string_view title, ToolHost& host, const std::string& note = {}) const;
+  // The closing box of a run that was stopped: host.stopped with text (what the run did, "Stopped:
+  // ..."), then, when something failed before the stop, a blank line and what failed, then note.
+  void closeStopped(std::string_view title, ToolHost& host, const std::string& text,
+                    const std::string& note = {}) const;
 
   // What failed: the one entry and its reason, or how many entries failed and the first few
   // of them, each with its reason.

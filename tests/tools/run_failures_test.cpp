@@ -1,4 +1,4 @@
-// The handled-failure step: what the error stream, the console and the closing box are told.
+// The handled-failure step, and the closing box of a stopped run.
 #include "tools/run_failures.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,18 @@ TEST(RunFailuresTest, HandledFailuresAfterTheNamedOnesAreCounted) {
   for (const char* entry : {"a", "b", "c", "d"}) failures.handle(host, "didn't work", entry, "why");
   EXPECT_EQ(failures.text(), "4 entries failed, the first 3 of them:\na: why\nb: why\nc: why");
   EXPECT_EQ(host.failures().size(), 4u);
+}
+
+// A stopped run's box says what the run did, then what failed before the stop, then the note.
+TEST(RunFailuresTest, AStoppedRunSaysWhatFailedBeforeTheStop) {
+  RecordingHost host;
+  RunFailures failures;
+  failures.closeStopped("Tool", host, "Stopped: did 1 of 3", "\nnote");
+  failures.add("a.txt", "it is gone");
+  failures.closeStopped("Tool", host, "Stopped: did 2 of 3", "\nnote");
+  EXPECT_EQ(host.boxes(), (std::vector<std::string>{"stopped: Tool: Stopped: did 1 of 3\nnote",
+                                                    "stopped: Tool: Stopped: did 2 of 3\n\nFailed on "
+                                                    "a.txt:\nit is gone\nnote"}));
 }
 
 }  // namespace

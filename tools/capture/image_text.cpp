@@ -174,8 +174,10 @@ void tesseract(const std::string& folder, ToolHost& host) {
   } catch (const StopRequested&) {
     // The images read ahead are dropped with the pipeline; every output written is whole.
     host.stopBar();
-    host.stopped(kImageTextTitle, "Stopped: read " + std::to_string(read) + " of " + std::to_string(images) +
-                                      " images in " + folder + replacedNote(outputs.replacedForGood));
+    failures.closeStopped(
+        kImageTextTitle, host,
+        "Stopped: read " + std::to_string(read) + " of " + std::to_string(images) + " images in " + folder,
+        replacedNote(outputs.replacedForGood));
     return;
   } catch (const std::exception& failure) {
     failures.handle(host, "didn't work", current, failure.what());

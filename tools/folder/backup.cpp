@@ -88,15 +88,6 @@ std::string notEnoughRoom(std::uintmax_t needed, std::uintmax_t free, const std:
          " are free on " + destination;
 }
 
-// The closing text of a stopped backup: the folder stays, as far as it got.
-std::string stoppedText(std::size_t copied, std::size_t all, const std::string& source,
-                        const std::string& backupFolder, const RunFailures& failures) {
-  std::string text = "Stopped: copied " + std::to_string(copied) + " of " + std::to_string(all) +
-                     " entries of " + source + "; the backup in " + backupFolder + " is incomplete";
-  if (!failures.empty()) text += "\n\n" + failures.text();
-  return text;
-}
-
 // The files and folders below the folder at path, as far as they can be listed; a link to a
 // folder counts as a folder without being followed.
 struct TreeCount {
@@ -202,7 +193,11 @@ void backUP(const std::string& name, const std::string& destination, const std::
     }
   } catch (const StopRequested&) {
     host.stopBar();
-    host.stopped(kBackupTitle, stoppedText(copied, names.size(), source, backupFolder, failures));
+    // The backup folder stays, as far as it got.
+    failures.closeStopped(kBackupTitle, host,
+                          "Stopped: copied " + std::to_string(copied) + " of " +
+                              std::to_string(names.size()) + " entries of " + source + "; the backup in " +
+                              backupFolder + " is incomplete");
     return;
   }
   traceCopied(names, source, backupFolder, host);

@@ -132,8 +132,10 @@ void directoryEdit(const std::string& folder, ToolHost& host) {
     }
   } catch (const StopRequested&) {
     const std::string undoNote = journal.close(host);
-    host.stopped(kOrganizerTitle, "Stopped: moved " + std::to_string(journal.moves()) + " of " +
-                                      std::to_string(all) + " entries of " + folder + undoNote);
+    failures.closeStopped(kOrganizerTitle, host,
+                          "Stopped: moved " + std::to_string(journal.moves()) + " of " + std::to_string(all) +
+                              " entries of " + folder,
+                          undoNote);
     return;
   } catch (const std::exception& failure) {
     failures.handle(host, "didn't work ", current, failure.what());

@@ -191,11 +191,11 @@ void sortByKeywords(const std::string& terms, const std::string& name, const std
     // Stopped at a refresh, before the entry's file was read: every move done is whole.
     host.stopBar();
     const std::string undoNote = journal ? journal->close(host) : std::string();
-    std::string text = "Stopped: looked at " + std::to_string(lookedAt) + " of " +
-                       std::to_string(names.size()) + " entries of " + folder + " and moved " +
-                       std::to_string(search.moves) + " into " + target;
-    if (!failures.empty()) text += "\n\n" + failures.text();
-    host.stopped(kKeywordSortTitle, text + undoNote);
+    failures.closeStopped(kKeywordSortTitle, host,
+                          "Stopped: looked at " + std::to_string(lookedAt) + " of " +
+                              std::to_string(names.size()) + " entries of " + folder + " and moved " +
+                              std::to_string(search.moves) + " into " + target,
+                          undoNote);
     return;
   }
   // The run lists the folder it made among the entries, where the file system puts it; the

@@ -293,7 +293,8 @@ void removeText(const std::string& text, const std::string& source, const std::s
     }
     removeQuietly(outputs.text());
     host.stopBar();
-    host.stopped(kTextRemovalTitle, "Stopped: no text was removed from " + source + "; nothing was written");
+    failures.closeStopped(kTextRemovalTitle, host,
+                          "Stopped: no text was removed from " + source + "; nothing was written");
     return;
   }
   in.close();
