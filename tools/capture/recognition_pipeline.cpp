@@ -121,11 +121,6 @@ void RecognitionPipeline::stop() {
   workers_.clear();
 }
 
-std::uint64_t RecognitionPipeline::largestLoad() {
-  const std::lock_guard lock(mutex_);
-  return largestLoad_;
-}
-
 std::string RecognitionPipeline::next() {
   std::unique_lock lock(mutex_);
   if (taken_ >= paths_.size()) throw std::logic_error("no image left to read");

@@ -39,12 +39,10 @@ class RecognitionPipeline {
   // engine can't be started or fails on it.
   std::string next();
 
-  // How many workers were started.
-  std::size_t workerCount() const { return workerCount_; }
-  // The most estimated memory that was in use at once so far, in bytes.
-  std::uint64_t largestLoad();
-
  private:
+  // The tests read the worker count and the largest load (tests/support/recognition_pipeline_probe.h).
+  friend class RecognitionPipelineProbe;
+
   struct Result {
     bool ready = false;
     std::string text;
@@ -75,7 +73,7 @@ class RecognitionPipeline {
   std::size_t nextToStart_ = 0;
   std::size_t taken_ = 0;
   std::uint64_t load_ = 0;
-  std::uint64_t largestLoad_ = 0;
+  std::uint64_t largestLoad_ = 0;  // the most estimated memory in use at once so far
   bool stopping_ = false;
   std::mutex mutex_;
   std::condition_variable readable_;

@@ -9,6 +9,7 @@
 
 #include "tests/support/cli_run.h"
 #include "tests/support/ocr_images.h"
+#include "tests/support/recognition_pipeline_probe.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
@@ -44,8 +45,9 @@ TEST_P(RecognitionBudget, KeepsTheImagesInFlightWithinIt) {
     const std::string text = pipeline.next();
     EXPECT_EQ(missingWords(kHelloWorldPng, text), std::vector<std::string>{}) << i << ": " << text;
   }
-  EXPECT_GE(pipeline.largestLoad(), kHelloMemory);
-  EXPECT_LE(pipeline.largestLoad(), GetParam().mostInUse);
+  const RecognitionPipelineProbe probe(pipeline);
+  EXPECT_GE(probe.largestLoad(), kHelloMemory);
+  EXPECT_LE(probe.largestLoad(), GetParam().mostInUse);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecognitionBudget,
@@ -68,7 +70,7 @@ class RecognitionWorkers : public testing::TestWithParam<Workers> {};
 TEST_P(RecognitionWorkers, StartsNoMoreThanTheRoundsNeed) {
   const std::vector<std::string> missing(GetParam().images, "/nonexistent/image.png");
   RecognitionPipeline pipeline(missing, GetParam().processors);
-  EXPECT_EQ(pipeline.workerCount(), GetParam().started);
+  EXPECT_EQ(RecognitionPipelineProbe(pipeline).workerCount(), GetParam().started);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecognitionWorkers,
