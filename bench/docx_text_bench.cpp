@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/formats/docx_html.h"
-#include "platform/formats/html.h"
+#include "platform/formats/docx_html_strings.h"
+#include "tests/oracles/docx_to_html.h"
+#include "tests/oracles/html_strings.h"
 #include "tools/text/docx_text.h"
 
 namespace {
@@ -38,9 +39,8 @@ int main(int argc, char** argv) {
     int same = 0;
     int differ = 0;
     for (std::size_t i = 1; i < args.size(); ++i) {
-      qm::HtmlDocument document(qm::docxToHtml(args[i]));
-      document.removeElements("style");
-      if (document.joinedStrings() == qm::docxHtmlStrings(args[i])) {
+      if (qm::oracle::joinedHtmlStrings(qm::oracle::docxToHtml(args[i]), "style") ==
+          qm::docxHtmlStrings(args[i])) {
         ++same;
       } else {
         ++differ;

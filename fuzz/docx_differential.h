@@ -5,9 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/formats/docx_html.h"
-#include "platform/formats/html.h"
+#include "platform/formats/docx_html_strings.h"
 #include "platform/text/text_wrap.h"
+#include "tests/oracles/docx_to_html.h"
+#include "tests/oracles/html_strings.h"
 
 namespace qm::fuzz {
 
@@ -18,9 +19,7 @@ inline void checkDocxRoutes(const std::string& path) {
   std::string reference;
   bool referenceFailed = false;
   try {
-    HtmlDocument document(docxToHtml(path));
-    document.removeElements("style");
-    reference = document.joinedStrings();
+    reference = oracle::joinedHtmlStrings(oracle::docxToHtml(path), "style");
   } catch (const std::runtime_error&) {
     referenceFailed = true;
   }

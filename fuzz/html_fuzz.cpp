@@ -1,6 +1,6 @@
 // Any bytes as an HTML page through every reading the news tool makes of it: the node walk,
-// attributes and classes, text, re-serialisation, removal and the document's strings. A
-// crash, a hang, an input slower than the fuzzer's time limit or a leak is a finding.
+// attributes and classes, text, re-serialisation and removal. A crash, a hang, an input slower than the
+// fuzzer's time limit or a leak is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)document.root().outerHtml();
   (void)document.root().text();
   for (const qm::HtmlNode& paragraph : document.elements("p")) (void)paragraph.outerHtml();
-  document.removeElements("script");
+  for (const qm::HtmlNode& script : document.elements("script")) document.remove(script);
   for (const qm::HtmlNode& division : document.elements("div")) {
     if (division.hasClass("ad")) document.remove(division);
   }
-  (void)document.joinedStrings();
+  (void)document.root().text();
   return 0;
 }

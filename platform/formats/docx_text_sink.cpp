@@ -1,10 +1,9 @@
-#include "platform/formats/docx_sinks.h"
+#include "platform/formats/docx_text_sink.h"
 
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
-#include "platform/formats/html_escape.h"
 #include "platform/text/utf8.h"
 
 namespace qm {
@@ -76,10 +75,6 @@ void appendDecoded(std::string& out, std::string_view stretch) {
 }
 
 }  // namespace
-
-void HtmlSink::attributeValue(std::string_view value) { appendHtmlEscaped(out_, value, true); }
-
-void HtmlSink::text(std::string_view text) { appendHtmlEscaped(out_, text, false); }
 
 void TextSink::text(std::string_view text) {
   if (text.empty()) return;

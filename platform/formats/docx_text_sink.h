@@ -6,36 +6,17 @@
 
 namespace qm {
 
-// Where the .docx converter's walk writes. It calls markup() with whole tags, attributeValue()
-// inside a tag for an attribute's value, and text() with the document's own characters
-// (unescaped UTF-8 as the XML gave them, tabs and line feeds included). mark() and rewind()
-// take back tags that turned out to hold nothing; written() tells whether anything came since
-// a mark.
-
-// Writes the HTML itself: tags as given, text and attribute values escaped.
-class HtmlSink {
- public:
-  struct Mark {
-    std::size_t size;
-  };
-
-  explicit HtmlSink(std::string& out) : out_(out) {}
-  void markup(std::string_view tag) { out_ += tag; }
-  void attributeValue(std::string_view value);
-  void text(std::string_view text);
-  Mark mark() const { return {out_.size()}; }
-  bool written(Mark since) const { return out_.size() != since.size; }
-  void rewind(Mark to) { out_.resize(to.size); }
-
- private:
-  std::string& out_;
-};
-
-// Writes only the strings that an HTML5 parser finds in that HTML, joined: the text as the
-// parser's input stream hands it on. Within a stretch of text that no tag interrupts, a
-// carriage return (alone or before a line feed) becomes one line feed; an ill-formed UTF-8
-// sequence becomes U+FFFD as far as its longest well-formed prefix; control characters other
-// than tab, line feed, form feed and carriage return, and the non-characters, become U+FFFD.
+// Where the .docx walk (docx_html_walk.h) writes. It calls markup() with whole tags,
+// attributeValue() inside a tag for an attribute's value, and text() with the document's own
+// characters (unescaped UTF-8 as the XML gave them, tabs and line feeds included). mark() and
+// rewind() take back tags that turned out to hold nothing; written() tells whether anything came
+// since a mark.
+//
+// TextSink writes only the strings that an HTML5 parser finds in the HTML the walk describes, joined: the
+// text as the parser's input stream hands it on. Within a stretch of text that no tag interrupts, a carriage
+// return (alone or before a line feed) becomes one line feed; an ill-formed UTF-8 sequence becomes U+FFFD as
+// far as its longest well-formed prefix; control characters other than tab, line feed, form feed and carriage
+// return, and the non-characters, become U+FFFD.
 class TextSink {
  public:
   struct Mark {

@@ -46,19 +46,6 @@ GumboNode* siblingAt(GumboNode* node, std::ptrdiff_t offset) {
   return childAt(node->parent, static_cast<std::size_t>(index));
 }
 
-// The node after current in document order within the subtree of top, or null at its end.
-// Iterative, so deeply nested pages cannot exhaust the stack.
-GumboNode* nextInSubtree(GumboNode* current, GumboNode* top, bool descend = true) {
-  if (descend) {
-    if (GumboNode* first = childAt(current, 0)) return first;
-  }
-  while (current != top) {
-    if (GumboNode* next = siblingAt(current, 1)) return next;
-    current = current->parent;
-  }
-  return nullptr;
-}
-
 // Calls enter for every node below top in document order, and leave for each element once
 // its content has been visited.
 template <typename Enter, typename Leave>
@@ -83,8 +70,8 @@ void walk(GumboNode* top, Enter enter, Leave leave) {
   }
 }
 
-// Calls visit for every node below top in document order. Faster than stepping with
-// nextInSubtree (no climbing through parents); visit must not change the tree.
+// Calls visit for every node below top in document order, without climbing through parents;
+// visit must not change the tree.
 template <typename Visit>
 void preorder(GumboNode* top, Visit visit) {
   struct Frame {
@@ -122,8 +109,6 @@ std::string elementName(const GumboElement& element) {
   std::transform(name.begin(), name.end(), name.begin(), lowerAscii);
   return name;
 }
-
-const char* orEmpty(const char* text) { return text == nullptr ? "" : text; }
 
 bool isHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
@@ -411,60 +396,6 @@ void HtmlDocument::remove(HtmlNode node) {
   }
   --siblings->length;
   target->parent = nullptr;
-}
-
-void HtmlDocument::removeElements(std::string_view tagName) {
-  GumboNode* top = impl_->output->document;
-  GumboNode* current = nextInSubtree(top, top);
-  while (current != nullptr) {
-    if (!HtmlNode(current).hasTag(tagName)) {
-      current = nextInSubtree(current, top);
-      continue;
-    }
-    // Step past the element's content before taking it out.
-    GumboNode* next = nextInSubtree(current, top, false);
-    remove(HtmlNode(current));
-    current = next;
-  }
-}
-
-namespace {
-
-// The doctype's content as the document states it: its name, then its PUBLIC and SYSTEM
-// identifiers if it has them.
-std::string doctypeOf(const GumboDocument& document) {
-  std::string doctype = orEmpty(document.name);
-  const std::string publicId = orEmpty(document.public_identifier);
-  const std::string systemId = orEmpty(document.system_identifier);
-  if (!publicId.empty()) {
-    doctype += " PUBLIC \"" + publicId + "\"";
-    if (!systemId.empty()) doctype += " \"" + systemId + "\"";
-  } else if (!systemId.empty()) {
-    doctype += " SYSTEM \"" + systemId + "\"";
-  }
-  return doctype;
-}
-
-}  // namespace
-
-std::vector<std::string> HtmlDocument::strings() const {
-  std::vector<std::string> out;
-  GumboNode* top = impl_->output->document;
-  if (top->v.document.has_doctype) out.push_back(doctypeOf(top->v.document));
-  preorder(top, [&](GumboNode* node) {
-    if (!hasChildVector(node)) out.emplace_back(node->v.text.text);
-  });
-  return out;
-}
-
-std::string HtmlDocument::joinedStrings() const {
-  std::string out;
-  GumboNode* top = impl_->output->document;
-  if (top->v.document.has_doctype) out = doctypeOf(top->v.document);
-  preorder(top, [&](GumboNode* node) {
-    if (!hasChildVector(node)) out += node->v.text.text;
-  });
-  return out;
 }
 
 }  // namespace qm

@@ -90,15 +90,6 @@ class HtmlDocument {
 
   // Takes node (an element, text or comment) and everything inside it out of the document.
   void remove(HtmlNode node);
-  // Removes every element with this tag name together with its content.
-  void removeElements(std::string_view tagName);
-
-  // The document's strings in document order: the doctype's content ("html", or with its
-  // PUBLIC/SYSTEM identifiers), then every text, white-space, comment and CDATA node. A
-  // processing instruction is read as a comment, as browsers do.
-  std::vector<std::string> strings() const;
-  // strings() joined with nothing in between.
-  std::string joinedStrings() const;
 
  private:
   struct Impl;

@@ -1,6 +1,6 @@
 #include "tools/text/docx_text.h"
 
-#include "platform/formats/docx_html.h"
+#include "platform/formats/docx_html_strings.h"
 
 namespace qm {
 

@@ -1,5 +1,7 @@
 // docxHtmlStrings against its reference: parsing docxToHtml's output, dropping the style
 // element and joining the strings left. The two must agree byte for byte on every document.
+#include "platform/formats/docx_html_strings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/formats/docx_html.h"
-#include "platform/formats/html.h"
+#include "tests/oracles/docx_to_html.h"
+#include "tests/oracles/html_strings.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
 
@@ -16,9 +18,7 @@ namespace qm::test {
 namespace {
 
 std::string throughHtml(const std::string& path) {
-  HtmlDocument document(docxToHtml(path));
-  document.removeElements("style");
-  return document.joinedStrings();
+  return oracle::joinedHtmlStrings(oracle::docxToHtml(path), "style");
 }
 
 void expectSameStrings(const std::string& path) {

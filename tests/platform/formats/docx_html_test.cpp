@@ -1,5 +1,3 @@
-#include "platform/formats/docx_html.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/formats/docx_html_strings.h"
 #include "platform/formats/docx_package.h"
+#include "tests/oracles/docx_to_html.h"
 #include "tests/support/repeated.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
@@ -56,7 +56,7 @@ TEST(DocxHtml, RealDocumentsKeepTheirStructureAndText) {
   };
   for (const char* name : {"features_pandoc.docx", "features_libreoffice.docx"}) {
     SCOPED_TRACE(name);
-    const std::string body = bodyOf(docxToHtml(kFixtures + name));
+    const std::string body = bodyOf(oracle::docxToHtml(kFixtures + name));
     std::size_t at = 0;
     for (const std::string& piece : inOrder) {
       const std::size_t found = body.find(piece, at);
@@ -64,13 +64,13 @@ TEST(DocxHtml, RealDocumentsKeepTheirStructureAndText) {
       at = found + piece.size();
     }
   }
-  EXPECT_EQ(bodyOf(docxToHtml(kFixtures + "tab_libreoffice.docx")),
+  EXPECT_EQ(bodyOf(oracle::docxToHtml(kFixtures + "tab_libreoffice.docx")),
             "<p>Name\tValue</p>\n<p>plum\t3</p>\n<p></p>\n<p>Last line.</p>\n");
-  EXPECT_EQ(bodyOf(docxToHtml(kFixtures + "empty_pandoc.docx")), "");
+  EXPECT_EQ(bodyOf(oracle::docxToHtml(kFixtures + "empty_pandoc.docx")), "");
 }
 
 TEST(DocxHtml, StylingSitsInTheHeadAndNoTextLiesOutsideTheBody) {
-  const std::string html = docxToHtml(kFixtures + "two_paragraphs_pandoc.docx");
+  const std::string html = oracle::docxToHtml(kFixtures + "two_paragraphs_pandoc.docx");
   EXPECT_EQ(html.rfind("<html><head><meta charset=\"utf-8\"><style>", 0), 0u) << html;
   const std::size_t styleEnd = html.find("</style>");
   ASSERT_NE(styleEnd, std::string::npos);
@@ -93,7 +93,7 @@ TEST_P(DocxHtmlConstruct, BecomesTheExpectedHtml) {
   TempDir dir;
   const std::string path = dir / "made.docx";
   writeDocx(path, GetParam().body, GetParam().parts);
-  EXPECT_EQ(bodyOf(docxToHtml(path)), GetParam().expected);
+  EXPECT_EQ(bodyOf(oracle::docxToHtml(path)), GetParam().expected);
 }
 
 const std::string kDocumentRels = "word/_rels/document.xml.rels";
@@ -244,7 +244,7 @@ TEST(DocxHtml, AnyNamespacePrefixAndTheMainPartNamedByThePackage) {
             {"main/doc.xml",
              "<ns0:document xmlns:ns0=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
              "<ns0:body><ns0:p><ns0:r><ns0:t>hello</ns0:t></ns0:r></ns0:p></ns0:body></ns0:document>"}});
-  EXPECT_EQ(bodyOf(docxToHtml(path)), "<p>hello</p>\n");
+  EXPECT_EQ(bodyOf(oracle::docxToHtml(path)), "<p>hello</p>\n");
 }
 
 struct HostileCase {
@@ -362,7 +362,7 @@ TEST(DocxHtml, HostileOrBrokenFilesFailClearlyNamingThePath) {
     hostile.make(path);
     for (const bool html : {true, false}) {
       try {
-        html ? docxToHtml(path, hostile.limits) : docxHtmlStrings(path, hostile.limits);
+        html ? oracle::docxToHtml(path, hostile.limits) : docxHtmlStrings(path, hostile.limits);
         ADD_FAILURE() << "no failure";
       } catch (const std::runtime_error& failure) {
         const std::string message = failure.what();
@@ -428,7 +428,7 @@ TEST(DocxHtml, ParagraphStylesAreReadAlikeWhateverTheFormOfTheirPart) {
                {"word/numbering.xml", numbering},
                {kDocumentRels, relationships(relationship("rId1", "styles", "styles.xml") +
                                              relationship("rId2", "numbering", "numbering.xml"))}});
-    EXPECT_EQ(bodyOf(docxToHtml(path)), "<h2>named</h2>\n<ol><li>item</li>\n</ol>\n<p>plain</p>\n");
+    EXPECT_EQ(bodyOf(oracle::docxToHtml(path)), "<h2>named</h2>\n<ol><li>item</li>\n</ol>\n<p>plain</p>\n");
   }
 }
 
@@ -440,7 +440,7 @@ TEST(DocxHtml, TheNodeLimitRefusesAPartBeforeItsTreeIsBuilt) {
   // The paragraphs' 4000 nodes; the declaration, the document and the body add 3 elements and
   // 9 attributes.
   limits.maxXmlNodes = 4011;
-  EXPECT_THROW(docxToHtml(path, limits), std::runtime_error);
+  EXPECT_THROW(oracle::docxToHtml(path, limits), std::runtime_error);
   EXPECT_THROW(docxHtmlStrings(path, limits), std::runtime_error);
   limits.maxXmlNodes = 4012;
   std::string expected;
@@ -455,7 +455,7 @@ TEST(DocxHtml, ZipBombPartIsRefusedEarly) {
   writeZip(path, {{"word/document.xml", documentXml(std::string(32u << 20, ' ')), Compression::Bzip2}});
   EXPECT_LT(std::filesystem::file_size(path), 32u << 10);
   try {
-    docxToHtml(path);
+    oracle::docxToHtml(path);
     ADD_FAILURE() << "no failure";
   } catch (const std::runtime_error& failure) {
     EXPECT_NE(std::string(failure.what()).find("compressed more than 1000 to 1"), std::string::npos)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/formats/docx_html.h"
+#include "tests/oracles/docx_to_html.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/temp_dir.h"
 
@@ -54,7 +54,7 @@ TEST(DocxWriter, OpensInOurOwnConverter) {
   TempDir dir;
   const std::string docx = dir / "out.docx";
   writeDocxWithParagraph(docx, "a & b <c>\r\nsecond\tx\x01y");
-  const std::string html = docxToHtml(docx);
+  const std::string html = oracle::docxToHtml(docx);
   EXPECT_NE(html.find("<p>a &amp; b &lt;c&gt;<br>\nsecond\tx\\x01y</p>"), std::string::npos) << html;
 }
 
@@ -64,7 +64,7 @@ TEST(DocxWriter, SavesUnderTheLongestNames) {
   const std::string name = std::string(250, 'n') + ".docx";
   writeDocxWithParagraph(dir / name, "text");
   EXPECT_EQ(treeOf(dir.path()), std::vector<std::string>{name});
-  EXPECT_NE(docxToHtml(dir / name).find("<p>text</p>"), std::string::npos);
+  EXPECT_NE(oracle::docxToHtml(dir / name).find("<p>text</p>"), std::string::npos);
 }
 
 // The package holds the parts a word processor needs, each well-formed XML, and one paragraph

@@ -93,31 +93,13 @@ TEST(Html, NodesComeInDocumentOrder) {
             (std::vector<std::string>{"html", "head", "body", "p", "one", "b", "two", "three", "i", "four"}));
 }
 
-TEST(Html, StringsIncludeDoctypeCommentsAndTitle) {
-  const HtmlDocument document(
-      "<!DOCTYPE html><html><head><title>T</title><style>p{}</style></head>"
-      "<body><!--c--><p>a</p>\n<p>b&amp;</p><?php x ?></body></html>");
-  EXPECT_EQ(document.strings(),
-            (std::vector<std::string>{"html", "T", "p{}", "c", "a", "\n", "b&", "?php x ?"}));
-  EXPECT_EQ(document.joinedStrings(), "htmlTp{}ca\nb&?php x ?");
-}
-
-TEST(Html, DoctypeWithIdentifiersIsKeptWhole) {
-  const HtmlDocument document(
-      "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\"><p>x</p>");
-  EXPECT_EQ(document.joinedStrings(),
-            "html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\"x");
-}
-
 TEST(Html, RemovedElementsTakeTheirContentWithThem) {
   HtmlDocument document(
       "<html><head><style>h1{}</style></head><body><p>a</p><style>b{}</style>"
       "<div><style>c{}</style><style>d{}</style>e</div><p>f</p></body></html>");
-  document.removeElements("style");
+  for (const HtmlNode& style : document.elements("style")) document.remove(style);
   EXPECT_TRUE(document.elements("style").empty());
-  EXPECT_EQ(document.joinedStrings(), "aef");
+  EXPECT_EQ(document.root().text(), "aef");
   EXPECT_EQ(first(document, "div").outerHtml(), "<div>e</div>");
   const HtmlNode body = first(document, "body");
   EXPECT_EQ(body.children().size(), 3u);
@@ -125,10 +107,10 @@ TEST(Html, RemovedElementsTakeTheirContentWithThem) {
   EXPECT_EQ(first(document, "div").nextSibling().text(), "f");
 }
 
-TEST(Html, NestedElementsOfTheRemovedKindGoAtOnce) {
+TEST(Html, RemovingAnElementInsideARemovedOneLeavesTheRestAsItIs) {
   HtmlDocument document("<div>a<div>b<div>c</div></div></div><div>d</div><p>e</p>");
-  document.removeElements("div");
-  EXPECT_EQ(document.joinedStrings(), "e");
+  for (const HtmlNode& division : document.elements("div")) document.remove(division);
+  EXPECT_EQ(document.root().text(), "e");
   document.remove(first(document, "p").children().front());
   EXPECT_EQ(first(document, "p").outerHtml(), "<p></p>");
 }
@@ -155,7 +137,6 @@ TEST(Html, DeeplyNestedPagesAreWalkedWithoutRecursion) {
 TEST(Html, EmptyInputStillHasTheSkeleton) {
   const HtmlDocument document("");
   EXPECT_EQ(document.nodes().size(), 3u);
-  EXPECT_TRUE(document.strings().empty());
   EXPECT_EQ(first(document, "html").outerHtml(), "<html><head></head><body></body></html>");
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/formats/docx_html.h"
+#include "platform/formats/docx_html_strings.h"
 #include "platform/text/text_codec.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/recording_host.h"
