@@ -11,8 +11,10 @@
 # Last, the keyword sort over COUNT documents made by python-docx (bench/make_python_docx_corpus.py,
 # run by PYTHON, /usr/bin/python3 by default: Debian's python3-docx), whose styles parts are some
 # 350 KB, against `pandoc -t plain` on PANDOC_SAMPLE of them, scaled. OLD_CLI=path/to/an/older/
-# quillmore-cli times that one too on both keyword sorts, each run beside ours, for before/after
-# figures from one run.
+# quillmore-cli times that one too on every keyword sort, each run beside ours, for before/after
+# figures from one run. Then the keyword sort over documents of five producers
+# (bench/make_producers_docx_corpus.py, PER_PRODUCER (12) of each; needs LibreOffice) against
+# `pandoc -t plain` on every one of them.
 #
 # usage: bench/docx_text_bench.sh [path/to/docx_text_bench [path/to/quillmore-cli]]
 set -euo pipefail
@@ -67,7 +69,8 @@ smaller() { [ -z "$2" ] || [ "$(awk -v a="$1" -v b="$2" 'BEGIN { print (a < b) }
 # Times the keyword sort of folder with each CLI (ours, then OLD_CLI if set), best of RUNS, and
 # prints it against the pandoc figure peer.
 sort_against() {
-  local what=$1 folder=$2 peer=$3 best_sort='' best_start='' best_old='' run t
+  local what=$1 folder=$2 peer=$3 best_sort='' best_start='' best_old='' run t documents
+  documents=$(find "$folder" -maxdepth 1 -name '*.docx' | wc -l)
   for run in $(seq "$runs"); do
     t=$(cd "$work/cwd" && seconds "$cli" --version)
     smaller "$t" "$best_start" && best_start=$t
@@ -81,7 +84,7 @@ sort_against() {
     fi
   done
   printf 'keyword sort of %d %s: ours %.4f s (start-up %.4f s), pandoc %.3f s, ratio ours/pandoc %.5f, without start-up %.5f\n' \
-    "$count" "$what" "$best_sort" "$best_start" "$peer" "$(awk -v a="$best_sort" -v b="$peer" 'BEGIN { print a / b }')" \
+    "$documents" "$what" "$best_sort" "$best_start" "$peer" "$(awk -v a="$best_sort" -v b="$peer" 'BEGIN { print a / b }')" \
     "$(awk -v a="$best_sort" -v s="$best_start" -v b="$peer" 'BEGIN { print (a - s) / b }')"
   if [ -n "$best_old" ]; then
     printf '  the same with OLD_CLI: %.4f s, ratio old/pandoc %.5f\n' "$best_old" \
@@ -98,3 +101,15 @@ styles=$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).get
 peer_pydocx_sample=$(seconds pandoc_each "${pydocx[@]:0:$sample}")
 peer_pydocx=$(awk -v s="$peer_pydocx_sample" -v n="$count" -v k="$sample" 'BEGIN { printf "%.6f", s * n / k }')
 sort_against "python-docx documents ($styles bytes of styles part)" "$work/pydocx" "$peer_pydocx"
+
+# Last, documents as five producers write them (bench/make_producers_docx_corpus.py: Word's
+# constructs written by the script, LibreOffice from HTML and from OpenDocument, pandoc,
+# python-docx), PER_PRODUCER (12) of each, pandoc timed on every one.
+mkdir "$work/producers"
+python3 "$(dirname "$0")/make_producers_docx_corpus.py" "$work/producers" "${PER_PRODUCER:-12}"
+producers=("$work"/producers/*.docx)
+if [ "${COMPARE:-1}" = 1 ]; then
+  printf 'both routes of docxToText on the documents of five producers: %s\n' "$("$bench" --compare "${producers[@]}")"
+fi
+peer_producers=$(seconds pandoc_each "${producers[@]}")
+sort_against "documents of five producers" "$work/producers" "$peer_producers"
