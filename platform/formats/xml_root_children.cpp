@@ -85,10 +85,17 @@ class Scanner {
     return true;
   }
 
+  // Names are most of a styles part's bytes: tested four bytes a step while four are left.
   std::string_view name() {
     const std::size_t start = at_;
     if (atEnd() || !isNameStart(peek())) return {};
-    while (!atEnd() && isNameChar(peek())) ++at_;
+    const char* data = xml_.data();
+    std::size_t at = at_ + 1;
+    while (at + 4 <= xml_.size() && isNameChar(data[at]) && isNameChar(data[at + 1]) &&
+           isNameChar(data[at + 2]) && isNameChar(data[at + 3]))
+      at += 4;
+    while (at < xml_.size() && isNameChar(data[at])) ++at;
+    at_ = at;
     return xml_.substr(start, at_ - start);
   }
 
