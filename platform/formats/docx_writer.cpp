@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <pugixml.hpp>
-#include <random>
 
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
@@ -155,18 +154,8 @@ struct ZipCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 
-// A name beside path that nothing holds yet, short enough for any folder that can hold path.
-std::string temporaryNameBeside(const std::string& path) {
-  const std::filesystem::path target = windowsPath(path);
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::filesystem::path candidate = target;
-    candidate.replace_filename(".partial-" + std::to_string(random()) + ".docx");
-    if (!somethingAt(utf8Of(candidate))) return utf8Of(candidate);
-  }
-  fail(path, "no free temporary name beside it");
-}
+// libzip writes an archive to "NAME.XXXXXX" beside it and renames that to NAME on closing.
+constexpr std::size_t kLibzipTemporaryTail = 7;
 
 // Writes the parts into a new archive at path (which must not exist) and closes it.
 void writeArchive(const std::string& path, const std::string& reportedPath, const std::string& document) {
@@ -203,7 +192,7 @@ void writeArchive(const std::string& path, const std::string& reportedPath, cons
 
 void writeDocxWithParagraph(const std::string& path, std::string_view utf8Text) {
   const std::string document = documentXml(utf8Text);
-  const std::string temporary = temporaryNameBeside(path);
+  const std::string temporary = hiddenNameBeside(path, kLibzipTemporaryTail);
   writeArchive(temporary, path, document);
   try {
     moveEntry(temporary, path);

@@ -1,5 +1,6 @@
 #include "platform/os/files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -91,23 +92,31 @@ void renameOverFile(const std::string& from, const std::string& to) {
   renameReplacing(from, to);
 }
 
-std::string hiddenNameBeside(const std::string& path) {
-  const std::size_t cut = path.find_last_of(pathSeparators());
-  const std::string folder = cut == std::string::npos ? "" : path.substr(0, cut + 1);
-  const std::string name = path.substr(folder.size());
-  std::string kept = name.substr(0, kKeptNameBytes);
-  while (!kept.empty() && kept.size() < name.size() && continuesCharacter(name[kept.size()])) kept.pop_back();
+std::optional<std::string> claimRandomName(const std::string& prefix,
+                                           const std::function<bool(const std::string&)>& claim) {
   static constexpr std::string_view kLetters =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device seed;
   std::mt19937 random(seed());
   std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = folder + "." + kept + ".qm-";
+    std::string candidate = prefix;
     for (int letter = 0; letter < 6; ++letter) candidate += kLetters[pick(random)];
-    if (!somethingAt(candidate)) return candidate;
+    if (claim(candidate)) return candidate;
   }
-  throw std::runtime_error("no free temporary name beside " + path);
+  return std::nullopt;
+}
+
+std::string hiddenNameBeside(const std::string& path, std::size_t spareBytes) {
+  const std::size_t cut = path.find_last_of(pathSeparators());
+  const std::string folder = cut == std::string::npos ? "" : path.substr(0, cut + 1);
+  const std::string name = path.substr(folder.size());
+  std::string kept = name.substr(0, kKeptNameBytes - std::min(spareBytes, kKeptNameBytes));
+  while (!kept.empty() && kept.size() < name.size() && continuesCharacter(name[kept.size()])) kept.pop_back();
+  const std::optional<std::string> free = claimRandomName(
+      folder + "." + kept + ".qm-", [](const std::string& candidate) { return !somethingAt(candidate); });
+  if (!free) throw std::runtime_error("no free temporary name beside " + path);
+  return *free;
 }
 
 }  // namespace qm

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +48,18 @@ void moveEntry(const std::string& from, const std::string& to);
 // refused so, and qm::FileError naming both paths when the rename fails.
 void renameOverFile(const std::string& from, const std::string& to);
 
-// A hidden name beside path that nothing holds yet: "." + path's name (cut to leave room
-// for the rest within a 255-byte name) + ".qm-" + six random letters or digits. Throws
-// std::runtime_error naming path when no such name is free.
-std::string hiddenNameBeside(const std::string& path);
+// The first of up to 100 names, each prefix + six random letters or digits, that claim takes
+// (returns true for); none when it took none. Every temporary name of the program is made here:
+// claim either tests that nothing holds the name or makes the entry itself, which no one else
+// can then take.
+std::optional<std::string> claimRandomName(const std::string& prefix,
+                                           const std::function<bool(const std::string&)>& claim);
+
+// A hidden name beside path that nothing holds yet: "." + path's name (cut to leave room for
+// the rest, and for spareBytes more that a library adds to it, within a 255-byte name) +
+// ".qm-" + six random letters or digits. Throws std::runtime_error naming path when no such
+// name is free.
+std::string hiddenNameBeside(const std::string& path, std::size_t spareBytes = 0);
 
 // True when a file or folder can be given name, one part of a path, as it is written. Windows
 // drops the dots and spaces that end a name (so "a." is "a", and "  " names its folder):

@@ -13,10 +13,12 @@
 #endif
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/os/move_by_copy.h"
 #include "tests/support/temp_dir.h"
@@ -137,6 +139,35 @@ TEST(RenameOverFile, ReplacesOnlyARegularFile) {
   EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
   EXPECT_EQ(readFile(dir.path() / "old"), "new");
 #endif
+}
+
+// A claimed name is the prefix and six letters or digits; the names claim turns down are
+// tried no more, and when it takes none of them there is none.
+TEST(ClaimRandomName, GivesTheFirstNameClaimTakesOrNone) {
+  std::vector<std::string> tried;
+  const std::optional<std::string> third = claimRandomName("dir/.a.qm-", [&](const std::string& name) {
+    tried.push_back(name);
+    return tried.size() == 3;
+  });
+  ASSERT_TRUE(third.has_value());
+  EXPECT_EQ(*third, tried.back());
+  EXPECT_EQ(tried.size(), 3u);
+  EXPECT_TRUE(third->starts_with("dir/.a.qm-"));
+  EXPECT_EQ(third->size(), std::string("dir/.a.qm-").size() + 6);
+  EXPECT_EQ(third->find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 10),
+            std::string::npos);
+  EXPECT_EQ(claimRandomName("x", [](const std::string&) { return false; }), std::nullopt);
+}
+
+// A hidden name keeps within 255 bytes, with room left for what a library adds to it.
+TEST(HiddenNameBeside, LeavesRoomForTheSpareBytes) {
+  TempDir dir;
+  const std::string name = std::string(250, 'n') + ".docx";
+  for (const std::size_t spare : {std::size_t{0}, std::size_t{7}}) {
+    const std::string hidden = fs::path(hiddenNameBeside(dir / name, spare)).filename().string();
+    EXPECT_EQ(hidden.size(), 255 - spare);
+    EXPECT_TRUE(hidden.starts_with(".nnn")) << hidden;
+  }
 }
 
 #ifndef _WIN32
