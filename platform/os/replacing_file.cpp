@@ -16,14 +16,16 @@ namespace qm {
 
 namespace {
 
-// Throws unless path holds nothing, or a regular file that this user may write: a file that
-// could not be written in place is not replaced either.
-void checkReplaceable(const std::string& path) {
+// Throws unless path holds nothing or a regular file, and with Stands::kInPlace unless that
+// file is one this user may write: a file that could not be written in place is not replaced
+// either.
+void checkReplaceable(const std::string& path, ReplacingFile::Stands stands) {
   std::error_code failure;
   const fs::file_status status = fs::symlink_status(windowsPath(path), failure);
   if (status.type() == fs::file_type::not_found) return;
   if (failure) throw FileError("cannot create", windowsPath(path), failure);
   if (status.type() != fs::file_type::regular) refuseOutput(path, entryKindName(status.type()));
+  if (stands == ReplacingFile::Stands::kAsNewFile) return;
   errno = 0;
   // Opened for reading and writing, which neither empties nor creates a file.
   const std::fstream probe(windowsPath(path), std::ios::binary | std::ios::in | std::ios::out);
@@ -32,8 +34,9 @@ void checkReplaceable(const std::string& path) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
-  checkReplaceable(path);
+ReplacingFile::ReplacingFile(const std::string& path, Stands stands) : path_(path), stands_(stands) {
+  checkReplaceable(path, stands);
+  if (stands == Stands::kAsNewFile) return;
   // Made and removed at once, so that a folder where no file can be made is found now; the
   // file is made again at the first write, so that a run ended meanwhile (a slow request cut
   // short) leaves nothing behind.
@@ -73,17 +76,16 @@ void ReplacingFile::removeTemporary() {
 void ReplacingFile::commit(const PutInPlace& putInPlace) {
   if (!writer_) open();
   writer_->close();
-  std::error_code failure;
-  const fs::file_status replaced = fs::symlink_status(windowsPath(path_), failure);
-  if (!failure && replaced.type() == fs::file_type::regular)
-    fs::permissions(windowsPath(temporary_), replaced.permissions(), failure);
-  if (putInPlace) {
-    putInPlace(temporary_, path_);
-    committed_ = true;
-    return;
+  if (stands_ == Stands::kInPlace) {
+    std::error_code failure;
+    const fs::file_status replaced = fs::symlink_status(windowsPath(path_), failure);
+    if (!failure && replaced.type() == fs::file_type::regular)
+      fs::permissions(windowsPath(temporary_), replaced.permissions(), failure);
   }
-  fs::rename(windowsPath(temporary_), windowsPath(path_), failure);
-  if (failure) throw FileError("cannot replace", windowsPath(temporary_), windowsPath(path_), failure);
+  if (putInPlace)
+    putInPlace(temporary_, path_);
+  else
+    renameOverFile(temporary_, path_);
   committed_ = true;
 }
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/os/file_error.h"
-#include "platform/os/file_writer.h"
 #include "platform/os/files.h"
 #include "platform/os/processors.h"
 #include "platform/os/replace_file.h"
+#include "platform/os/replacing_file.h"
 #include "platform/os/windows_path.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
@@ -68,28 +68,17 @@ void writeOutput(const std::string& path, std::string_view text, std::vector<std
   } catch (const std::runtime_error& failure) {
     throw pathFailure("cannot write", path, failure.what());
   }
-  const std::string temporary = hiddenNameBeside(path);
-  const auto dropTemporary = [&] {
-    try {
-      removeFile(temporary);
-    } catch (const std::exception&) {
-      // The failure being thrown is the one to report.
-    }
-  };
   try {
-    FileWriter out(temporary);
+    ReplacingFile out(path, ReplacingFile::Stands::kAsNewFile);
     out.write(bytes);
-    out.close();
-    const Replacement replacement = replaceFile(temporary, path);
-    if (replacement.how == Replacement::How::kWithoutTrash)
-      replacedForGood.push_back(path + " (" + replacement.whyNoTrash + ")");
+    out.commit([&replacedForGood](const std::string& temporary, const std::string& target) {
+      const Replacement replacement = replaceFile(temporary, target);
+      if (replacement.how == Replacement::How::kWithoutTrash)
+        replacedForGood.push_back(target + " (" + replacement.whyNoTrash + ")");
+    });
   } catch (const std::system_error& failure) {
-    dropTemporary();
     // Told with the name the user knows, not the temporary one.
     throw pathFailure("cannot write", path, failure.code().message());
-  } catch (...) {
-    dropTemporary();
-    throw;
   }
 }
 

@@ -200,5 +200,47 @@ TEST(ReplacingFile, RefusesWhatCantBeReplacedAndReplacesAFileOnlyOnCommit) {
 #endif
 }
 
+// Only a replacing file that stands in for writing in place keeps the old file's permission
+// bits; either way the old file is replaced only on commit, by the one rename into place, which
+// refuses a folder made there meanwhile and leaves it and no temporary file.
+TEST(ReplacingFile, KeepsTheOldBitsOnlyInPlaceAndRefusesAFolderMadeMeanwhile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs POSIX modes";
+#else
+  using Stands = ReplacingFile::Stands;
+  TempDir dir;
+  FileWriter(dir / "fresh").close();
+  const std::filesystem::perms freshBits = std::filesystem::status(dir.path() / "fresh").permissions();
+  for (const auto& [stands, bits] : {std::pair{Stands::kInPlace, std::filesystem::perms(0604)},
+                                     std::pair{Stands::kAsNewFile, freshBits}}) {
+    const std::filesystem::path at = dir.path() / "out.txt";
+    writeFile(at, "old");
+    std::filesystem::permissions(at, std::filesystem::perms(0604));
+    ReplacingFile file(at.string(), stands);
+    file.write("new");
+    EXPECT_EQ(readFile(at), "old");
+    file.commit();
+    EXPECT_EQ(readFile(at), "new");
+    EXPECT_EQ(std::filesystem::status(at).permissions(), bits);
+
+    std::filesystem::remove(at);
+    ReplacingFile late(at.string(), stands);
+    late.write("late");
+    std::filesystem::create_directory(at);
+    try {
+      late.commit();
+      ADD_FAILURE() << "replaced a folder";
+    } catch (const std::runtime_error& failure) {
+      EXPECT_EQ(std::string(failure.what()),
+                "cannot write " + at.string() + ": a folder is there, not a regular file");
+    }
+    std::filesystem::remove(at);
+  }
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+      1);
+#endif
+}
+
 }  // namespace
 }  // namespace qm::test
