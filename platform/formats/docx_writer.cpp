@@ -197,8 +197,7 @@ void writeDocxWithParagraph(const std::string& path, std::string_view utf8Text) 
   try {
     moveEntry(temporary, path);
   } catch (const std::filesystem::filesystem_error& failure) {
-    std::error_code ignored;
-    std::filesystem::remove(windowsPath(temporary), ignored);
+    removeQuietly(temporary);
     fail(path, failure.code().message());
   }
 }

@@ -78,6 +78,16 @@ void removeFile(const std::string& path) {
   }
 }
 
+void removeQuietly(const std::string& path) {
+  std::error_code ignored;
+  fs::remove(windowsPath(path), ignored);
+}
+
+bool isFolder(const std::string& path) {
+  std::error_code ignored;
+  return fs::is_directory(windowsPath(path), ignored);
+}
+
 bool somethingAt(const std::string& path) {
   std::error_code ignored;
   return fs::exists(fs::symlink_status(windowsPath(path), ignored));

@@ -27,6 +27,14 @@ bool createNewFolder(const std::string& path);
 // naming path.
 void removeFile(const std::string& path);
 
+// Removes the file (or empty folder) at path where it can, for clean-ups whose failure is not
+// the one to report: a failure is ignored.
+void removeQuietly(const std::string& path);
+
+// True when path is a folder or a link that leads to one; false for anything else, and when
+// path can't be looked at.
+bool isFolder(const std::string& path);
+
 // How a failure names an entry of this type that is not a regular file: "a folder", "a link",
 // "a named pipe", "a socket", "a device", or "an entry".
 const char* entryKindName(std::filesystem::file_type type);

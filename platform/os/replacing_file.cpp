@@ -68,8 +68,7 @@ void ReplacingFile::open() {
 
 void ReplacingFile::removeTemporary() {
   if (temporary_.empty()) return;
-  std::error_code ignored;
-  fs::remove(windowsPath(temporary_), ignored);
+  removeQuietly(temporary_);
   temporary_.clear();
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,7 +14,6 @@
 #include "platform/os/processors.h"
 #include "platform/os/replace_file.h"
 #include "platform/os/replacing_file.h"
-#include "platform/os/windows_path.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
 #include "tools/capture/output_names.h"
@@ -41,9 +39,7 @@ struct Entry {
 std::string_view imageExtensionOf(const std::string& folder, const std::string& name) {
   for (std::string_view extension : kImageExtensions) {
     if (name.ends_with(extension)) {
-      std::error_code ignored;
-      return std::filesystem::is_directory(windowsPath(folder + "/" + name), ignored) ? std::string_view{}
-                                                                                      : extension;
+      return isFolder(folder + "/" + name) ? std::string_view{} : extension;
     }
   }
   return {};

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "platform/os/files.h"
 #include "platform/os/private_folder.h"
-#include "platform/os/windows_path.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
 #include "platform/text/white_space.h"
@@ -56,12 +53,6 @@ bool holdsATerm(const std::string& text, const Terms& terms) {
                      [&](const std::string& term) { return text.find(term) != std::string::npos; });
 }
 
-// A folder (or a link to one) is never read as a file, whatever its name ends with.
-bool isFolder(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::is_directory(windowsPath(path), ignored);
-}
-
 // Moves the file at path into the target when it matched, never replacing anything there. A
 // failed move ends the run.
 void sortByMatch(Search& search, bool matched, const std::string& path, const std::string& name) {
@@ -99,11 +90,6 @@ void sortTextFile(Search& search, std::size_t index, const std::string& path, co
     return;
   }
   sortByMatch(search, matched, path, name);
-}
-
-void removeQuietly(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove(windowsPath(path), ignored);
 }
 
 // The document's text is written to its temporary file and traced as the wrap gives it; the
@@ -176,6 +162,7 @@ void sortByKeywords(const std::string& terms, const std::string& name, const std
     for (std::size_t index = 0; index < names.size(); ++index) {
       const std::string& entry = names[index];
       const std::string& path = paths[index];
+      // A folder (or a link to one) is never read as a file, whatever its name ends with.
       if (entry.ends_with(".txt") && !isFolder(path)) {
         sortTextFile(search, index, path, entry);
       } else if (entry.ends_with(".docx") && entry.starts_with("~$")) {

@@ -6,7 +6,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "platform/formats/docx_writer.h"
@@ -166,11 +165,6 @@ std::string decodedTextOf(const std::string& path, const std::string& encoding) 
   std::string text;
   while (in.next(line)) text += decodeDropping(asTextLine(line, scratch), encoding);
   return text;
-}
-
-void removeQuietly(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove(windowsPath(path), ignored);
 }
 
 // The last part of path, as a failure names the source.
