@@ -222,9 +222,7 @@ CopiedFile copyRegularFile(const std::string& from, const std::string& to) {
   if (!S_ISREG(source.st_mode))
     throw FileError("cannot copy", windowsPath(from), std::make_error_code(std::errc::invalid_argument),
                     "not a regular file or folder");
-  const int flags = ::fcntl(in.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-    throwFileError("cannot copy", from, errno);
+  makeBlocking(in, from, "cannot copy");
 
   const int unnamed = openUnnamedBeside(to);
   FileDescriptor out(unnamed >= 0 ? unnamed

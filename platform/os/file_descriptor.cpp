@@ -48,6 +48,10 @@ std::size_t regularFileSize(const FileDescriptor& file, const std::string& path,
   return static_cast<std::size_t>(status.size > 0 ? status.size : 0);
 }
 
+void makeBlocking(const FileDescriptor& file, const std::string& path, const std::string& verb) {
+  if (!native::clearNonBlocking(file.get())) throwFileError(verb, path, errno);
+}
+
 void refuseOutput(const std::string& path, const char* what) {
   throw pathFailure("cannot write", path, std::string(what) + " is there, not a regular file");
 }

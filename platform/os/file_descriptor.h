@@ -55,6 +55,11 @@ int openInput(const std::string& path, const std::string& verb);
 // be looked at.
 std::size_t regularFileSize(const FileDescriptor& file, const std::string& path, const std::string& verb);
 
+// Makes reads and writes on file wait again, as on a descriptor opened without O_NONBLOCK
+// (openInput and openOutput open so, not to wait on a named pipe); nothing to do on Windows.
+// Throws qm::FileError "VERB PATH: REASON" when it can't.
+void makeBlocking(const FileDescriptor& file, const std::string& path, const std::string& verb);
+
 // What opening an output does with an entry that is already at its path.
 enum class ExistingEntry {
   kRefuse,       // the output is a new file: anything there fails the open

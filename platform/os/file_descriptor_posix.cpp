@@ -36,6 +36,11 @@ bool statusOf(int fd, OpenFileStatus& status) {
   return true;
 }
 
+bool clearNonBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 }  // namespace native
 
 namespace {
@@ -68,9 +73,7 @@ int openOutput(const std::string& path, ExistingEntry existing) {
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) throwFileError("cannot create", path, errno);
   if (!S_ISREG(status.st_mode)) refuseOutput(path, kindOf(status.st_mode));
-  const int flags = ::fcntl(file.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-    throwFileError("cannot create", path, errno);
+  makeBlocking(file, path, "cannot create");
   if (status.st_size != 0 && ::ftruncate(file.get(), 0) != 0) throwFileError("cannot write", path, errno);
   return file.take();
 }

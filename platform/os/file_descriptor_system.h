@@ -23,6 +23,8 @@ struct OpenFileStatus {
 };
 // fstat of fd; false with errno set when it fails.
 bool statusOf(int fd, OpenFileStatus& status);
+// Clears O_NONBLOCK on fd; false with errno set when it fails. Windows has no such flag.
+bool clearNonBlocking(int fd);
 
 }  // namespace qm::native
 

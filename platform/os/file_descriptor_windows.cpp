@@ -58,6 +58,9 @@ bool statusOf(int fd, OpenFileStatus& status) {
   return true;
 }
 
+// Windows opens no descriptor without blocking.
+bool clearNonBlocking(int) { return true; }
+
 }  // namespace native
 
 // Windows keeps no named pipes among files; a link is looked for before the open, which

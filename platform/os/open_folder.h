@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/os/file_descriptor.h"
+
 namespace qm {
 
 // A folder held open for many small steps on the entries directly inside it. Each step names
@@ -11,7 +13,6 @@ class OpenFolder {
  public:
   // Throws std::filesystem::filesystem_error naming path when it can't be opened as a folder.
   explicit OpenFolder(const std::string& path);
-  ~OpenFolder();
   OpenFolder(const OpenFolder&) = delete;
   OpenFolder& operator=(const OpenFolder&) = delete;
 
@@ -31,7 +32,7 @@ class OpenFolder {
 
  private:
   std::string path_;
-  int descriptor_ = -1;
+  FileDescriptor folder_{-1};  // POSIX only: the folder held open
 };
 
 }  // namespace qm

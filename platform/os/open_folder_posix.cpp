@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -18,26 +17,24 @@
 namespace qm {
 
 OpenFolder::OpenFolder(const std::string& path)
-    : path_(path), descriptor_(::open(windowsPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-  if (descriptor_ < 0) throwFileError("cannot open folder", path, errno);
+    : path_(path), folder_(::open(windowsPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (folder_.get() < 0) throwFileError("cannot open folder", path, errno);
 }
-
-OpenFolder::~OpenFolder() { ::close(descriptor_); }
 
 bool OpenFolder::holdsFolder(const std::string& name) const {
   struct stat status;
-  return ::fstatat(descriptor_, windowsPath(name).c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode);
+  return ::fstatat(folder_.get(), windowsPath(name).c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool OpenFolder::makeFolderUnlessTaken(const std::string& name) const {
-  if (::mkdirat(descriptor_, windowsPath(name).c_str(), 0777) == 0) return true;
+  if (::mkdirat(folder_.get(), windowsPath(name).c_str(), 0777) == 0) return true;
   if (errno == EEXIST) return false;
   throwFileError("cannot create folder", path_ + "/" + name, errno);
 }
 
 bool OpenFolder::moveInto(const std::string& name, const std::string& into) const {
   const std::string target = into + "/" + name;
-  if (::renameat2(descriptor_, windowsPath(name).c_str(), descriptor_, windowsPath(target).c_str(),
+  if (::renameat2(folder_.get(), windowsPath(name).c_str(), folder_.get(), windowsPath(target).c_str(),
                   RENAME_NOREPLACE) == 0)
     return true;
   const int code = errno;

@@ -1,5 +1,5 @@
 // The Windows side of open_folder.h; the POSIX one is in open_folder_posix.cpp. The folder is not
-// held by a handle here: each step joins its name to the folder's path.
+// held by a handle here (folder_ stays empty): each step joins its name to the folder's path.
 #include "platform/os/open_folder.h"
 
 #include <filesystem>
@@ -20,8 +20,6 @@ OpenFolder::OpenFolder(const std::string& path) : path_(path) {
     throw FileError("cannot open folder", windowsPath(path),
                     error ? error : std::make_error_code(std::errc::not_a_directory));
 }
-
-OpenFolder::~OpenFolder() = default;
 
 bool OpenFolder::holdsFolder(const std::string& name) const {
   std::error_code ignored;
