@@ -10,6 +10,7 @@
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
 #include "tools/capture/article_reader.h"
+#include "tools/chosen_path.h"
 
 namespace qm {
 
@@ -61,12 +62,7 @@ void extractArticle(std::string_view page, std::ostream& file, const std::string
   readArticle(page, readingBoundsFor(page.size()), articleWriter(file, encoding, host));
 }
 
-std::string articlePath(const std::string& chosen) {
-  constexpr std::string_view kEnding = ".txt";
-  const std::string base =
-      chosen.ends_with(kEnding) ? chosen.substr(0, chosen.size() - kEnding.size()) : chosen;
-  return base + std::string(kEnding);
-}
+std::string articlePath(const std::string& chosen) { return withoutFinalTxt(chosen) + ".txt"; }
 
 void website(const std::string& chosen, const std::string& address, ToolHost& host) {
   if (chosen.empty() || address.empty()) {

@@ -18,6 +18,7 @@
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
 #include "platform/text/utf8.h"
+#include "tools/chosen_path.h"
 #include "tools/preview_host.h"
 #include "tools/run_failures.h"
 #include "tools/text/docx_text.h"
@@ -28,10 +29,9 @@ namespace qm {
 namespace {
 
 // The files a run writes, all named from the chosen path without one final ".txt" (so that
-// "clean" and "clean.txt" both give clean.txt, and a ".txt" in a folder's name stays).
+// "clean" and "clean.txt" both give clean.txt, as the news article's path is made).
 struct OutputNames {
-  explicit OutputNames(const std::string& chosen)
-      : base(chosen.ends_with(".txt") ? chosen.substr(0, chosen.size() - 4) : chosen) {}
+  explicit OutputNames(const std::string& chosen) : base(withoutFinalTxt(chosen)) {}
   std::string base;
   std::string text() const { return base + ".txt"; }
   std::string fixedText() const { return base + "fixed.txt"; }
