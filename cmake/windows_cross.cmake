@@ -57,8 +57,8 @@ add_library(qm_platform STATIC
   ${QM_PLATFORM}/os/shipped_file.cpp
   ${QM_PLATFORM}/os/terminal_windows.cpp
   ${QM_PLATFORM}/os/tree_copy.cpp
+  ${QM_PLATFORM}/os/utf8_path_windows.cpp
   ${QM_PLATFORM}/os/wide_text_windows.cpp
-  ${QM_PLATFORM}/os/windows_path_windows.cpp
   ${QM_PLATFORM}/text/line_reader.cpp
   ${QM_PLATFORM}/text/needle_set.cpp
   ${QM_PLATFORM}/text/utf8.cpp)

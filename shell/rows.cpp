@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <filesystem>
 
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 #include "shell/grey_button.h"
 
 namespace qm {
@@ -71,7 +71,7 @@ std::optional<std::string> ChooserRow::value() const {
   if (!chosen_) return std::nullopt;
   // Qt takes a file name's bytes as UTF-8 on POSIX, whatever the locale; the program's text of
   // the path is the text of those bytes in the locale's encoding.
-  return utf8Of(std::filesystem::path(chosen_->toStdU16String()));
+  return utf8FromPath(std::filesystem::path(chosen_->toStdU16String()));
 }
 
 EntryRow::EntryRow(const QString& prompt, QWidget* parent)

@@ -9,7 +9,7 @@
 
 #include "platform/formats/xml_node_count.h"
 #include "platform/os/file_error.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -35,7 +35,7 @@ void refuseDocument(const std::string& path, const std::string& why) {
 DocxPackage::DocxPackage(const std::string& path, DocxLimits limits)
     : path_(path), limits_(limits), archive_(std::make_unique<Archive>()) {
   std::error_code error;
-  const std::filesystem::path name = windowsPath(path);
+  const std::filesystem::path name = pathFromUtf8(path);
   const auto status = std::filesystem::status(name, error);
   if (error || !std::filesystem::exists(status)) refuseDocument(path, "no such file");
   if (std::filesystem::is_directory(status)) refuseDocument(path, "it is a folder");

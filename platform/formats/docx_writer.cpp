@@ -11,7 +11,7 @@
 
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/utf8.h"
 

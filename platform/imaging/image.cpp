@@ -11,7 +11,7 @@
 #include <vips/vips8>
 
 #include "platform/os/file_error.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -136,7 +136,7 @@ std::invoke_result_t<Decode&> decodeWithItsOwnReason(const std::string& path, De
 vips::VImage openAsEightBit(const std::string& path, std::int64_t maxPixels) {
   // A pipe or a device would make the library wait for data that may never come.
   std::error_code ignored;
-  const std::filesystem::file_status status = std::filesystem::status(windowsPath(path), ignored);
+  const std::filesystem::file_status status = std::filesystem::status(pathFromUtf8(path), ignored);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     throwImageError(path, "not a regular file");
   }

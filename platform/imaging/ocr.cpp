@@ -19,7 +19,7 @@
 #endif
 
 #include "platform/imaging/ocr_system.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -133,7 +133,7 @@ OcrEngine::~OcrEngine() = default;
 int recordedResolution(const std::string& path) {
   silenceEngineDiagnostics();
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file(windowsPath(path), ignored)) return 0;
+  if (!std::filesystem::is_regular_file(pathFromUtf8(path), ignored)) return 0;
   const File file(openForReading(path), &std::fclose);
   if (!file) return 0;
   l_int32 format = IFF_UNKNOWN;

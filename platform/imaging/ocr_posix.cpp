@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/imaging/ocr_system.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -52,6 +52,6 @@ void EngineLocale::run(const std::function<void()>& body) const {
   body();
 }
 
-std::FILE* openForReading(const std::string& path) { return std::fopen(windowsPath(path).c_str(), "rb"); }
+std::FILE* openForReading(const std::string& path) { return std::fopen(pathFromUtf8(path).c_str(), "rb"); }
 
 }  // namespace qm

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/imaging/ocr_system.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -49,6 +49,6 @@ void EngineLocale::run(const std::function<void()>& body) const {
   body();
 }
 
-std::FILE* openForReading(const std::string& path) { return _wfopen(windowsPath(path).c_str(), L"rb"); }
+std::FILE* openForReading(const std::string& path) { return _wfopen(pathFromUtf8(path).c_str(), L"rb"); }
 
 }  // namespace qm

@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "platform/os/file_error.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -76,7 +76,7 @@ struct ChildProcess::Impl {
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments)
     : impl_(std::make_unique<Impl>()) {
-  const std::wstring program = windowsPath(path);
+  const std::wstring program = pathFromUtf8(path);
   const DWORD attributes = GetFileAttributesW(program.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) cannotStart(path, lastError());
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) cannotStart(path, "not a regular file");
@@ -92,7 +92,7 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
   std::wstring commandLine;
   for (const std::string& argument : arguments) {
     if (!commandLine.empty()) commandLine += L' ';
-    commandLine += quoted(windowsPath(argument));
+    commandLine += quoted(pathFromUtf8(argument));
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

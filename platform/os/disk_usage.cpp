@@ -9,7 +9,7 @@
 
 #include "platform/os/disk_usage_system.h"
 #include "platform/os/folder_entries.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +57,7 @@ std::uintmax_t storedSizeOf(const std::string& path) {
 
 std::uintmax_t freeSpaceAt(const std::string& path) {
   std::error_code failed;
-  fs::path folder = fs::absolute(windowsPath(path), failed);
+  fs::path folder = fs::absolute(pathFromUtf8(path), failed);
   while (!failed && !fs::exists(folder, failed) && folder.has_relative_path()) folder = folder.parent_path();
   const fs::space_info space = fs::space(folder, failed);
   if (failed || space.available == static_cast<std::uintmax_t>(-1))

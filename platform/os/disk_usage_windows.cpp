@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "platform/os/disk_usage_system.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -10,7 +10,7 @@ namespace qm {
 // any other file.
 std::optional<std::uintmax_t> storedBytesOf(const std::string& path) {
   DWORD high = 0;
-  const DWORD low = ::GetCompressedFileSizeW(windowsPath(path).c_str(), &high);
+  const DWORD low = ::GetCompressedFileSizeW(pathFromUtf8(path).c_str(), &high);
   if (low == INVALID_FILE_SIZE && ::GetLastError() != NO_ERROR) return std::nullopt;
   return (static_cast<std::uintmax_t>(high) << 32) | low;
 }

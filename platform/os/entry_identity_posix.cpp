@@ -3,13 +3,13 @@
 
 #include <sys/stat.h>
 
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
 std::optional<EntryIdentity> identityAt(const std::string& path) {
   struct stat status {};
-  if (::lstat(windowsPath(path).c_str(), &status) != 0) return std::nullopt;
+  if (::lstat(pathFromUtf8(path).c_str(), &status) != 0) return std::nullopt;
   EntryIdentity identity;
   identity.device = static_cast<std::uint64_t>(status.st_dev);
   identity.inode = static_cast<std::uint64_t>(status.st_ino);

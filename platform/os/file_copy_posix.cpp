@@ -15,7 +15,7 @@
 
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -198,7 +198,7 @@ int openUnnamedBeside(const std::string& to) {
   const std::size_t cut = to.rfind('/');
   const std::string folder = cut == std::string::npos ? "." : to.substr(0, std::max<std::size_t>(cut, 1));
   const int unnamed =
-      ::open(windowsPath(folder).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, S_IRUSR | S_IWUSR);
+      ::open(pathFromUtf8(folder).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (unnamed >= 0) return unnamed;
   if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return -1;
   throwFileError("cannot create", to, errno);
@@ -207,7 +207,7 @@ int openUnnamedBeside(const std::string& to) {
 // Gives the unnamed file its name; an entry already at to is never replaced.
 void nameUnnamed(int unnamed, const std::string& to) {
   const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, windowsPath(to).c_str(), AT_SYMLINK_FOLLOW) != 0)
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, pathFromUtf8(to).c_str(), AT_SYMLINK_FOLLOW) != 0)
     throwFileError("cannot create", to, errno);
 }
 
@@ -220,13 +220,13 @@ CopiedFile copyRegularFile(const std::string& from, const std::string& to) {
   struct stat source;
   if (::fstat(in.get(), &source) != 0) throwFileError("cannot copy", from, errno);
   if (!S_ISREG(source.st_mode))
-    throw FileError("cannot copy", windowsPath(from), std::make_error_code(std::errc::invalid_argument),
+    throw FileError("cannot copy", pathFromUtf8(from), std::make_error_code(std::errc::invalid_argument),
                     "not a regular file or folder");
   makeBlocking(in, from, "cannot copy");
 
   const int unnamed = openUnnamedBeside(to);
   FileDescriptor out(unnamed >= 0 ? unnamed
-                                  : ::open(windowsPath(to).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                  : ::open(pathFromUtf8(to).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                            S_IRUSR | S_IWUSR));
   if (out.get() < 0) throwFileError("cannot create", to, errno);
   CopiedFile copied = CopiedFile::whole;
@@ -239,13 +239,13 @@ CopiedFile copyRegularFile(const std::string& from, const std::string& to) {
       copied = fillCopy(in.get(), out.get(), source, from, to);
     } catch (...) {
       // The file at to is this copy's own (O_EXCL): a part-way copy never stays under its name.
-      ::unlink(windowsPath(to).c_str());
+      ::unlink(pathFromUtf8(to).c_str());
       throw;
     }
   }
   if (out.close() != 0) {
     const int code = errno;
-    ::unlink(windowsPath(to).c_str());
+    ::unlink(pathFromUtf8(to).c_str());
     throwFileError("cannot write", to, code);
   }
   return copied;

@@ -9,7 +9,7 @@
 
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +27,7 @@ namespace {
       throwWindowsError("cannot write", to, code);
     default:
       // Which side failed is not told: both paths are named.
-      throw FileError("cannot copy", windowsPath(from), windowsPath(to),
+      throw FileError("cannot copy", pathFromUtf8(from), pathFromUtf8(to),
                       std::error_code(static_cast<int>(code), std::system_category()));
   }
 }
@@ -35,7 +35,7 @@ namespace {
 // Gives the copy the original's access and modification times; CopyFileExW keeps only the
 // latter. The read-only attribute does not stand in the way of writing attributes.
 void setTimes(const std::string& to, const WIN32_FILE_ATTRIBUTE_DATA& source) {
-  const HANDLE file = ::CreateFileW(windowsPath(to).c_str(), FILE_WRITE_ATTRIBUTES,
+  const HANDLE file = ::CreateFileW(pathFromUtf8(to).c_str(), FILE_WRITE_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throwWindowsError("cannot set times of", to, ::GetLastError());
@@ -49,7 +49,7 @@ void setTimes(const std::string& to, const WIN32_FILE_ATTRIBUTE_DATA& source) {
 
 // Removes the copy at to after a failure that came after CopyFileExW had made it.
 void removeFailedCopy(const std::string& to) {
-  const std::wstring path = windowsPath(to).wstring();
+  const std::wstring path = pathFromUtf8(to).wstring();
   ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   ::DeleteFileW(path.c_str());
 }
@@ -68,7 +68,7 @@ bool changedSince(const fs::path& source, const WIN32_FILE_ATTRIBUTE_DATA& befor
 // removed here, so no half-made copy stays at to. A file others write to is mostly held
 // against sharing there; one that changed all the same is told by its size and time.
 CopiedFile copyRegularFile(const std::string& from, const std::string& to) {
-  const fs::path source = windowsPath(from);
+  const fs::path source = pathFromUtf8(from);
   std::error_code error;
   const fs::file_status status = fs::status(source, error);
   if (error) throw FileError("cannot open", source, error);
@@ -80,7 +80,7 @@ CopiedFile copyRegularFile(const std::string& from, const std::string& to) {
   if (!::GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &times))
     throwWindowsError("cannot open", from, ::GetLastError());
   BOOL cancel = FALSE;
-  if (!::CopyFileExW(source.c_str(), windowsPath(to).c_str(), nullptr, nullptr, &cancel,
+  if (!::CopyFileExW(source.c_str(), pathFromUtf8(to).c_str(), nullptr, nullptr, &cancel,
                      COPY_FILE_FAIL_IF_EXISTS))
     throwCopyError(from, to, ::GetLastError());
   try {

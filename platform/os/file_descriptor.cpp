@@ -6,7 +6,7 @@
 
 #include "platform/os/file_descriptor_system.h"
 #include "platform/os/file_error.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -43,7 +43,7 @@ std::size_t regularFileSize(const FileDescriptor& file, const std::string& path,
   if (!native::statusOf(file.get(), status)) throwFileError(verb, path, errno);
   if (status.kind == native::FileKind::kFolder) throwFileError(verb, path, EISDIR);
   if (status.kind != native::FileKind::kRegular)
-    throw FileError(verb, windowsPath(path), std::make_error_code(std::errc::invalid_argument),
+    throw FileError(verb, pathFromUtf8(path), std::make_error_code(std::errc::invalid_argument),
                     "not a regular file");
   return static_cast<std::size_t>(status.size > 0 ? status.size : 0);
 }

@@ -9,7 +9,7 @@
 
 #include "platform/os/file_descriptor_system.h"
 #include "platform/os/file_error.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -23,7 +23,7 @@ std::ptrdiff_t writeDescriptor(int fd, const char* data, std::size_t size) { ret
 
 // O_NONBLOCK: a named pipe opens without waiting for a writer, and is refused once looked at.
 int openToRead(const std::string& path) {
-  return ::open(windowsPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  return ::open(pathFromUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
 bool statusOf(int fd, OpenFileStatus& status) {
@@ -61,12 +61,12 @@ const char* kindOf(mode_t mode) {
 // nothing. The file is emptied only once it is known to be a regular file.
 int openOutput(const std::string& path, ExistingEntry existing) {
   const int refuse = existing == ExistingEntry::kRefuse ? O_EXCL : 0;
-  FileDescriptor file(::open(windowsPath(path).c_str(),
+  FileDescriptor file(::open(pathFromUtf8(path).c_str(),
                              O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | refuse, 0666));
   if (file.get() < 0) {
     const int code = errno;
     struct stat status {};
-    if ((code == ELOOP || code == ENXIO) && ::lstat(windowsPath(path).c_str(), &status) == 0)
+    if ((code == ELOOP || code == ENXIO) && ::lstat(pathFromUtf8(path).c_str(), &status) == 0)
       refuseOutput(path, kindOf(status.st_mode));
     throwFileError("cannot create", path, code);
   }

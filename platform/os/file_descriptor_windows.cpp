@@ -13,7 +13,7 @@
 
 #include "platform/os/file_descriptor_system.h"
 #include "platform/os/file_error.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -37,7 +37,7 @@ std::ptrdiff_t writeDescriptor(int fd, const char* data, std::size_t size) {
 
 // Windows refuses to open a folder as a file, and says only that access is denied.
 int openToRead(const std::string& path) {
-  const std::filesystem::path name = windowsPath(path);
+  const std::filesystem::path name = pathFromUtf8(path);
   const int fd = ::_wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) {
     const int code = errno;
@@ -66,7 +66,7 @@ bool clearNonBlocking(int) { return true; }
 // Windows keeps no named pipes among files; a link is looked for before the open, which
 // would follow it. A folder at path is told as such, not as the access Windows denies.
 int openOutput(const std::string& path, ExistingEntry existing) {
-  const std::filesystem::path name = windowsPath(path);
+  const std::filesystem::path name = pathFromUtf8(path);
   std::error_code ignored;
   if (std::filesystem::is_symlink(name, ignored)) refuseOutput(path, "a link");
   const int refuse = existing == ExistingEntry::kRefuse ? _O_EXCL : 0;

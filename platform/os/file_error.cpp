@@ -1,6 +1,6 @@
 #include "platform/os/file_error.h"
 
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -19,15 +19,15 @@ FileError::FileError(const std::string& what, const std::filesystem::path& path,
 FileError::FileError(const std::string& what, const std::filesystem::path& path, std::error_code code,
                      const std::string& reason)
     : std::filesystem::filesystem_error(what, path, code),
-      message_(failureText(what, utf8Of(path), reason)) {}
+      message_(failureText(what, utf8FromPath(path), reason)) {}
 
 FileError::FileError(const std::string& what, const std::filesystem::path& from,
                      const std::filesystem::path& to, std::error_code code)
     : std::filesystem::filesystem_error(what, from, to, code),
-      message_(failureText(what, utf8Of(from) + " to " + utf8Of(to), code.message())) {}
+      message_(failureText(what, utf8FromPath(from) + " to " + utf8FromPath(to), code.message())) {}
 
 FileError fileError(const std::string& what, const std::string& path, int code) {
-  return FileError(what, windowsPath(path), std::error_code(code, std::generic_category()));
+  return FileError(what, pathFromUtf8(path), std::error_code(code, std::generic_category()));
 }
 
 std::runtime_error pathFailure(const std::string& what, const std::string& path, const std::string& reason) {

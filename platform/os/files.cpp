@@ -11,7 +11,7 @@
 #include "platform/os/file_error.h"
 #include "platform/os/files_system.h"
 #include "platform/os/folder_entries.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -52,17 +52,17 @@ std::vector<std::string> listNames(const std::string& folder) {
 
 void createFolders(const std::string& path) {
   try {
-    fs::create_directories(windowsPath(path));
+    fs::create_directories(pathFromUtf8(path));
   } catch (const fs::filesystem_error& failure) {
     throw reworded("cannot create folder", failure);
   }
 }
 
 bool createNewFolder(const std::string& path) {
-  fs::path folder = windowsPath(path);
+  fs::path folder = pathFromUtf8(path);
   // "dest/x/" names the folder x.
   while (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
-  if (folder.has_parent_path()) createFolders(utf8Of(folder.parent_path()));
+  if (folder.has_parent_path()) createFolders(utf8FromPath(folder.parent_path()));
   std::error_code failed;
   if (fs::create_directory(folder, failed)) return true;
   // No failure means a folder was there; file_exists, anything else.
@@ -72,7 +72,7 @@ bool createNewFolder(const std::string& path) {
 
 void removeFile(const std::string& path) {
   try {
-    fs::remove(windowsPath(path));
+    fs::remove(pathFromUtf8(path));
   } catch (const fs::filesystem_error& failure) {
     throw reworded("cannot remove", failure);
   }
@@ -80,22 +80,22 @@ void removeFile(const std::string& path) {
 
 void removeQuietly(const std::string& path) {
   std::error_code ignored;
-  fs::remove(windowsPath(path), ignored);
+  fs::remove(pathFromUtf8(path), ignored);
 }
 
 bool isFolder(const std::string& path) {
   std::error_code ignored;
-  return fs::is_directory(windowsPath(path), ignored);
+  return fs::is_directory(pathFromUtf8(path), ignored);
 }
 
 bool somethingAt(const std::string& path) {
   std::error_code ignored;
-  return fs::exists(fs::symlink_status(windowsPath(path), ignored));
+  return fs::exists(fs::symlink_status(pathFromUtf8(path), ignored));
 }
 
 void renameOverFile(const std::string& from, const std::string& to) {
   std::error_code ignored;
-  const fs::file_type type = fs::symlink_status(windowsPath(to), ignored).type();
+  const fs::file_type type = fs::symlink_status(pathFromUtf8(to), ignored).type();
   if (type != fs::file_type::not_found && type != fs::file_type::none && type != fs::file_type::regular) {
     throw pathFailure("cannot write", to, std::string(entryKindName(type)) + " is there, not a regular file");
   }

@@ -11,7 +11,7 @@
 #include "platform/os/file_error.h"
 #include "platform/os/files_system.h"
 #include "platform/os/move_by_copy.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +20,7 @@ namespace qm {
 namespace {
 
 [[noreturn]] void throwMoveError(int code, const std::string& from, const std::string& to) {
-  throw FileError("cannot move", windowsPath(from), windowsPath(to),
+  throw FileError("cannot move", pathFromUtf8(from), pathFromUtf8(to),
                   std::error_code(code, std::generic_category()));
 }
 
@@ -31,8 +31,8 @@ std::string_view pathSeparators() { return "/"; }
 bool nameKeptAsWritten(std::string_view) { return true; }
 
 void moveEntry(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, windowsPath(from).c_str(), AT_FDCWD, windowsPath(to).c_str(), RENAME_NOREPLACE) ==
-      0)
+  if (::renameat2(AT_FDCWD, pathFromUtf8(from).c_str(), AT_FDCWD, pathFromUtf8(to).c_str(),
+                  RENAME_NOREPLACE) == 0)
     return;
   const int code = errno;
   if (code == EXDEV) {
@@ -42,14 +42,14 @@ void moveEntry(const std::string& from, const std::string& to) {
   if (code == EINVAL || code == ENOSYS) {
     // The file system cannot rename without replacing: test first, then rename.
     if (somethingAt(to)) throwMoveError(EEXIST, from, to);
-    if (::rename(windowsPath(from).c_str(), windowsPath(to).c_str()) == 0) return;
+    if (::rename(pathFromUtf8(from).c_str(), pathFromUtf8(to).c_str()) == 0) return;
     throwMoveError(errno, from, to);
   }
   throwMoveError(code, from, to);
 }
 
 void renameReplacing(const std::string& from, const std::string& to) {
-  if (::rename(windowsPath(from).c_str(), windowsPath(to).c_str()) != 0) throwMoveError(errno, from, to);
+  if (::rename(pathFromUtf8(from).c_str(), pathFromUtf8(to).c_str()) != 0) throwMoveError(errno, from, to);
 }
 
 }  // namespace qm

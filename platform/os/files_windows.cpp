@@ -8,7 +8,7 @@
 #include "platform/os/file_error.h"
 #include "platform/os/files_system.h"
 #include "platform/os/move_by_copy.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -23,19 +23,19 @@ bool nameKeptAsWritten(std::string_view name) {
 // Without MOVEFILE_REPLACE_EXISTING Windows never replaces an entry at to. Across volumes it
 // moves no folder, so the copying move moves everything there.
 void moveEntry(const std::string& from, const std::string& to) {
-  if (::MoveFileExW(windowsPath(from).c_str(), windowsPath(to).c_str(), 0)) return;
+  if (::MoveFileExW(pathFromUtf8(from).c_str(), pathFromUtf8(to).c_str(), 0)) return;
   const DWORD code = ::GetLastError();
   if (code == ERROR_NOT_SAME_DEVICE) {
     moveByCopying(from, to);
     return;
   }
-  throw FileError("cannot move", windowsPath(from), windowsPath(to),
+  throw FileError("cannot move", pathFromUtf8(from), pathFromUtf8(to),
                   std::error_code(static_cast<int>(code), std::system_category()));
 }
 
 void renameReplacing(const std::string& from, const std::string& to) {
-  if (::MoveFileExW(windowsPath(from).c_str(), windowsPath(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return;
-  throw FileError("cannot move", windowsPath(from), windowsPath(to),
+  if (::MoveFileExW(pathFromUtf8(from).c_str(), pathFromUtf8(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return;
+  throw FileError("cannot move", pathFromUtf8(from), pathFromUtf8(to),
                   std::error_code(static_cast<int>(::GetLastError()), std::system_category()));
 }
 

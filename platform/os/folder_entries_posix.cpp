@@ -10,7 +10,7 @@
 
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -25,7 +25,7 @@ FolderIdentity identityOf(const struct stat& status) {
 std::string childOf(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
 std::vector<ListedEntry> entriesIn(const std::string& folder) {
-  DIR* listing = ::opendir(windowsPath(folder).c_str());
+  DIR* listing = ::opendir(pathFromUtf8(folder).c_str());
   if (listing == nullptr) throwFileError("cannot list", folder, errno);
   std::vector<ListedEntry> entries;
   for (;;) {
@@ -34,7 +34,7 @@ std::vector<ListedEntry> entriesIn(const std::string& folder) {
     if (entry == nullptr) break;
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     const unsigned char type = entry->d_type;
-    entries.push_back({utf8Of(std::filesystem::path(entry->d_name)), type == DT_REG,
+    entries.push_back({utf8FromPath(std::filesystem::path(entry->d_name)), type == DT_REG,
                        type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN});
   }
   const int code = errno;
@@ -45,7 +45,7 @@ std::vector<ListedEntry> entriesIn(const std::string& folder) {
 
 FollowedEntry follow(const std::string& path) {
   struct stat status;
-  if (::stat(windowsPath(path).c_str(), &status) != 0) throwFileError("cannot copy", path, errno);
+  if (::stat(pathFromUtf8(path).c_str(), &status) != 0) throwFileError("cannot copy", path, errno);
   if (S_ISREG(status.st_mode)) return {EntryKind::regularFile, {}};
   if (S_ISDIR(status.st_mode)) return {EntryKind::folder, identityOf(status)};
   return {EntryKind::other, {}};
@@ -58,7 +58,7 @@ std::optional<FolderIdentity> identityIfAny(const std::filesystem::path& path) {
 }
 
 FolderIdentity makeFolder(const std::string& path) {
-  if (::mkdir(windowsPath(path).c_str(), 0777) != 0) throwFileError("cannot create folder", path, errno);
+  if (::mkdir(pathFromUtf8(path).c_str(), 0777) != 0) throwFileError("cannot create folder", path, errno);
   return follow(path).identity;
 }
 

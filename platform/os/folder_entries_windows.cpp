@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/os/file_error.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +17,7 @@ namespace qm {
 namespace {
 
 FolderIdentity identityOf(const std::string& path) {
-  const std::optional<FolderIdentity> identity = identityIfAny(windowsPath(path));
+  const std::optional<FolderIdentity> identity = identityIfAny(pathFromUtf8(path));
   if (!identity) throwWindowsError("cannot copy", path, ::GetLastError());
   return *identity;
 }
@@ -35,8 +35,8 @@ std::string childOf(const std::string& folder, const std::string& name) {
 std::vector<ListedEntry> entriesIn(const std::string& folder) {
   std::vector<ListedEntry> entries;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = ::FindFirstFileExW(windowsPath(childOf(folder, "*")).c_str(), FindExInfoBasic, &found,
-                                           FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search = ::FindFirstFileExW(pathFromUtf8(childOf(folder, "*")).c_str(), FindExInfoBasic,
+                                           &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
     if (code == ERROR_FILE_NOT_FOUND) return entries;  // a drive's root with nothing in it
@@ -47,7 +47,7 @@ std::vector<ListedEntry> entriesIn(const std::string& folder) {
     if (name == L"." || name == L"..") continue;
     const bool plainFile =
         (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-    entries.push_back({utf8Of(fs::path(name)), plainFile, false});
+    entries.push_back({utf8FromPath(fs::path(name)), plainFile, false});
   } while (::FindNextFileW(search, &found));
   const DWORD code = ::GetLastError();
   ::FindClose(search);
@@ -57,8 +57,8 @@ std::vector<ListedEntry> entriesIn(const std::string& folder) {
 
 FollowedEntry follow(const std::string& path) {
   std::error_code error;
-  const fs::file_status status = fs::status(windowsPath(path), error);
-  if (error) throw FileError("cannot copy", windowsPath(path), error);
+  const fs::file_status status = fs::status(pathFromUtf8(path), error);
+  if (error) throw FileError("cannot copy", pathFromUtf8(path), error);
   if (status.type() == fs::file_type::regular) return {EntryKind::regularFile, {}};
   if (status.type() == fs::file_type::directory) return {EntryKind::folder, identityOf(path)};
   return {EntryKind::other, {}};
@@ -84,7 +84,7 @@ std::optional<FolderIdentity> identityIfAny(const fs::path& path) {
 }
 
 FolderIdentity makeFolder(const std::string& path) {
-  if (!::CreateDirectoryW(windowsPath(path).c_str(), nullptr))
+  if (!::CreateDirectoryW(pathFromUtf8(path).c_str(), nullptr))
     throwWindowsError("cannot create folder", path, ::GetLastError());
   return identityOf(path);
 }

@@ -14,7 +14,7 @@
 #include "platform/os/files.h"
 #include "platform/os/folder_entries.h"
 #include "platform/os/move_record.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -38,14 +38,14 @@ struct CopiedEntry {
 // permission bits and times, a folder with everything below it, its permission bits and its
 // modification time. Anything else is refused. Returns what was copied.
 CopiedEntry copyAsMoved(const std::string& from, const std::string& to, const std::string& name) {
-  const fs::path source = windowsPath(from);
+  const fs::path source = pathFromUtf8(from);
   const fs::file_status status = fs::symlink_status(source);
   CopiedEntry copied;
   copied.name = name;
   if (fs::is_symlink(status)) {
     copied.kind = CopiedEntry::Kind::link;
     copied.target = fs::read_symlink(source);
-    fs::copy_symlink(source, windowsPath(to));  // on Windows a folder's link stays a folder link
+    fs::copy_symlink(source, pathFromUtf8(to));  // on Windows a folder's link stays a folder link
   } else if (fs::is_regular_file(status)) {
     // Taken before the bytes are read: a write during the copy makes the original differ.
     copied.size = fs::file_size(source);
@@ -53,13 +53,13 @@ CopiedEntry copyAsMoved(const std::string& from, const std::string& to, const st
     copied.changed = copyRegularFile(from, to) == CopiedFile::changedMeanwhile;
   } else if (fs::is_directory(status)) {
     copied.kind = CopiedEntry::Kind::folder;
-    fs::create_directory(windowsPath(to));
+    fs::create_directory(pathFromUtf8(to));
     for (const ListedEntry& entry : entriesIn(from)) {
       copied.children.push_back(copyAsMoved(childOf(from, entry.name), childOf(to, entry.name), entry.name));
     }
     // Set once the folder is filled, so a read-only folder still takes its entries.
-    fs::permissions(windowsPath(to), status.permissions());
-    fs::last_write_time(windowsPath(to), fs::last_write_time(source));
+    fs::permissions(pathFromUtf8(to), status.permissions());
+    fs::last_write_time(pathFromUtf8(to), fs::last_write_time(source));
   } else if (!fs::exists(status)) {
     // Renamed or deleted since its folder was listed (or, for the whole entry, since the rename
     // was tried).
@@ -107,8 +107,8 @@ void makeOwnFoldersWritable(const fs::path& path) {
 // Removes a copy this move made, with everything below it; true when nothing is left at path.
 bool removeCopy(const std::string& path) {
   std::error_code ignored;
-  makeOwnFoldersWritable(windowsPath(path));
-  fs::remove_all(windowsPath(path), ignored);
+  makeOwnFoldersWritable(pathFromUtf8(path));
+  fs::remove_all(pathFromUtf8(path), ignored);
   return !somethingAt(path);
 }
 
@@ -117,7 +117,7 @@ bool removeCopy(const std::string& path) {
 // back. True when nothing is left at copy.
 bool removeFromCopiedFolder(const std::string& copy) {
   std::error_code failed;
-  const fs::path file = windowsPath(copy);
+  const fs::path file = pathFromUtf8(copy);
   if (fs::remove(file, failed) || !fs::exists(fs::symlink_status(file, failed))) return true;
   const fs::path folder = file.parent_path();
   const fs::perms before = fs::status(folder, failed).permissions();
@@ -136,8 +136,8 @@ void deleteCopied(const CopiedEntry& copied, const std::string& original, const 
   std::error_code failed;
   if (copied.kind != CopiedEntry::Kind::folder) {
     if (!somethingAt(original)) return;  // removed meanwhile by someone else: the copy holds it
-    if (unchangedSinceCopied(copied, windowsPath(original), windowsPath(copy))) {
-      if (!fs::remove(windowsPath(original), failed) && failed) left.push_back({original, failed});
+    if (unchangedSinceCopied(copied, pathFromUtf8(original), pathFromUtf8(copy))) {
+      if (!fs::remove(pathFromUtf8(original), failed) && failed) left.push_back({original, failed});
       return;
     }
     // Changed since it was copied: the original stays, and its outdated copy (this move's own)
@@ -151,11 +151,11 @@ void deleteCopied(const CopiedEntry& copied, const std::string& original, const 
     deleteCopied(child, childOf(original, child.name), childOf(copy, child.name), left);
   }
   // Only the folder itself is removed: something else put under its name meanwhile stays.
-  if (!fs::is_directory(fs::symlink_status(windowsPath(original), failed))) {
+  if (!fs::is_directory(fs::symlink_status(pathFromUtf8(original), failed))) {
     if (somethingAt(original)) left.push_back({original, {}});
     return;
   }
-  if (fs::remove(windowsPath(original), failed) || !somethingAt(original)) return;
+  if (fs::remove(pathFromUtf8(original), failed) || !somethingAt(original)) return;
   try {
     for (const ListedEntry& entry : entriesIn(original)) {
       const bool wasCopied = std::any_of(copied.children.begin(), copied.children.end(),
@@ -220,8 +220,8 @@ std::string leftInPlace(const std::vector<LeftEntry>& left) {
 
 // The folder path lies in, as its text: "." for a bare name.
 std::string folderOf(const std::string& path) {
-  const fs::path folder = windowsPath(path).parent_path();
-  return folder.empty() ? "." : utf8Of(folder);
+  const fs::path folder = pathFromUtf8(path).parent_path();
+  return folder.empty() ? "." : utf8FromPath(folder);
 }
 
 // True when name is one that hiddenNameBeside gives: ".NAME.qm-XXXXXX", with no separator.
@@ -265,14 +265,14 @@ std::string recordOf(const std::string& temporary) {
 
 void moveByCopying(const std::string& from, const std::string& to) {
   const auto moveFailed = [&](std::error_code code) {
-    return FileError("cannot move", windowsPath(from), windowsPath(to), code);
+    return FileError("cannot move", pathFromUtf8(from), pathFromUtf8(to), code);
   };
   if (somethingAt(to)) throw moveFailed(std::make_error_code(std::errc::file_exists));
   removeLeftoverCopies(folderOf(to));
   const std::string temporary = hiddenNameBeside(to);
   CopiedEntry copied;
   {
-    MoveRecord record(recordOf(temporary), utf8Of(windowsPath(temporary).filename()));
+    MoveRecord record(recordOf(temporary), utf8FromPath(pathFromUtf8(temporary).filename()));
     const auto copyStays = [&record, &temporary](const std::exception& failure) {
       record.keep();
       return std::runtime_error(std::string(failure.what()) + "; its partial copy " + temporary +
@@ -284,7 +284,7 @@ void moveByCopying(const std::string& from, const std::string& to) {
     } catch (const fs::filesystem_error& failure) {
       if (!removeCopy(temporary)) throw copyStays(failure);
       // A failure on the copy's side is told with the names the user knows.
-      if (lies(failure.path1(), windowsPath(temporary))) throw moveFailed(failure.code());
+      if (lies(failure.path1(), pathFromUtf8(temporary))) throw moveFailed(failure.code());
       // The standard library's own failures are said in the program's words.
       if (dynamic_cast<const FileError*>(&failure) == nullptr) throw reworded("cannot move", failure);
       throw;

@@ -12,7 +12,7 @@
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
 #include "platform/os/move_journal_system.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -169,7 +169,7 @@ std::optional<JournalRun> parsedJournal(const std::string& run, const std::strin
 std::string journalFolder() { return native::programStateFolder(); }
 
 MoveJournal::MoveJournal(const std::string& command, const std::string& folder)
-    : workingFolder_(utf8Of(std::filesystem::current_path())) {
+    : workingFolder_(utf8FromPath(std::filesystem::current_path())) {
   const std::string where = journalFolder();
   createFolders(where);
   // A run takes the number after the highest of its second, so names never come back after the
@@ -199,7 +199,7 @@ MoveJournal::MoveJournal(const std::string& command, const std::string& folder)
 MoveJournal::~MoveJournal() { native::syncJournal(file_->get()); }
 
 std::string MoveJournal::absolute(const std::string& path) const {
-  if (windowsPath(path).is_absolute()) return path;
+  if (pathFromUtf8(path).is_absolute()) return path;
   return workingFolder_ + "/" + path;
 }
 

@@ -10,28 +10,28 @@
 
 #include "platform/os/file_descriptor.h"
 #include "platform/os/move_journal_system.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm::native {
 
 std::string programStateFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return utf8Of(std::filesystem::path(state)) + "/quillmore";
+  if (state != nullptr && state[0] == '/') return utf8FromPath(std::filesystem::path(state)) + "/quillmore";
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') throw std::runtime_error("no home folder to keep the journal in");
-  return utf8Of(std::filesystem::path(home)) + "/.local/state/quillmore";
+  return utf8FromPath(std::filesystem::path(home)) + "/.local/state/quillmore";
 }
 
 int createJournalFile(const std::string& path) {
   return retryOnInterrupt([&] {
-    return ::open(windowsPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
+    return ::open(pathFromUtf8(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
                   0600);
   });
 }
 
 int openJournalFile(const std::string& path) {
   return retryOnInterrupt([&] {
-    return ::open(windowsPath(path).c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    return ::open(pathFromUtf8(path).c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   });
 }
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/os/move_journal_system.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm::native {
 
@@ -16,16 +16,16 @@ std::string programStateFolder() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
   if (local == nullptr || local[0] == L'\0')
     throw std::runtime_error("no LOCALAPPDATA folder to keep the journal in");
-  return utf8Of(std::filesystem::path(local) / L"Quillmore");
+  return utf8FromPath(std::filesystem::path(local) / L"Quillmore");
 }
 
 int createJournalFile(const std::string& path) {
-  return _wopen(windowsPath(path).c_str(),
+  return _wopen(pathFromUtf8(path).c_str(),
                 _O_WRONLY | _O_CREAT | _O_EXCL | _O_APPEND | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
 int openJournalFile(const std::string& path) {
-  return _wopen(windowsPath(path).c_str(), _O_RDWR | _O_APPEND | _O_BINARY | _O_NOINHERIT);
+  return _wopen(pathFromUtf8(path).c_str(), _O_RDWR | _O_APPEND | _O_BINARY | _O_NOINHERIT);
 }
 
 bool tryLockJournal(int fd) {

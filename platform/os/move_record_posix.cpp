@@ -10,7 +10,7 @@
 
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -23,26 +23,26 @@ constexpr std::size_t kLongestRecord = 256;
 
 MoveRecord::MoveRecord(const std::string& path, const std::string& temporaryName)
     : path_(path),
-      handle_(::open(windowsPath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+      handle_(::open(pathFromUtf8(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)) {
   if (handle_ < 0) throwFileError("cannot create", path, errno);
   const int fd = static_cast<int>(handle_);
   if (retryOnInterrupt([fd] { return ::flock(fd, LOCK_EX); }) != 0 ||
       !writeAllBytes(fd, temporaryName + "\n")) {
     const int code = errno;
-    ::unlink(windowsPath(path).c_str());
+    ::unlink(pathFromUtf8(path).c_str());
     ::close(fd);
     throwFileError("cannot write", path, code);
   }
 }
 
 MoveRecord::~MoveRecord() {
-  if (!kept_) ::unlink(windowsPath(path_).c_str());
+  if (!kept_) ::unlink(pathFromUtf8(path_).c_str());
   ::close(static_cast<int>(handle_));
 }
 
 AbandonedRecord::AbandonedRecord(const std::string& path)
     : path_(path),
-      handle_(::open(windowsPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)) {
+      handle_(::open(pathFromUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)) {
   if (handle_ < 0) return;
   const int fd = static_cast<int>(handle_);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return;
@@ -58,6 +58,6 @@ AbandonedRecord::~AbandonedRecord() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
-void AbandonedRecord::remove() const { ::unlink(windowsPath(path_).c_str()); }
+void AbandonedRecord::remove() const { ::unlink(pathFromUtf8(path_).c_str()); }
 
 }  // namespace qm

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "platform/os/file_error.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -29,7 +29,7 @@ bool lockWhole(HANDLE file, bool wait) {
 MoveRecord::MoveRecord(const std::string& path, const std::string& temporaryName)
     : path_(path),
       handle_(reinterpret_cast<std::intptr_t>(
-          ::CreateFileW(windowsPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+          ::CreateFileW(pathFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                         FILE_ATTRIBUTE_HIDDEN, nullptr))) {
   const HANDLE file = handleOf(handle_);
@@ -41,20 +41,20 @@ MoveRecord::MoveRecord(const std::string& path, const std::string& temporaryName
       written != line.size()) {
     const DWORD code = ::GetLastError();
     ::CloseHandle(file);
-    ::DeleteFileW(windowsPath(path).c_str());
+    ::DeleteFileW(pathFromUtf8(path).c_str());
     throwWindowsError("cannot write", path, code);
   }
 }
 
 MoveRecord::~MoveRecord() {
-  if (!kept_) ::DeleteFileW(windowsPath(path_).c_str());
+  if (!kept_) ::DeleteFileW(pathFromUtf8(path_).c_str());
   ::CloseHandle(handleOf(handle_));
 }
 
 AbandonedRecord::AbandonedRecord(const std::string& path)
     : path_(path),
       handle_(reinterpret_cast<std::intptr_t>(::CreateFileW(
-          windowsPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+          pathFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
   const HANDLE file = handleOf(handle_);
   if (file == INVALID_HANDLE_VALUE || !lockWhole(file, false)) return;
@@ -69,6 +69,6 @@ AbandonedRecord::~AbandonedRecord() {
   if (handleOf(handle_) != INVALID_HANDLE_VALUE) ::CloseHandle(handleOf(handle_));
 }
 
-void AbandonedRecord::remove() const { ::DeleteFileW(windowsPath(path_).c_str()); }
+void AbandonedRecord::remove() const { ::DeleteFileW(pathFromUtf8(path_).c_str()); }
 
 }  // namespace qm

@@ -8,7 +8,7 @@
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_entries.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -16,18 +16,18 @@ namespace qm {
 
 OpenFolder::OpenFolder(const std::string& path) : path_(path) {
   std::error_code error;
-  if (!fs::is_directory(windowsPath(path), error))
-    throw FileError("cannot open folder", windowsPath(path),
+  if (!fs::is_directory(pathFromUtf8(path), error))
+    throw FileError("cannot open folder", pathFromUtf8(path),
                     error ? error : std::make_error_code(std::errc::not_a_directory));
 }
 
 bool OpenFolder::holdsFolder(const std::string& name) const {
   std::error_code ignored;
-  return fs::is_directory(windowsPath(childOf(path_, name)), ignored);
+  return fs::is_directory(pathFromUtf8(childOf(path_, name)), ignored);
 }
 
 bool OpenFolder::makeFolderUnlessTaken(const std::string& name) const {
-  const fs::path path = windowsPath(childOf(path_, name));
+  const fs::path path = pathFromUtf8(childOf(path_, name));
   std::error_code error;
   const bool made = fs::create_directory(path, error);
   if (!error || error == std::errc::file_exists) return made;

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "platform/os/private_folder_system.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -12,7 +12,7 @@ PrivateFolder::PrivateFolder() : path_(makePrivateFolder("quillmore-")) {}
 
 PrivateFolder::~PrivateFolder() {
   std::error_code ignored;
-  std::filesystem::remove_all(windowsPath(path_), ignored);
+  std::filesystem::remove_all(pathFromUtf8(path_), ignored);
 }
 
 }  // namespace qm

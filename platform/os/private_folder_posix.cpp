@@ -6,7 +6,7 @@
 
 #include "platform/os/file_error.h"
 #include "platform/os/private_folder_system.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -16,8 +16,8 @@ std::string makePrivateFolder(const std::string& prefix) {
   const std::string parent = variable != nullptr && *variable != '\0' ? variable : "/tmp";
   std::string name = parent + "/" + prefix + "XXXXXX";
   if (::mkdtemp(name.data()) == nullptr)
-    throwFileError("cannot create a private folder in", utf8Of(std::filesystem::path(parent)), errno);
-  return utf8Of(std::filesystem::path(name));
+    throwFileError("cannot create a private folder in", utf8FromPath(std::filesystem::path(parent)), errno);
+  return utf8FromPath(std::filesystem::path(name));
 }
 
 }  // namespace qm

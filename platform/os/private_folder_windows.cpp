@@ -6,7 +6,7 @@
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
 #include "platform/os/private_folder_system.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -14,10 +14,11 @@ namespace qm {
 // which only the user's profile may read by the temporary folder's own permissions.
 std::string makePrivateFolder(const std::string& prefix) {
   const std::filesystem::path parent = std::filesystem::temp_directory_path();
-  const std::optional<std::string> made = claimRandomName(
-      utf8Of(parent / windowsPath(prefix)),
-      [](const std::string& candidate) { return std::filesystem::create_directory(windowsPath(candidate)); });
-  if (!made) throwFileError("cannot create a private folder in", utf8Of(parent), EEXIST);
+  const std::optional<std::string> made =
+      claimRandomName(utf8FromPath(parent / pathFromUtf8(prefix)), [](const std::string& candidate) {
+        return std::filesystem::create_directory(pathFromUtf8(candidate));
+      });
+  if (!made) throwFileError("cannot create a private folder in", utf8FromPath(parent), EEXIST);
   return *made;
 }
 

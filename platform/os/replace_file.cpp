@@ -6,7 +6,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/trash.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -37,8 +37,8 @@ bool sameBytes(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 Replacement replaceFile(const std::string& temporary, const std::string& target) {
-  const fs::path from = windowsPath(temporary);
-  const fs::path to = windowsPath(target);
+  const fs::path from = pathFromUtf8(temporary);
+  const fs::path to = pathFromUtf8(target);
   Replacement replacement;
   std::error_code ignored;
   if (fs::is_regular_file(fs::symlink_status(to, ignored))) {

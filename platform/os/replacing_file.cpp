@@ -8,7 +8,7 @@
 #include "platform/os/file_descriptor_system.h"
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -21,14 +21,14 @@ namespace {
 // either.
 void checkReplaceable(const std::string& path, ReplacingFile::Stands stands) {
   std::error_code failure;
-  const fs::file_status status = fs::symlink_status(windowsPath(path), failure);
+  const fs::file_status status = fs::symlink_status(pathFromUtf8(path), failure);
   if (status.type() == fs::file_type::not_found) return;
-  if (failure) throw FileError("cannot create", windowsPath(path), failure);
+  if (failure) throw FileError("cannot create", pathFromUtf8(path), failure);
   if (status.type() != fs::file_type::regular) refuseOutput(path, entryKindName(status.type()));
   if (stands == ReplacingFile::Stands::kAsNewFile) return;
   errno = 0;
   // Opened for reading and writing, which neither empties nor creates a file.
-  const std::fstream probe(windowsPath(path), std::ios::binary | std::ios::in | std::ios::out);
+  const std::fstream probe(pathFromUtf8(path), std::ios::binary | std::ios::in | std::ios::out);
   if (!probe) throwFileError("cannot create", path, errno != 0 ? errno : EACCES);
 }
 
@@ -62,7 +62,7 @@ void ReplacingFile::open() {
     writer_ = std::make_unique<FileWriter>(temporary_);
   } catch (const fs::filesystem_error& failure) {
     temporary_.clear();
-    throw FileError("cannot create", windowsPath(path_), failure.code());
+    throw FileError("cannot create", pathFromUtf8(path_), failure.code());
   }
 }
 
@@ -77,9 +77,9 @@ void ReplacingFile::commit(const PutInPlace& putInPlace) {
   writer_->close();
   if (stands_ == Stands::kInPlace) {
     std::error_code failure;
-    const fs::file_status replaced = fs::symlink_status(windowsPath(path_), failure);
+    const fs::file_status replaced = fs::symlink_status(pathFromUtf8(path_), failure);
     if (!failure && replaced.type() == fs::file_type::regular)
-      fs::permissions(windowsPath(temporary_), replaced.permissions(), failure);
+      fs::permissions(pathFromUtf8(temporary_), replaced.permissions(), failure);
   }
   if (putInPlace)
     putInPlace(temporary_, path_);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -101,7 +101,7 @@ void* sharedModuleSymbol(const std::string& path, const char* name) {
     throw std::runtime_error("not a regular file");
   refuseForeignSanitizer(path);
   // Local: the module's symbols never stand in for the program's own.
-  void* module = dlopen(windowsPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* module = dlopen(pathFromUtf8(path).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) throw std::runtime_error(loaderError(path));
   dlerror();
   void* symbol = dlsym(module, name);

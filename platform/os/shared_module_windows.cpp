@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -20,7 +20,7 @@ namespace {
 }  // namespace
 
 void* sharedModuleSymbol(const std::string& path, const char* name) {
-  const HMODULE module = LoadLibraryW(windowsPath(path).c_str());
+  const HMODULE module = LoadLibraryW(pathFromUtf8(path).c_str());
   if (module == nullptr) throwLastError();
   const FARPROC symbol = GetProcAddress(module, name);
   if (symbol == nullptr) throwLastError();

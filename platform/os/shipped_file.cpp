@@ -6,7 +6,7 @@
 
 #include "platform/os/executable_path.h"
 #include "platform/os/files.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -14,7 +14,7 @@ std::string shippedFile(const std::string& name) {
   if (somethingAt(name)) return name;
   const std::filesystem::path executable = executablePath();
   if (executable.empty()) return name;
-  return utf8Of(executable.parent_path().parent_path() / "share" / "quillmore" / name);
+  return utf8FromPath(executable.parent_path().parent_path() / "share" / "quillmore" / name);
 }
 
 }  // namespace qm

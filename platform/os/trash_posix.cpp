@@ -4,12 +4,12 @@
 
 #include <gio/gio.h>
 
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
 std::string moveToTrash(const std::string& path) {
-  GFile* file = g_file_new_for_path(windowsPath(path).c_str());
+  GFile* file = g_file_new_for_path(pathFromUtf8(path).c_str());
   GError* failure = nullptr;
   const gboolean trashed = g_file_trash(file, nullptr, &failure);
   g_object_unref(file);

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
 std::string moveToTrash(const std::string& path) {
   // The operation takes a list of paths, each ended by a null, the list by another.
-  std::wstring from = std::filesystem::absolute(windowsPath(path)).wstring();
+  std::wstring from = std::filesystem::absolute(pathFromUtf8(path)).wstring();
   from.push_back(L'\0');
   SHFILEOPSTRUCTW operation{};
   operation.wFunc = FO_DELETE;

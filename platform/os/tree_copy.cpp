@@ -16,7 +16,7 @@
 #include "platform/os/folder_entries.h"
 #include "platform/os/job_pool.h"
 #include "platform/os/processors.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +25,7 @@ namespace qm {
 namespace {
 
 [[noreturn]] void failNotCopyable(const std::string& path) {
-  throw FileError("cannot copy", windowsPath(path), std::make_error_code(std::errc::invalid_argument),
+  throw FileError("cannot copy", pathFromUtf8(path), std::make_error_code(std::errc::invalid_argument),
                   "not a regular file or folder");
 }
 
@@ -33,7 +33,7 @@ namespace {
 std::vector<FolderIdentity> foldersAbove(const std::string& path) {
   std::vector<FolderIdentity> above;
   std::error_code ignored;
-  fs::path folder = fs::weakly_canonical(fs::absolute(windowsPath(path)).parent_path(), ignored);
+  fs::path folder = fs::weakly_canonical(fs::absolute(pathFromUtf8(path)).parent_path(), ignored);
   for (;;) {
     if (const std::optional<FolderIdentity> identity = identityIfAny(folder)) above.push_back(*identity);
     if (!folder.has_relative_path()) break;
@@ -163,7 +163,7 @@ void TreeCopier::copy(const std::string& from, const std::string& to) {
   if (entry.kind != EntryKind::folder) failNotCopyable(from);
 
   std::error_code ignored;
-  const fs::path receiver = fs::absolute(windowsPath(to), ignored).parent_path();
+  const fs::path receiver = fs::absolute(pathFromUtf8(to), ignored).parent_path();
   if (const std::optional<FolderIdentity> received = identityIfAny(receiver)) state_->made.insert(*received);
   state_->descent = foldersAbove(from);
   state_->stopped = false;

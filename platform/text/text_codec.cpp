@@ -54,7 +54,7 @@ std::u16string utf16Of(std::string_view utf8) {
   return out;
 }
 
-std::string utf8Of(const std::u16string& utf16) {
+std::string utf8FromPath(const std::u16string& utf16) {
   const std::int32_t length = checkedLength(utf16.size());
   std::string out(static_cast<std::size_t>(length) * 3, '\0');
   std::int32_t bytes = 0;
@@ -169,7 +169,7 @@ std::string decodeWith(std::string_view bytes, const std::string& encoding, UCon
   if (isUtf8Converter(converter.get()) && validUtf8(bytes)) return std::string(bytes);
   UErrorCode status = U_ZERO_ERROR;
   ucnv_setToUCallBack(converter.get(), callback, nullptr, nullptr, nullptr, &status);
-  return utf8Of(toUtf16(converter.get(), bytes, encoding));
+  return utf8FromPath(toUtf16(converter.get(), bytes, encoding));
 }
 
 // UTF-8 to bytes in encoding, as encodeEscaping when escaping, else as encodeStrict.
@@ -306,12 +306,12 @@ void StrictDecoder::decode(std::string_view bytes, std::string& text) {
     d.held.clear();
     const std::u16string decoded = toUtf16(d.converter.get(), text, d.encoding, d.start, false);
     d.start += text.size();
-    text = utf8Of(decoded);
+    text = utf8FromPath(decoded);
     return;
   }
   const std::u16string decoded = toUtf16(d.converter.get(), bytes, d.encoding, d.start, false);
   d.start += bytes.size();
-  text = utf8Of(decoded);
+  text = utf8FromPath(decoded);
 }
 
 void StrictDecoder::finish() {

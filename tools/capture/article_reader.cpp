@@ -8,7 +8,7 @@
 
 #include "platform/os/child_process.h"
 #include "platform/os/executable_path.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 #include "tools/capture/article_wire.h"
 
 namespace qm {
@@ -89,7 +89,8 @@ ReadingBounds readingBoundsFor(std::size_t pageBytes) {
   const std::string reader =
       executable.empty()
           ? std::string(QM_PAGE_READER)
-          : utf8Of((executable.parent_path() / QM_CAPTURE_MODULE_DIR / QM_PAGE_READER).lexically_normal());
+          : utf8FromPath(
+                (executable.parent_path() / QM_CAPTURE_MODULE_DIR / QM_PAGE_READER).lexically_normal());
   return {reader, readingTimeFor(pageBytes), kReadingMemory};
 }
 

@@ -9,7 +9,7 @@
 #include "platform/os/executable_path.h"
 #include "platform/os/file_error.h"
 #include "platform/os/shared_module.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 #include "tools/capture/capture_tools.h"
 
 namespace qm {
@@ -22,7 +22,8 @@ const CaptureTools& loadCaptureTools() {
   const std::string path =
       executable.empty()
           ? std::string(QM_CAPTURE_MODULE)
-          : utf8Of((executable.parent_path() / QM_CAPTURE_MODULE_DIR / QM_CAPTURE_MODULE).lexically_normal());
+          : utf8FromPath(
+                (executable.parent_path() / QM_CAPTURE_MODULE_DIR / QM_CAPTURE_MODULE).lexically_normal());
   try {
     using Entry = const CaptureTools* (*)();
     const auto entry = reinterpret_cast<Entry>(sharedModuleSymbol(path, "qm_capture_tools"));

@@ -11,7 +11,7 @@
 #include "platform/os/disk_usage.h"
 #include "platform/os/files.h"
 #include "platform/os/tree_copy.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 #include "tools/folder/human_size.h"
 #include "tools/preview_host.h"
 #include "tools/run_failures.h"
@@ -30,8 +30,8 @@ bool isSeparator(char c) { return c == '/' || c == fs::path::preferred_separator
 // non-empty parts.
 std::vector<fs::path> resolvedParts(const std::string& text) {
   std::error_code failed;
-  fs::path path = fs::weakly_canonical(fs::absolute(windowsPath(text)), failed);
-  if (failed) path = fs::absolute(windowsPath(text)).lexically_normal();
+  fs::path path = fs::weakly_canonical(fs::absolute(pathFromUtf8(text)), failed);
+  if (failed) path = fs::absolute(pathFromUtf8(text)).lexically_normal();
   std::vector<fs::path> parts;
   for (const fs::path& part : path) {
     if (!part.empty()) parts.push_back(part);
@@ -98,7 +98,7 @@ struct TreeCount {
 TreeCount countBelow(const std::string& path) {
   TreeCount count;
   std::error_code failed;
-  fs::recursive_directory_iterator entry(windowsPath(path), fs::directory_options::skip_permission_denied,
+  fs::recursive_directory_iterator entry(pathFromUtf8(path), fs::directory_options::skip_permission_denied,
                                          failed);
   for (; !failed && entry != fs::recursive_directory_iterator(); entry.increment(failed)) {
     std::error_code ignored;

@@ -12,7 +12,7 @@
 #include "platform/os/file_writer.h"
 #include "platform/os/files.h"
 #include "platform/os/private_folder.h"
-#include "platform/os/windows_path.h"
+#include "platform/os/utf8_path.h"
 #include "platform/text/byte_text.h"
 #include "platform/text/line_reader.h"
 #include "platform/text/text_codec.h"
@@ -168,7 +168,7 @@ std::string decodedTextOf(const std::string& path, const std::string& encoding) 
 }
 
 // The last part of path, as a failure names the source.
-std::string fileName(const std::string& path) { return utf8Of(windowsPath(path).filename()); }
+std::string fileName(const std::string& path) { return utf8FromPath(pathFromUtf8(path).filename()); }
 
 // The document branch: the document's text to B + ".txt", that text without the occurrences
 // to B + "fixed.txt", then the result document; the intermediate files are

@@ -190,7 +190,7 @@ for case in open(inpath, 'rb').read().decode('utf-8').split('\0'):
 open(outpath, 'wb').write(b'\0'.join(out))
 )PY";
 
-std::string utf8Of(char32_t c) {
+std::string utf8FromPath(char32_t c) {
   std::string out;
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -224,7 +224,7 @@ TEST_P(EscapingMatchesPython, OnRandomText) {
     for (int i = 0; i < 4; ++i) {
       char32_t c = i == 1 ? bmp(random) : i == 3 ? astral(random) : low(random);
       if (c >= 0xD800 && c < 0xE000) c = 'x';
-      text += utf8Of(c);
+      text += utf8FromPath(c);
     }
     cases.push_back(text);
   }

@@ -1,13 +1,13 @@
-// The Windows side of windows_path.h: UTF-8 to the UTF-16 of the wide-character calls and back.
-#include "platform/os/windows_path.h"
+// The Windows side of utf8_path.h: UTF-8 to the UTF-16 of the wide-character calls and back.
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
-std::filesystem::path windowsPath(const std::string& utf8) {
+std::filesystem::path pathFromUtf8(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string utf8Of(const std::filesystem::path& path) {
+std::string utf8FromPath(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
 }

@@ -16,10 +16,10 @@
 namespace qm {
 
 // The path named by UTF-8 text.
-std::filesystem::path windowsPath(const std::string& utf8);
+std::filesystem::path pathFromUtf8(const std::string& utf8);
 
 // The UTF-8 text of a path.
-std::string utf8Of(const std::filesystem::path& path);
+std::string utf8FromPath(const std::filesystem::path& path);
 
 // The name to give a library that opens a file by a char* path (libzip, libvips): the path's
 // bytes on POSIX; the UTF-8 text itself on Windows, where those libraries take UTF-8.
@@ -27,7 +27,7 @@ std::string libraryPath(const std::string& utf8);
 
 // Throws qm::FileError for a Windows error code (GetLastError), naming path.
 [[noreturn]] inline void throwWindowsError(const char* what, const std::string& path, unsigned long code) {
-  throw FileError(what, windowsPath(path), std::error_code(static_cast<int>(code), std::system_category()));
+  throw FileError(what, pathFromUtf8(path), std::error_code(static_cast<int>(code), std::system_category()));
 }
 
 }  // namespace qm

@@ -1,5 +1,5 @@
-// The POSIX side of windows_path.h: UTF-8 to the bytes of the locale's encoding and back.
-#include "platform/os/windows_path.h"
+// The POSIX side of utf8_path.h: UTF-8 to the bytes of the locale's encoding and back.
+#include "platform/os/utf8_path.h"
 
 #include "platform/text/text_codec.h"
 #include "platform/text/utf8.h"
@@ -7,19 +7,19 @@
 namespace qm {
 
 // ASCII is the same bytes in every encoding a locale may have, and UTF-8 needs no conversion.
-std::filesystem::path windowsPath(const std::string& utf8) {
+std::filesystem::path pathFromUtf8(const std::string& utf8) {
   if (isAscii(utf8)) return std::filesystem::path(utf8);
   const std::string encoding = defaultEncoding();
   return std::filesystem::path(encoding == "UTF-8" ? utf8 : encodeKeepingBytes(utf8, encoding));
 }
 
-std::string utf8Of(const std::filesystem::path& path) {
+std::string utf8FromPath(const std::filesystem::path& path) {
   const std::string& bytes = path.native();
   if (isAscii(bytes)) return bytes;
   const std::string encoding = defaultEncoding();
   return encoding == "UTF-8" ? bytes : decodeKeepingBytes(bytes, encoding);
 }
 
-std::string libraryPath(const std::string& utf8) { return windowsPath(utf8).native(); }
+std::string libraryPath(const std::string& utf8) { return pathFromUtf8(utf8).native(); }
 
 }  // namespace qm
