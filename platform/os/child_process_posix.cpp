@@ -20,6 +20,7 @@
 
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
+#include "platform/os/utf8_path.h"
 
 namespace qm {
 
@@ -56,7 +57,7 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
   // stat never opens the entry, so a named pipe there can't block; exec would refuse it too,
   // but only after the checks below made their descriptors.
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) cannotStart(path, systemReason(errno));
+  if (::stat(pathFromUtf8(path).c_str(), &status) != 0) cannotStart(path, systemReason(errno));
   if (!S_ISREG(status.st_mode)) cannotStart(path, "not a regular file");
 
   int input[2];
@@ -90,7 +91,8 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  const int failed = ::posix_spawn(&impl_->pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+  const int failed =
+      ::posix_spawn(&impl_->pid, pathFromUtf8(path).c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) cannotStart(path, systemReason(failed));

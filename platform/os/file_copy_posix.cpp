@@ -207,7 +207,8 @@ int openUnnamedBeside(const std::string& to) {
 // Gives the unnamed file its name; an entry already at to is never replaced.
 void nameUnnamed(int unnamed, const std::string& to) {
   const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, pathFromUtf8(to).c_str(), AT_SYMLINK_FOLLOW) != 0)
+  if (::linkat(AT_FDCWD, pathFromUtf8(self).c_str(), AT_FDCWD, pathFromUtf8(to).c_str(), AT_SYMLINK_FOLLOW) !=
+      0)
     throwFileError("cannot create", to, errno);
 }
 

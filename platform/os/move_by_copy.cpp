@@ -227,7 +227,7 @@ std::string folderOf(const std::string& path) {
 // True when name is one that hiddenNameBeside gives: ".NAME.qm-XXXXXX", with no separator.
 bool namesATemporary(const std::string& name) {
   return name.size() > 11 && name.front() == '.' && name.compare(name.size() - 10, 4, ".qm-") == 0 &&
-         fs::path(name).filename() == fs::path(name) && name != "." && name != "..";
+         pathFromUtf8(name).filename() == pathFromUtf8(name) && name != "." && name != "..";
 }
 
 // Removes the copies that movers which are gone left in folder: only those named in their

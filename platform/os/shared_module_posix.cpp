@@ -40,7 +40,7 @@ std::vector<T> recordsAt(std::ifstream& file, std::uint64_t offset, std::size_t 
 // The libraries a 64-bit ELF shared object names as needed (DT_NEEDED); empty for any other
 // file, or one cut short, which the loader then refuses in its own words.
 std::vector<std::string> neededLibraries(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(pathFromUtf8(path), std::ios::binary);
   const std::vector<Elf64_Ehdr> header = recordsAt<Elf64_Ehdr>(file, 0, 1);
   if (header.empty() || std::memcmp(header[0].e_ident, ELFMAG, SELFMAG) != 0 ||
       header[0].e_ident[EI_CLASS] != ELFCLASS64 || header[0].e_phentsize != sizeof(Elf64_Phdr))
@@ -97,7 +97,7 @@ void* sharedModuleSymbol(const std::string& path, const char* name) {
   // The loader would open a named pipe there and wait for a writer for ever; stat never opens
   // it. Nothing there is left to the loader, which says so in its own words.
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+  if (::stat(pathFromUtf8(path).c_str(), &status) == 0 && !S_ISREG(status.st_mode))
     throw std::runtime_error("not a regular file");
   refuseForeignSanitizer(path);
   // Local: the module's symbols never stand in for the program's own.

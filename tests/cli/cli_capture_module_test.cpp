@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -77,9 +78,10 @@ void put(Put what, const fs::path& path, const fs::path& real) {
 
 // Runs the program at bin/quillmore-cli with arguments, its output and errors in files of
 // output; ends it after half a minute, so that a program that waits for ever fails instead.
-int runCopy(const fs::path& bin, const std::string& arguments, const TempDir& output) {
-  const std::string command = "timeout 30 " + shellQuote((bin / "quillmore-cli").string()) + " " + arguments +
-                              " </dev/null >" + shellQuote(output / "out") + " 2>" +
+int runCopy(const fs::path& bin, const std::string& arguments, const TempDir& output,
+            const std::string& environment = "") {
+  const std::string command = environment + " timeout 30 " + shellQuote((bin / "quillmore-cli").string()) +
+                              " " + arguments + " </dev/null >" + shellQuote(output / "out") + " 2>" +
                               shellQuote(output / "err");
   return std::system(command.c_str());
 }
@@ -212,6 +214,35 @@ INSTANTIATE_TEST_SUITE_P(
                                  " stopped unexpectedly: signal 11 (Segmentation fault)",
                                  "the page reader "}),
     [](const testing::TestParamInfo<ReaderLayout>& row) { return std::string(row.param.label); });
+
+// The program's own folder named in a single-byte locale's encoding: the page reader beside the
+// module is found and started by the bytes of that name.
+TEST(CliCaptureModule, StartsThePageReaderFromAFolderNamedInTheLocalesEncoding) {
+  TempDir locales;
+  const std::optional<std::string> environment = singleByteLocale(locales, "ISO-8859-1");
+  if (!environment) GTEST_SKIP() << "localedef cannot build the locale (Debian package locales)";
+  TempDir prefix;
+  const fs::path bin = prefix.path() / "caf\xe9" / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(QM_CLI_PATH, bin / "quillmore-cli");
+  put(Put::kReal, (bin / kInstalled).lexically_normal(), QM_CAPTURE_MODULE);
+  put(Put::kReal, (bin / QM_CAPTURE_MODULE_DIR / fs::path(QM_PAGE_READER).filename()).lexically_normal(),
+      QM_PAGE_READER);
+  LoopbackServer server;
+  server.http().Get("/story", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("<h1 class=\"headline__title\">Title</h1>", "text/html");
+  });
+  server.start();
+  TempDir output;
+
+  const int status =
+      runCopy(bin, "news " + shellQuote(output / "saved") + " " + server.url("/story"), output, *environment);
+
+  const std::string err = readFile(output.path() / "err");
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+  EXPECT_EQ(readFile(output.path() / "saved.txt"), "Title\n\n");
+}
 
 }  // namespace
 }  // namespace qm::test

@@ -10,6 +10,7 @@
 
 #include "platform/os/entry_identity.h"
 #include "platform/os/processors.h"
+#include "platform/os/utf8_path.h"
 #include "tools/text/docx_text.h"
 
 namespace qm {
@@ -24,13 +25,13 @@ bool isDocumentName(const std::string& name) { return name.ends_with(".docx") &&
 
 bool isRegularFile(const std::string& path) {
   std::error_code failed;
-  const auto status = std::filesystem::symlink_status(std::filesystem::path(path), failed);
+  const auto status = std::filesystem::symlink_status(pathFromUtf8(path), failed);
   return !failed && status.type() == std::filesystem::file_type::regular;
 }
 
 std::uint64_t packedSize(const std::string& path) {
   std::error_code failed;
-  const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), failed);
+  const std::uintmax_t size = std::filesystem::file_size(pathFromUtf8(path), failed);
   return failed ? 0 : size;
 }
 
