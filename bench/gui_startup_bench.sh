@@ -1,28 +1,28 @@
 #!/usr/bin/env bash
-# Time from starting the GUI to its window shown on an X server (Xvfb): starts
-# build/release/bin/quillmore RUNS times (10), polls with xdotool until the window "Quillmore"
-# is mapped, closes the program, and prints the mean and the best. Fails when the program ends
-# before its window is shown.
-# Run it under xvfb-run: xvfb-run -a bench/gui_startup_bench.sh [path/to/quillmore]
+# Time from starting the GUI to its window shown on an X server (Xvfb), against a bare Qt
+# Widgets window of the same size (build/release/bench/gui_startup_peer). Starts both in turn,
+# ROUNDS times (20), from a folder without a "logo.jpg" (so quillmore reads the banner it ships),
+# and prints the best and median time of each to its window mapped and to its first paint
+# (bench/gui_first_paint.py, which watches the X server, not the programs), and ours / peer.
+# Fails when a program ends before its window is shown.
+# usage: bench/gui_startup_bench.sh [path/to/quillmore [path/to/gui_startup_peer]]
+# It starts its own Xvfb (xvfb-run, 800x700 as scripts/screenshots.sh) unless DISPLAY is set.
 set -euo pipefail
+here=$(dirname "$(realpath "$0")")
 gui=$(realpath "${1:-build/release/bin/quillmore}")
-runs=${RUNS:-10}
-times=()
-for _ in $(seq "$runs"); do
-  start=$(date +%s%N)
-  "$gui" >/dev/null 2>&1 &
-  pid=$!
-  until xdotool search --onlyvisible --name '^Quillmore$' >/dev/null 2>&1; do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "gui_startup_bench: $gui ended before its window was shown" >&2
-      exit 1
-    fi
-    sleep 0.002
-  done
-  end=$(date +%s%N)
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  times+=($(((end - start) / 1000)))
-done
-printf '%s\n' "${times[@]}" | awk '{ s += $1; if (min == "" || $1 < min) min = $1 } END {
-  printf "quillmore to a shown window: mean %.1f ms, best %.1f ms over %d runs\n", s / NR / 1000, min / 1000, NR }'
+peer=$(realpath "${2:-build/release/bench/gui_startup_peer}")
+rounds=${ROUNDS:-20}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+run=(/usr/bin/python3 "$here/gui_first_paint.py" "$rounds" "quillmore=Quillmore=$gui" "gui_startup_peer=gui_startup_peer=$peer")
+if [ -z "${DISPLAY:-}" ]; then
+  xvfb-run --auto-servernum -s "-screen 0 800x700x24" "${run[@]}" >"$work/times"
+else
+  "${run[@]}" >"$work/times"
+fi
+cat "$work/times"
+# Lines: NAME: painted best B ms, median M ms; mapped best B ms, median M ms (N runs)
+awk '{ gsub(/[:,;]/, ""); best[NR] = $4; median[NR] = $7; mbest[NR] = $11; mmedian[NR] = $14 } END {
+  printf "ours / peer, painted: best %.2f, median %.2f; mapped: best %.2f, median %.2f\n",
+    best[1] / best[2], median[1] / median[2], mbest[1] / mbest[2], mmedian[1] / mmedian[2] }' "$work/times"
