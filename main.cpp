@@ -5,10 +5,9 @@
 #include <exception>
 #include <string>
 
-#include "platform/imaging/image.h"
 #include "platform/os/console.h"
-#include "platform/os/shipped_file.h"
 #include "shell/banner.h"
+#include "shell/banner_reader.h"
 #include "shell/main_window.h"
 #include "shell/qt_dialogs.h"
 
@@ -26,16 +25,18 @@ int main(int argc, char** argv) {
   // A closed console (stdout piped to a program that has ended) fails a write, which a run
   // reports, instead of killing the program in the middle of a move.
   qm::ignoreBrokenPipes();
+  // The banner is read by a program of its own while the toolkit starts and the window is
+  // built. The window is shown only once the banner has been read, and never when it can't be.
+  qm::BannerReader bannerReader("logo.jpg");
   QApplication app(argc, argv);
-  QImage banner;
+  qm::QtDialogs dialogs;
+  qm::MainWindow window(dialogs);
   try {
-    banner = qm::toImage(qm::readScaledRgb(qm::shippedFile("logo.jpg"), 700, 111));
+    window.showBanner(qm::toImage(bannerReader.pixels()));
   } catch (const std::exception& failure) {
     qm::writeAll(qm::kStderr, std::string("quillmore: cannot show the banner: ") + failure.what() + "\n");
     return 1;
   }
-  qm::QtDialogs dialogs;
-  qm::MainWindow window(dialogs, banner);
   dialogs.setParentWindow(&window);
   window.show();
   return app.exec();

@@ -6,9 +6,12 @@ set(QM_DESKTOP_ID io.github.quillmore.Quillmore)
 install(TARGETS quillmore quillmore-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The capture module, where the programs look for it (QM_PRIVATE_LIB_DIR, CMakeLists.txt).
 install(TARGETS quillmore-capture LIBRARY DESTINATION ${QM_PRIVATE_LIB_DIR})
+# The banner reader the window program starts, beside it (shell/CMakeLists.txt).
+install(TARGETS quillmore-read-banner RUNTIME DESTINATION ${QM_PRIVATE_LIB_DIR})
 # The page reader the news tool starts, beside the capture module (tools/CMakeLists.txt).
 install(TARGETS quillmore-parse-article RUNTIME DESTINATION ${QM_PRIVATE_LIB_DIR})
-install(FILES assets/logo.jpg DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmore)
+install(FILES assets/logo.jpg ${PROJECT_BINARY_DIR}/share/quillmore/logo.jpg.scaled
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmore)
 
 install(FILES assets/${QM_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 

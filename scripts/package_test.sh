@@ -81,6 +81,11 @@ module=$(dpkg -L quillmore | grep '/quillmore-capture\.so$') || fail "the packag
   fail "the package holds no page reader beside the capture module"
 LD_DEBUG=files /usr/bin/quillmore-cli --version 2>&1 >/dev/null | grep -E 'file=[^ ]*(quillmore-capture|libvips|libtesseract|libcurl)' &&
   fail "quillmore-cli --version loads the capture libraries"
+# The window program reads a banner other than its own through the banner reader beside the
+# capture module, and takes its own as the build scaled it.
+step "the banner reader and the scaled banner are installed"
+[ -x "$(dirname "$module")/quillmore-read-banner" ] || fail "the package holds no banner reader beside the capture module"
+[ -f /usr/share/quillmore/logo.jpg.scaled ] || fail "the package holds no scaled banner"
 
 entry=/usr/share/applications/$desktop_id.desktop
 metainfo=/usr/share/metainfo/$desktop_id.metainfo.xml

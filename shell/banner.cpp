@@ -11,11 +11,12 @@ QImage toImage(const Pixels& pixels) {
       .copy();
 }
 
-Banner::Banner(const QImage& image, QWidget* parent) : QLabel(parent) {
-  setPixmap(QPixmap::fromImage(image));
+Banner::Banner(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignCenter);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  setFixedHeight(image.height());
+  setFixedHeight(kBannerHeight);
 }
+
+void Banner::setImage(const QImage& image) { setPixmap(QPixmap::fromImage(image)); }
 
 }  // namespace qm

@@ -10,10 +10,10 @@
 
 namespace qm {
 
-MainWindow::MainWindow(DialogProvider& dialogs, const QImage& banner)
+MainWindow::MainWindow(DialogProvider& dialogs)
     : bar_(new processing_bar(this)), shell_{dialogs, *bar_, [] { Threader(); }} {
   useFocusMarkStyle();
-  auto* bannerLabel = new Banner(banner, this);
+  banner_ = new Banner(this);
   auto* mainView = new MainView(shell_, this);
   setWindowTitle("Quillmore");
   auto* layout = new QVBoxLayout(this);
@@ -22,7 +22,7 @@ MainWindow::MainWindow(DialogProvider& dialogs, const QImage& banner)
   // The window may be made narrower than its contents; they are then cut at the edges.
   layout->setSizeConstraint(QLayout::SetNoConstraint);
   layout->addWidget(mainView, 1);
-  layout->addWidget(bannerLabel);
+  layout->addWidget(banner_);
   layout->addWidget(bar_, 0, Qt::AlignHCenter);
 
   // The window may be made smaller than at its start, but never so small that a text of a page,

@@ -12,13 +12,17 @@ namespace qm {
 // The one window: MainView above the banner, processing_bar centred at the bottom; titled
 // "Quillmore", 700 x 650, centred on its screen, and never smaller than the texts of its pages
 // and its buttons (nor kept larger than 700 x 650). Making it puts FocusMarkStyle over the
-// application's style. Closing it marks the shell as closed, so a run still going on (inside a
-// refresh) ends without touching it.
+// application's style. Its banner is empty until showBanner; the program shows the window only
+// after that. Closing it marks the shell as closed, so a run still going on (inside a refresh)
+// ends without touching it.
 class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  MainWindow(DialogProvider& dialogs, const QImage& banner);
+  explicit MainWindow(DialogProvider& dialogs);
+
+  // Puts image, kBannerWidth x kBannerHeight, into the banner.
+  void showBanner(const QImage& image) { banner_->setImage(image); }
 
   ShellContext& shell() { return shell_; }
 
@@ -28,6 +32,7 @@ class MainWindow : public QWidget {
  private:
   processing_bar* bar_;
   ShellContext shell_;
+  Banner* banner_;
 };
 
 }  // namespace qm

@@ -12,6 +12,10 @@ namespace qm {
 
 std::string shippedFile(const std::string& name) {
   if (somethingAt(name)) return name;
+  return dataFolderFile(name);
+}
+
+std::string dataFolderFile(const std::string& name) {
   const std::filesystem::path executable = executablePath();
   if (executable.empty()) return name;
   return utf8FromPath(executable.parent_path().parent_path() / "share" / "quillmore" / name);

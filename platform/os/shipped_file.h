@@ -10,4 +10,8 @@ namespace qm {
 // build folder keep it. Reading the path returned reports a missing file under that name.
 std::string shippedFile(const std::string& name);
 
+// name in the program's data folder alone; name itself when the system doesn't tell where the
+// executable is.
+std::string dataFolderFile(const std::string& name);
+
 }  // namespace qm

@@ -16,7 +16,8 @@ namespace qm::test {
 // The real window with scripted dialogs and a plain banner; heartbeats are counted, not started.
 class ShellFixture : public testing::Test {
  protected:
-  ShellFixture() : window_(dialogs_, blankBanner()) {
+  ShellFixture() : window_(dialogs_) {
+    window_.showBanner(blankBanner());
     window_.shell().startHeartbeat = [this] { ++heartbeats_; };
   }
 

@@ -1,15 +1,10 @@
-// captureTools() for the programs: opens the capture module in the program's library folder,
-// found from the executable as an installed program and the build folder lay it out
-// (QM_CAPTURE_MODULE_DIR from the folder holding the executable: ../lib/TRIPLET/quillmore on a
-// multiarch system such as Debian, ../lib/quillmore elsewhere).
-#include <filesystem>
+// captureTools() for the programs: opens the capture module in the programs' own library folder.
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/os/executable_path.h"
 #include "platform/os/file_error.h"
+#include "platform/os/private_library.h"
 #include "platform/os/shared_module.h"
-#include "platform/os/utf8_path.h"
 #include "tools/capture/capture_tools.h"
 
 namespace qm {
@@ -17,13 +12,7 @@ namespace qm {
 namespace {
 
 const CaptureTools& loadCaptureTools() {
-  const std::filesystem::path executable = executablePath();
-  // sharedModuleSymbol takes UTF-8, which path::string() is not on Windows.
-  const std::string path =
-      executable.empty()
-          ? std::string(QM_CAPTURE_MODULE)
-          : utf8FromPath(
-                (executable.parent_path() / QM_CAPTURE_MODULE_DIR / QM_CAPTURE_MODULE).lexically_normal());
+  const std::string path = privateLibraryPath(QM_CAPTURE_MODULE_DIR, QM_CAPTURE_MODULE);
   try {
     using Entry = const CaptureTools* (*)();
     const auto entry = reinterpret_cast<Entry>(sharedModuleSymbol(path, "qm_capture_tools"));
