@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Time from starting the GUI to its window shown on an X server (Xvfb), against a bare Qt
 # Widgets window of the same size (build/release/bench/gui_startup_peer). Starts both in turn,
-# ROUNDS times (20), from a folder without a "logo.jpg" (so quillmore reads the banner it ships),
-# and prints the best and median time of each to its window mapped and to its first paint
+# ROUNDS times (20), from a folder without a "logo.jpg" (so quillmore reads the banner it ships;
+# BANNER=FILE puts a copy of FILE there as "logo.jpg", which quillmore reads instead), and prints the best and median time of each to its window mapped and to its first paint
 # (bench/gui_first_paint.py, which watches the X server, not the programs), and ours / peer.
 # Fails when a program ends before its window is shown.
 # usage: bench/gui_startup_bench.sh [path/to/quillmore [path/to/gui_startup_peer]]
@@ -15,6 +15,7 @@ rounds=${ROUNDS:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+if [ -n "${BANNER:-}" ]; then cp "$BANNER" logo.jpg; fi
 run=(/usr/bin/python3 "$here/gui_first_paint.py" "$rounds" "quillmore=Quillmore=$gui" "gui_startup_peer=gui_startup_peer=$peer")
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run --auto-servernum -s "-screen 0 800x700x24" "${run[@]}" >"$work/times"
