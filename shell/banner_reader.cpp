@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "platform/os/file_error.h"
 #include "platform/os/file_reader.h"
 #include "platform/os/private_library.h"
 #include "platform/os/shipped_file.h"
@@ -84,7 +85,7 @@ Pixels BannerReader::pixels() {
   }
   const ChildEnd end = reader_->wait();
   if (!answer.empty() && answer[0] == kBannerRefused) throw std::runtime_error(answer.substr(1));
-  throw std::runtime_error("the banner reader " + readerPath_ + " gave no banner (" + describe(end) + ")");
+  throw pathFailure("no banner from the banner reader", readerPath_, describe(end));
 }
 
 }  // namespace qm
