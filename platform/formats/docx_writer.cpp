@@ -1,12 +1,11 @@
 #include "platform/formats/docx_writer.h"
 
-#include <unicode/utf8.h>
 #include <zip.h>
 
 #include <array>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 
 #include "platform/os/file_error.h"
@@ -80,7 +79,7 @@ constexpr const char* kCoreProperties =
   throw pathFailure("cannot write document", path, why);
 }
 
-bool allowedInXml(std::uint32_t c) {
+bool allowedInXml(char32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
          (c >= 0x10000 && c <= 0x10FFFF);
 }
@@ -95,26 +94,23 @@ void fillRun(pugi::xml_node run, std::string_view text) {
     t.append_child(pugi::node_pcdata).set_value(piece.c_str());
     piece.clear();
   };
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int64_t>(text.size());
-  std::int64_t i = 0;
-  while (i < length) {
-    const std::int64_t start = i;
-    UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i < length && bytes[i] == '\n') ++i;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    const std::optional<char32_t> c = nextUtf8(text, i);
+    if (!c) {
+      appendUtf8(piece, 0xFFFD);
+    } else if (*c == '\r' || *c == '\n') {
+      if (*c == '\r' && i < text.size() && text[i] == '\n') ++i;
       flushPiece();
       run.append_child("w:br");
-    } else if (c == '\t') {
+    } else if (*c == '\t') {
       flushPiece();
       run.append_child("w:tab");
-    } else if (c < 0) {
-      appendUtf8(piece, 0xFFFD);
-    } else if (!allowedInXml(static_cast<std::uint32_t>(c))) {
-      piece += escapeOf(static_cast<char32_t>(c));
+    } else if (!allowedInXml(*c)) {
+      piece += escapeOf(*c);
     } else {
-      piece.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+      piece.append(text.substr(start, i - start));
     }
   }
   flushPiece();

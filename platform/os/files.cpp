@@ -12,6 +12,7 @@
 #include "platform/os/files_system.h"
 #include "platform/os/folder_entries.h"
 #include "platform/os/utf8_path.h"
+#include "platform/text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,6 @@ namespace {
 
 // The longest part of a name kept in a temporary name: "." and ".qm-XXXXXX" take 11 bytes.
 constexpr std::size_t kKeptNameBytes = 255 - 11;
-
-bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 }  // namespace
 
@@ -121,8 +120,8 @@ std::string hiddenNameBeside(const std::string& path, std::size_t spareBytes) {
   const std::size_t cut = path.find_last_of(pathSeparators());
   const std::string folder = cut == std::string::npos ? "" : path.substr(0, cut + 1);
   const std::string name = path.substr(folder.size());
-  std::string kept = name.substr(0, kKeptNameBytes - std::min(spareBytes, kKeptNameBytes));
-  while (!kept.empty() && kept.size() < name.size() && continuesCharacter(name[kept.size()])) kept.pop_back();
+  const std::string kept =
+      name.substr(0, utf8PrefixLength(name, kKeptNameBytes - std::min(spareBytes, kKeptNameBytes)));
   const std::optional<std::string> free = claimRandomName(
       folder + "." + kept + ".qm-", [](const std::string& candidate) { return !somethingAt(candidate); });
   if (!free) throw std::runtime_error("no free temporary name beside " + path);

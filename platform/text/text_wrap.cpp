@@ -1,11 +1,9 @@
 #include "platform/text/text_wrap.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -16,7 +14,7 @@ namespace qm {
 namespace {
 
 constexpr std::size_t kTabSize = 8;
-constexpr UChar32 kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = 0xFFFD;
 
 // What the chunk rules need to know of each character, and the length of its UTF-8 form.
 enum Class : std::uint8_t {
@@ -90,25 +88,18 @@ void addChar(Text& text, std::uint8_t klass, std::size_t length) {
 }
 
 Text normalized(std::string_view utf8) {
-  if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    throw std::length_error("text too long to wrap");
-  }
   Text text;
   text.bytes.reserve(utf8.size());
   text.padded.reserve(utf8.size() + 2 * kPadding);
   text.padded.assign(kPadding, 0);
-  const auto length = static_cast<std::int32_t>(utf8.size());
   std::size_t column = 0;
-  for (std::int32_t i = 0; i < length;) {
+  for (std::size_t i = 0; i < utf8.size();) {
     // Printable ASCII (nearly all text) goes over in runs.
-    std::int32_t plain = i;
-    while (plain < length && utf8[static_cast<std::size_t>(plain)] >= 0x20 &&
-           utf8[static_cast<std::size_t>(plain)] < 0x7F) {
-      ++plain;
-    }
+    std::size_t plain = i;
+    while (plain < utf8.size() && utf8[plain] >= 0x20 && utf8[plain] < 0x7F) ++plain;
     if (plain > i) {
-      const auto run = static_cast<std::size_t>(plain - i);
-      const std::string_view chars = utf8.substr(static_cast<std::size_t>(i), run);
+      const std::size_t run = plain - i;
+      const std::string_view chars = utf8.substr(i, run);
       text.bytes.append(chars);
       const std::size_t first = text.padded.size();
       text.padded.resize(first + run);
@@ -118,7 +109,7 @@ Text normalized(std::string_view utf8) {
       i = plain;
       continue;
     }
-    const auto byte = static_cast<unsigned char>(utf8[static_cast<std::size_t>(i)]);
+    const auto byte = static_cast<unsigned char>(utf8[i]);
     if (byte == '\t') {
       const std::size_t spaces = kTabSize - column % kTabSize;
       text.bytes.append(spaces, ' ');
@@ -137,12 +128,10 @@ Text normalized(std::string_view utf8) {
       ++i;
       continue;
     }
-    UChar32 c;
-    U8_NEXT(reinterpret_cast<const std::uint8_t*>(utf8.data()), i, length, c);
-    if (c < 0) c = kReplacement;
+    const char32_t c = nextUtf8(utf8, i).value_or(kReplacement);
     const std::size_t before = text.bytes.size();
-    appendUtf8(text.bytes, static_cast<char32_t>(c));
-    addChar(text, classifyAny(c), text.bytes.size() - before);
+    appendUtf8(text.bytes, c);
+    addChar(text, classifyAny(static_cast<UChar32>(c)), text.bytes.size() - before);
   }
   text.size = text.padded.size() - kPadding;
   text.padded.insert(text.padded.end(), kPadding, kEnd);

@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -32,40 +33,47 @@ std::size_t asciiPrefixLength(std::string_view bytes) {
   return i;
 }
 
+// nextUtf8, which the loops of this file call as this, so that it is inlined in them.
+inline std::optional<char32_t> decodeNext(std::string_view bytes, std::size_t& index) {
+  UChar32 c = 0;
+  U8_NEXT(reinterpret_cast<const std::uint8_t*>(bytes.data()), index, bytes.size(), c);
+  if (c < 0) return std::nullopt;
+  return static_cast<char32_t>(c);
+}
+
 }  // namespace
 
 bool isAscii(std::string_view bytes) { return asciiPrefixLength(bytes) == bytes.size(); }
 
+std::optional<char32_t> nextUtf8(std::string_view bytes, std::size_t& index) {
+  return decodeNext(bytes, index);
+}
+
 // Each run of ASCII is skipped many bytes at a time, so text with a few other characters here
 // and there is checked almost as fast as plain ASCII.
 bool isValidUtf8(std::string_view bytes) {
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const auto length = static_cast<std::int64_t>(bytes.size());
-  std::int64_t i = 0;
+  std::size_t i = 0;
   for (;;) {
-    i += static_cast<std::int64_t>(asciiPrefixLength(bytes.substr(static_cast<std::size_t>(i))));
-    if (i == length) return true;
-    UChar32 c = 0;
-    U8_NEXT(data, i, length, c);
-    if (c < 0) return false;
+    i += asciiPrefixLength(bytes.substr(i));
+    if (i == bytes.size()) return true;
+    if (!decodeNext(bytes, i)) return false;
   }
 }
 
 std::size_t wholeUtf8Length(std::string_view bytes) {
   for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
     const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-    if ((byte & 0xC0) == 0x80) continue;
+    if (U8_IS_TRAIL(byte)) continue;
     const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
     return length > back ? bytes.size() - back : bytes.size();
   }
   return bytes.size();
 }
 
-std::optional<char32_t> nextUtf8(std::string_view bytes, std::size_t& index) {
-  UChar32 c = 0;
-  U8_NEXT(reinterpret_cast<const std::uint8_t*>(bytes.data()), index, bytes.size(), c);
-  if (c < 0) return std::nullopt;
-  return static_cast<char32_t>(c);
+std::size_t utf8PrefixLength(std::string_view bytes, std::size_t maxBytes) {
+  std::size_t length = std::min(maxBytes, bytes.size());
+  while (length > 0 && length < bytes.size() && U8_IS_TRAIL(bytes[length])) --length;
+  return length;
 }
 
 std::string repairUtf8(std::string_view bytes) {
@@ -76,7 +84,7 @@ std::string repairUtf8(std::string_view bytes) {
   std::size_t validFrom = 0;
   while (index < bytes.size()) {
     const std::size_t start = index;
-    if (!nextUtf8(bytes, index)) {
+    if (!decodeNext(bytes, index)) {
       out.append(bytes.substr(validFrom, start - validFrom));
       out.append(kReplacement);
       validFrom = index;
@@ -94,7 +102,7 @@ std::string escapeInvalidUtf8(std::string_view bytes) {
   std::size_t index = 0;
   while (index < bytes.size()) {
     const std::size_t start = index;
-    if (nextUtf8(bytes, index)) {
+    if (decodeNext(bytes, index)) {
       out.append(bytes.substr(start, index - start));
       continue;
     }

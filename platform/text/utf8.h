@@ -15,6 +15,11 @@ bool isValidUtf8(std::string_view bytes);
 // lead byte begins when fewer bytes follow it than it announces, else bytes' size.
 std::size_t wholeUtf8Length(std::string_view bytes);
 
+// The length of the longest start of bytes, at most maxBytes long, that doesn't end inside a
+// UTF-8 character: the cut moves back while a continuation byte follows it (stray ones included,
+// which go with the character before them), so that a name cut to a length stays text.
+std::size_t utf8PrefixLength(std::string_view bytes, std::size_t maxBytes);
+
 // True when every byte is below 0x80.
 bool isAscii(std::string_view bytes);
 
@@ -30,7 +35,8 @@ std::string escapeInvalidUtf8(std::string_view bytes);
 
 // The character whose UTF-8 form starts at bytes[index], with index moved past it; for an
 // invalid sequence, nothing, with index moved past its maximal ill-formed subpart (the bytes
-// that repairUtf8 replaces by one U+FFFD). index must be below bytes' size.
+// that repairUtf8 replaces by one U+FFFD). index must be below bytes' size. The one UTF-8
+// decoder of the program: every loop over the characters of text goes through it.
 std::optional<char32_t> nextUtf8(std::string_view bytes, std::size_t& index);
 
 // Appends code's UTF-8 form to out. code must be below 0x110000; surrogates are written as

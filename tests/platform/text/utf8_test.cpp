@@ -121,5 +121,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, WholeUtf8Length,
                                          // Stray continuation bytes are no cut character: they stay.
                                          Cut{"\x80\x80\x80\x80", 4}));
 
+struct Prefix {
+  const char* label;
+  std::string bytes;
+  std::size_t maxBytes;
+  std::size_t length;
+};
+
+class Utf8PrefixLength : public testing::TestWithParam<Prefix> {};
+
+TEST_P(Utf8PrefixLength, CutsOnlyBetweenCharacters) {
+  EXPECT_EQ(utf8PrefixLength(GetParam().bytes, GetParam().maxBytes), GetParam().length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8PrefixLength,
+    testing::Values(Prefix{"shortEnough", "ab\xC3\xA9", 9, 4}, Prefix{"exactly", "ab\xC3\xA9", 4, 4},
+                    Prefix{"beforeAscii", "abc", 2, 2}, Prefix{"insideTwoBytes", "a\xC3\xA9", 2, 1},
+                    Prefix{"insideThreeBytes", "a\xE2\x82\xAC", 3, 1},
+                    Prefix{"insideFourBytes",
+                           "a\xF0\x9F\x98\x80"
+                           "b",
+                           4, 1},
+                    Prefix{"beforeALead", "a\xC3\xA9\xC3\xA9", 3, 3},
+                    Prefix{"nothingKept", "\xE2\x82\xAC", 2, 0},
+                    // Stray continuation bytes go with the character before them.
+                    Prefix{"strayContinuations", "ab\x80\x80\x80", 4, 1}, Prefix{"empty", "", 5, 0}),
+    [](const testing::TestParamInfo<Prefix>& row) { return std::string(row.param.label); });
+
 }  // namespace
 }  // namespace qm::test
