@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/formats/html.h"
@@ -103,7 +104,12 @@ int main() {
     const auto start = std::chrono::steady_clock::now();
     {
       std::ofstream file(dir / "ours.txt", std::ios::binary | std::ios::trunc);
-      qm::extractArticle(page, file, encoding, host);
+      qm::TextWriter writer(
+          [&file](std::string_view bytes) {
+            file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+          },
+          encoding, qm::Unencodable::kRefuse);
+      qm::extractArticle(page, writer, host);
     }
     ours = std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     traceLines = host.lines.size();

@@ -3,7 +3,6 @@
 // can't hold) is the only acceptable failure.
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -14,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view page(reinterpret_cast<const char*>(data), size);
   qm::fuzz::NullHost host;
   for (const char* encoding : {"UTF-8", "US-ASCII"}) {
-    std::ostringstream file;
+    qm::TextWriter file([](std::string_view) {}, encoding, qm::Unencodable::kRefuse);
     try {
-      qm::articlePieces(page, qm::articleWriter(file, encoding, host));
+      qm::articlePieces(page, qm::articleWriter(file, host));
     } catch (const std::runtime_error&) {
     }
   }

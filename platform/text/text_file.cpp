@@ -7,6 +7,7 @@
 #include "platform/os/file_reader.h"
 #include "platform/os/file_writer.h"
 #include "platform/text/text_codec.h"
+#include "platform/text/text_writer.h"
 
 namespace qm {
 
@@ -63,20 +64,6 @@ void toUniversalLineEnds(std::string& text) {
 
 }  // namespace
 
-std::string platformLineEnds(std::string_view text) {
-  const std::string_view end = platformLineEnd();
-  if (end == "\n") return std::string(text);
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n')
-      out += end;
-    else
-      out += c;
-  }
-  return out;
-}
-
 std::string readTextFile(const std::string& path, const std::string& encoding) {
   const std::string bytes = readBytes(path);
   try {
@@ -123,7 +110,7 @@ void readTextFileInPieces(const std::string& path, const std::string& encoding,
 }
 
 void writeTextFile(const std::string& path, std::string_view text, const std::string& encoding) {
-  writeBytes(path, encodeEscaping(platformLineEnds(text), encoding));
+  writeBytes(path, textFileBytes(text, encoding, Unencodable::kEscape));
 }
 
 }  // namespace qm

@@ -11,9 +11,6 @@ namespace qm {
 // The line end that text files get on this platform: "\r\n" on Windows, "\n" elsewhere.
 std::string_view platformLineEnd();
 
-// Every "\n" becomes platformLineEnd().
-std::string platformLineEnds(std::string_view text);
-
 // The whole file at path as UTF-8 text: the bytes strictly decoded from encoding, with
 // universal line ends. Throws std::runtime_error naming the path when the file can't be read
 // (a folder, a pipe or a device included) or doesn't decode.
@@ -41,8 +38,10 @@ void readTextFileInPieces(const std::string& path, const std::string& encoding,
 
 // Creates the file at path, or empties the regular file there, and writes text to it in
 // encoding, with the platform's line ends; characters the encoding can't hold go as their
-// escapes (encodeEscaping). Never blocks on a named pipe and never writes through a link at
-// path. Throws std::runtime_error naming the path when the file can't be written.
+// escapes (textFileBytes with Unencodable::kEscape). The file is opened only once the text is
+// encoded, so a text that can't be encoded leaves it as it was. Never blocks on a named pipe
+// and never writes through a link at path. Throws std::runtime_error naming the path when the
+// file can't be written.
 void writeTextFile(const std::string& path, std::string_view text, const std::string& encoding);
 
 }  // namespace qm

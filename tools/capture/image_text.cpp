@@ -15,7 +15,7 @@
 #include "platform/os/replace_file.h"
 #include "platform/os/replacing_file.h"
 #include "platform/text/text_codec.h"
-#include "platform/text/text_file.h"
+#include "platform/text/text_writer.h"
 #include "tools/capture/output_names.h"
 #include "tools/capture/recognition_pipeline.h"
 #include "tools/preview_host.h"
@@ -60,7 +60,7 @@ std::string_view trimmed(std::string_view text) {
 void writeOutput(const std::string& path, std::string_view text, std::vector<std::string>& replacedForGood) {
   std::string bytes;
   try {
-    bytes = encodeStrict(platformLineEnds(text), defaultEncoding());
+    bytes = textFileBytes(text, defaultEncoding(), Unencodable::kRefuse);
   } catch (const std::runtime_error& failure) {
     throw pathFailure("cannot write", path, failure.what());
   }

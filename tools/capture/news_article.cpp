@@ -1,14 +1,12 @@
 #include "tools/capture/news_article.h"
 
-#include <ostream>
-#include <streambuf>
 #include <string_view>
 
 #include "platform/net/http.h"
 #include "platform/os/replace_file.h"
 #include "platform/os/replacing_file.h"
 #include "platform/text/text_codec.h"
-#include "platform/text/text_file.h"
+#include "platform/text/text_writer.h"
 #include "tools/capture/article_reader.h"
 #include "tools/chosen_path.h"
 
@@ -19,47 +17,19 @@ namespace {
 constexpr const char* kUserAgent =
     "Mozilla/5.0 (Windows NT 6.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/41.0.2228.0 Safari/537.36";
 
-// Writes text to the article file in encoding, each "\n" as the platform's line end. Throws,
-// writing nothing of text, when a character of it can't be written in encoding.
-void writeText(std::ostream& file, std::string_view text, const std::string& encoding) {
-  const std::string bytes = encodeStrict(platformLineEnds(text), encoding);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Hands what the article stream is given on to the output file as it comes.
-class FileWriterBuffer : public std::streambuf {
- public:
-  explicit FileWriterBuffer(ReplacingFile& out) : out_(out) {}
-
- protected:
-  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-    out_.write(std::string_view(bytes, static_cast<std::size_t>(count)));
-    return count;
-  }
-  int_type overflow(int_type byte) override {
-    if (traits_type::eq_int_type(byte, traits_type::eof())) return traits_type::not_eof(byte);
-    const char one = traits_type::to_char_type(byte);
-    out_.write(std::string_view(&one, 1));
-    return byte;
-  }
-
- private:
-  ReplacingFile& out_;
-};
-
 }  // namespace
 
-ArticleSink articleWriter(std::ostream& file, const std::string& encoding, ToolHost& host) {
-  return [&file, &encoding, &host](ArticlePiece kind, std::string_view text) {
+ArticleSink articleWriter(TextWriter& file, ToolHost& host) {
+  return [&file, &host](ArticlePiece kind, std::string_view text) {
     if (kind == ArticlePiece::kTrace)
       host.trace(text);
     else
-      writeText(file, text, encoding);
+      file.write(text);
   };
 }
 
-void extractArticle(std::string_view page, std::ostream& file, const std::string& encoding, ToolHost& host) {
-  readArticle(page, readingBoundsFor(page.size()), articleWriter(file, encoding, host));
+void extractArticle(std::string_view page, TextWriter& file, ToolHost& host) {
+  readArticle(page, readingBoundsFor(page.size()), articleWriter(file, host));
 }
 
 std::string articlePath(const std::string& chosen) { return withoutFinalTxt(chosen) + ".txt"; }
@@ -74,10 +44,7 @@ void website(const std::string& chosen, const std::string& address, ToolHost& ho
   // this user may not write) is refused here, before the request.
   const std::string path = articlePath(chosen);
   ReplacingFile out(path);
-  FileWriterBuffer buffer(out);
-  std::ostream file(&buffer);
-  // A failed write leaves the stream with its own exception, which names the file.
-  file.exceptions(std::ios::badbit);
+  TextWriter file(out, defaultEncoding(), Unencodable::kRefuse);
   host.startBar();
 
   HttpGetOptions request;
@@ -94,7 +61,7 @@ void website(const std::string& chosen, const std::string& address, ToolHost& ho
                  "Stopped: the page at " + address + " had not come yet; nothing was written to " + path);
     return;
   }
-  extractArticle(answer.body, file, defaultEncoding(), host);
+  extractArticle(answer.body, file, host);
 
   // The file it replaces goes to the Trash first, where one can take it.
   std::string note;

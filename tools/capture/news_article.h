@@ -1,9 +1,9 @@
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "platform/text/text_writer.h"
 #include "tools/capture/article_pieces.h"
 #include "tools/host.h"
 
@@ -27,16 +27,17 @@ void website(const std::string& chosen, const std::string& address, ToolHost& ho
 
 // The work website does once the page is fetched: reads page as UTF-8 (invalid sequences as
 // U+FFFD) in the page reader (readArticle: the CPU time and memory it may take are bounded),
-// collects the dates, headlines and body blocks, writes them to file in encoding with the
-// platform's line ends and traces each with its follower, then the "[...]" line with the markup
+// collects the dates, headlines and body blocks, writes them to file (in its encoding, with the
+// platform's line ends) and traces each with its follower, then the "[...]" line with the markup
 // of the first three body blocks. Throws std::runtime_error when the reader refuses the page
 // (its bounds, or an article or trace that would be larger than 32 times the page, at least
-// 1 MB: both before anything is written), and at the first character that encoding can't hold;
-// the file keeps what was written before it.
-void extractArticle(std::string_view page, std::ostream& file, const std::string& encoding, ToolHost& host);
+// 1 MB: both before anything is written), and at the first character that file's encoding can't
+// hold when file refuses such characters (Unencodable::kRefuse); the file keeps what was written
+// before it.
+void extractArticle(std::string_view page, TextWriter& file, ToolHost& host);
 
-// What extractArticle does with each piece of the article: traces it, or writes it to file in
-// encoding with the platform's line ends. The three must outlive the sink.
-ArticleSink articleWriter(std::ostream& file, const std::string& encoding, ToolHost& host);
+// What extractArticle does with each piece of the article: traces it, or writes it to file.
+// Both must outlive the sink.
+ArticleSink articleWriter(TextWriter& file, ToolHost& host);
 
 }  // namespace qm

@@ -16,7 +16,7 @@
 #include "platform/text/byte_text.h"
 #include "platform/text/line_reader.h"
 #include "platform/text/text_codec.h"
-#include "platform/text/text_file.h"
+#include "platform/text/text_writer.h"
 #include "platform/text/utf8.h"
 #include "tools/chosen_path.h"
 #include "tools/preview_host.h"
@@ -47,15 +47,6 @@ std::string_view asTextLine(const LineReader::Line& line, std::string& scratch) 
   return scratch;
 }
 
-// Writes text with each "\n" in it as the platform's line end.
-void writeText(FileWriter& out, std::string_view text) {
-  if (platformLineEnd() == "\n") {
-    out.write(text);
-  } else {
-    out.write(platformLineEnds(text));
-  }
-}
-
 // The text in encoding, or nothing when the encoding cannot hold it (it cannot occur then).
 std::optional<std::string> encodedOrNothing(const std::string& text, const std::string& encoding) {
   try {
@@ -77,7 +68,7 @@ std::string_view traceable(std::string_view line, ByteLayout layout, const std::
 
 // Copies the lines of in to out without the occurrences of text, tracing each line, working
 // on the bytes: bytes that don't decode are carried over unchanged.
-void eraseInLineBytes(LineReader& in, FileWriter& out, const std::string& text, ByteLayout layout,
+void eraseInLineBytes(LineReader& in, TextWriter& out, const std::string& text, ByteLayout layout,
                       const std::string& encoding, ToolHost& host) {
   std::optional<StringEraser> eraser;
   if (layout == ByteLayout::kUtf8) {
@@ -93,7 +84,7 @@ void eraseInLineBytes(LineReader& in, FileWriter& out, const std::string& text, 
     host.checkStop();
     const std::string_view read = asTextLine(line, lineScratch);
     const std::string_view kept = eraser ? eraser->erase(read, erased) : read;
-    writeText(out, kept);
+    out.writeEncoded(kept);
     host.trace(traceable(kept, layout, encoding, traceScratch));
   }
 }
@@ -101,7 +92,7 @@ void eraseInLineBytes(LineReader& in, FileWriter& out, const std::string& text, 
 // Copies the lines of in to out without the occurrences of text, tracing each line, working
 // on the decoded text: bytes that don't decode are left out, and what the encoding cannot hold
 // is written as its escape.
-void eraseInDecodedLines(LineReader& in, FileWriter& out, const std::string& text,
+void eraseInDecodedLines(LineReader& in, TextWriter& out, const std::string& text,
                          const std::string& encoding, ToolHost& host) {
   const StringEraser eraser(text);
   LineReader::Line line;
@@ -111,7 +102,7 @@ void eraseInDecodedLines(LineReader& in, FileWriter& out, const std::string& tex
     host.checkStop();
     const std::string decoded = decodeDropping(asTextLine(line, lineScratch), encoding);
     const std::string_view kept = eraser.erase(decoded, erased);
-    writeText(out, encodeEscaping(kept, encoding));
+    out.write(kept);
     host.trace(kept);
   }
 }
@@ -122,7 +113,7 @@ void eraseInDecodedLines(LineReader& in, FileWriter& out, const std::string& tex
 // wrap broke them, so that one the wrap split over two lines is cut from both; every line break
 // stays where the wrap put it. Where no occurrence runs over a break, each line is what
 // eraseInDecodedLines makes of it.
-void eraseInWrappedLines(LineReader& in, FileWriter& out, const std::string& text,
+void eraseInWrappedLines(LineReader& in, TextWriter& out, const std::string& text,
                          const std::vector<std::size_t>& breaks, const std::string& path,
                          const std::string& encoding, ToolHost& host) {
   std::string joined;
@@ -152,7 +143,7 @@ void eraseInWrappedLines(LineReader& in, FileWriter& out, const std::string& tex
       withEnd.push_back('\n');
       traced = withEnd;
     }
-    writeText(out, encodeEscaping(traced, encoding));
+    out.write(traced);
     host.trace(traced);
   });
 }
@@ -180,14 +171,15 @@ void removeFromDocument(const std::string& text, const std::string& source, cons
   const std::string fixedPath = names.fixedText();
   try {
     const WrappedText extracted = docxToWrappedText(source);
-    writeText(extractedOut, encodeEscaping(extracted.lines, encoding));
+    TextWriter(extractedOut, encoding, Unencodable::kEscape).write(extracted.lines);
     extractedOut.close();
     host.trace(extracted.lines);
     host.checkStop();
     try {
       LineReader in(extractedPath);
       FileWriter fixed(fixedPath);
-      eraseInWrappedLines(in, fixed, text, extracted.breaks, extractedPath, encoding, host);
+      TextWriter fixedText(fixed, encoding, Unencodable::kEscape);
+      eraseInWrappedLines(in, fixedText, text, extracted.breaks, extractedPath, encoding, host);
       fixed.close();
       in.close();
       host.checkStop();
@@ -260,6 +252,7 @@ void removeText(const std::string& text, const std::string& source, const std::s
   if (preview) scratch.emplace();
   const OutputNames outputs = preview ? OutputNames(scratch->path() + "/" + fileName(chosen)) : names;
   FileWriter out(outputs.text());
+  TextWriter outText(out, encoding, Unencodable::kEscape);
   host.startBar();
   RunFailures failures;
   try {
@@ -267,9 +260,9 @@ void removeText(const std::string& text, const std::string& source, const std::s
       try {
         const ByteLayout layout = byteLayoutOf(encoding);
         if (layout == ByteLayout::kOther) {
-          eraseInDecodedLines(in, out, text, encoding, host);
+          eraseInDecodedLines(in, outText, text, encoding, host);
         } else {
-          eraseInLineBytes(in, out, text, layout, encoding, host);
+          eraseInLineBytes(in, outText, text, layout, encoding, host);
         }
         out.close();
       } catch (const std::exception& failure) {

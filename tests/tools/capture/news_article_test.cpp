@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -279,15 +278,16 @@ TEST(NewsExtraction, FileIsWrittenInTheGivenEncodingUntilACharacterItCannotHold)
       "<div class=\"content-list-component yr-content-list-text text\">\u201cCaf\u00e9\u201d</div>"
       "<div class=\"content-list-component yr-content-list-text text\">\u6f22 lost</div>"
       "<div class=\"content-list-component yr-content-list-text text\">never reached</div>";
-  std::ostringstream file;
+  std::string file;
+  TextWriter writer([&file](std::string_view bytes) { file += bytes; }, "windows-1252", Unencodable::kRefuse);
   RecordingHost host;
   try {
-    extractArticle(page, file, "windows-1252", host);
+    extractArticle(page, writer, host);
     ADD_FAILURE() << "a character windows-1252 lacks was written";
   } catch (const std::runtime_error& failure) {
     EXPECT_NE(std::string(failure.what()).find("windows-1252"), std::string::npos) << failure.what();
   }
-  EXPECT_EQ(file.str(),
+  EXPECT_EQ(file,
             "\x93"
             "Caf\xe9\x94\n\n");
   EXPECT_EQ(host.traces(),

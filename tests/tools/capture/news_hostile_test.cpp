@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -161,10 +160,10 @@ TEST(NewsHostileSignals, ForgedTimerSignalsDuringTheParseChangeNothing) {
   std::string failure;
   std::thread reading([&] {
     parser = static_cast<pid_t>(::syscall(SYS_gettid));
-    std::ostringstream file;
+    TextWriter file([](std::string_view) {}, "UTF-8", Unencodable::kRefuse);
     RecordingHost host;
     try {
-      extractArticle(times("<div>", 100000), file, "UTF-8", host);
+      extractArticle(times("<div>", 100000), file, host);
     } catch (const std::runtime_error& error) {
       failure = error.what();
     }
