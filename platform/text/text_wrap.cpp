@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -128,10 +129,15 @@ Text normalized(std::string_view utf8) {
       ++i;
       continue;
     }
-    const char32_t c = nextUtf8(utf8, i).value_or(kReplacement);
+    // A character nextUtf8 decodes is well-formed, so its bytes are already its shortest form.
+    const std::size_t start = i;
+    const std::optional<char32_t> c = nextUtf8(utf8, i);
     const std::size_t before = text.bytes.size();
-    appendUtf8(text.bytes, c);
-    addChar(text, classifyAny(static_cast<UChar32>(c)), text.bytes.size() - before);
+    if (c)
+      text.bytes.append(utf8.substr(start, i - start));
+    else
+      appendUtf8(text.bytes, kReplacement);
+    addChar(text, classifyAny(static_cast<UChar32>(c.value_or(kReplacement))), text.bytes.size() - before);
   }
   text.size = text.padded.size() - kPadding;
   text.padded.insert(text.padded.end(), kPadding, kEnd);
