@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "tools/capture/recognition_pipeline.h"
 
@@ -19,6 +20,11 @@ class RecognitionPipelineProbe {
   std::uint64_t largestLoad() const {
     const std::lock_guard lock(pipeline_.mutex_);
     return pipeline_.largestLoad_;
+  }
+  // The indices in the list of the images started so far, in the order they started.
+  std::vector<std::size_t> startOrder() const {
+    const std::lock_guard lock(pipeline_.mutex_);
+    return pipeline_.startOrder_;
   }
 
  private:

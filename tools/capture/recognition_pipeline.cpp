@@ -22,18 +22,24 @@ constexpr std::uint64_t kLargestBudget = std::uint64_t{1} << 30;
 // for grey images, 11.5 for colour ones).
 constexpr std::uint64_t kCopiesInFlight = 4;
 
-// The memory reading path will take, from its header. An image that can't be read or is refused
-// for its size is never decoded: it takes nothing.
-std::uint64_t memoryToRead(const std::string& path) {
+struct ImageCost {
+  std::uint64_t memory = 0;
+  std::uint64_t pixels = 0;
+};
+
+// What reading path will take, from its header: the memory, and the pixels the engine works
+// through. An image that can't be read or is refused for its size is never decoded: it takes
+// nothing.
+ImageCost costToRead(const std::string& path) {
   ImageShape shape;
   try {
     shape = readImageShape(path);
   } catch (const std::runtime_error&) {
-    return 0;
+    return {};
   }
   const auto pixels = static_cast<std::uint64_t>(shape.width) * static_cast<std::uint64_t>(shape.height);
-  if (pixels > static_cast<std::uint64_t>(kMaxImagePixels)) return 0;
-  return pixels * static_cast<std::uint64_t>(shape.bands) * kCopiesInFlight;
+  if (pixels > static_cast<std::uint64_t>(kMaxImagePixels)) return {};
+  return {pixels * static_cast<std::uint64_t>(shape.bands) * kCopiesInFlight, pixels};
 }
 
 std::string readText(OcrEngine& engine, const std::string& path) {
@@ -67,6 +73,7 @@ RecognitionPipeline::RecognitionPipeline(std::vector<std::string> paths, unsigne
       budget_(memoryBudget),
       results_(paths_.size()),
       memory_(paths_.size()),
+      pixels_(paths_.size()),
       started_(paths_.size()) {
   workerCount_ = workersFor(paths_.size(), workerCount);
   lookAhead_ = 4 * workerCount_;
@@ -90,10 +97,16 @@ RecognitionPipeline::RecognitionPipeline(std::vector<std::string> paths, unsigne
 // The headers are read here, while the workers start their engines.
 void RecognitionPipeline::measure() {
   std::vector<std::uint64_t> memory(paths_.size());
-  for (std::size_t i = 0; i < paths_.size(); ++i) memory[i] = memoryToRead(paths_[i]);
+  std::vector<std::uint64_t> pixels(paths_.size());
+  for (std::size_t i = 0; i < paths_.size(); ++i) {
+    const ImageCost cost = costToRead(paths_[i]);
+    memory[i] = cost.memory;
+    pixels[i] = cost.pixels;
+  }
   {
     const std::lock_guard lock(mutex_);
     memory_ = std::move(memory);
+    pixels_ = std::move(pixels);
     measured_ = true;
   }
   readable_.notify_all();
@@ -103,9 +116,12 @@ std::size_t RecognitionPipeline::pickLocked() {
   const std::size_t end = std::min(paths_.size(), taken_ + lookAhead_);
   std::size_t picked = paths_.size();
   for (std::size_t i = taken_; i < end; ++i) {
-    if (!started_[i] && (picked == paths_.size() || memory_[i] > memory_[picked])) picked = i;
+    if (!started_[i] && (picked == paths_.size() || pixels_[i] > pixels_[picked])) picked = i;
   }
-  if (picked < paths_.size()) started_[picked] = true;
+  if (picked < paths_.size()) {
+    started_[picked] = true;
+    startOrder_.push_back(picked);
+  }
   return picked;
 }
 

@@ -18,9 +18,10 @@ std::uint64_t defaultRecognitionBudget();
 // Reads the text of a list of images on worker threads, ahead of the caller, and hands the
 // results back strictly in the list's order. Each worker starts one OCR engine and reads
 // one image at a time; workers stay at most a bounded number of images ahead of the caller.
-// Among the images within that look-ahead, the largest (by the memory its header says it
-// takes) starts first, so that a large image read last does not keep every worker but one
-// idle at the end. Images start one after another in that order, each only while the memory
+// Among the images within that look-ahead, the one with the most pixels (from its header)
+// starts first, so that a large image read last does not keep every worker but one idle at
+// the end: the engine's time grows with the pixels, not with the colour bands, which it turns
+// into grey first. Images start one after another in that order, each only while the memory
 // of the images being read stays within a budget; an image alone may exceed it.
 class RecognitionPipeline {
  public:
@@ -40,7 +41,8 @@ class RecognitionPipeline {
   std::string next();
 
  private:
-  // The tests read the worker count and the largest load (tests/support/recognition_pipeline_probe.h).
+  // The tests read the worker count, the largest load and the start order
+  // (tests/support/recognition_pipeline_probe.h).
   friend class RecognitionPipelineProbe;
 
   struct Result {
@@ -54,18 +56,21 @@ class RecognitionPipeline {
   // Waits until the image with start ticket ticket may start within the budget and books its
   // memory. False when the pipeline is stopping.
   bool admit(std::size_t ticket, std::uint64_t memory);
-  // The largest unstarted image within the look-ahead, marked started; the caller holds mutex_.
-  // The list's size when there is none.
+  // The unstarted image with the most pixels within the look-ahead (the first listed of equals),
+  // marked started; the caller holds mutex_. The list's size when there is none.
   std::size_t pickLocked();
-  // Reads each image's header for the memory it takes, then lets the workers pick.
+  // Reads each image's header for the memory and pixels it takes, then lets the workers pick.
   void measure();
   void release(std::uint64_t memory);
 
   const std::vector<std::string> paths_;
   const std::uint64_t budget_;
   std::vector<Result> results_;
+  // What each image takes to read, from its header: memory in bytes, and pixels.
   std::vector<std::uint64_t> memory_;
+  std::vector<std::uint64_t> pixels_;
   std::vector<bool> started_;
+  std::vector<std::size_t> startOrder_;  // the indices of the images started so far, in that order
   bool measured_ = false;
   std::size_t tickets_ = 0;
   std::size_t workerCount_ = 0;

@@ -58,6 +58,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecognitionBudget,
                            return std::string(row.param.label);
                          });
 
+std::string trimmed(std::string_view text) {
+  constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+  const std::size_t first = text.find_first_not_of(kWhiteSpace);
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1));
+}
+
+struct StartCase {
+  const char* label;
+  std::vector<const char*> images;
+  std::vector<std::size_t> started;
+};
+
+class RecognitionStartOrder : public testing::TestWithParam<StartCase> {};
+
+// One worker starts the image with the most pixels first, whatever its colour bands: the
+// engine reads a colour image as grey, so its bands add memory but not time.
+TEST_P(RecognitionStartOrder, StartsTheMostPixelsFirst) {
+  std::vector<std::string> paths;
+  for (const char* image : GetParam().images) paths.push_back(fixturePath(image).string());
+  RecognitionPipeline pipeline(paths, 1);
+  for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_FALSE(trimmed(pipeline.next()).empty()) << i;
+  EXPECT_EQ(RecognitionPipelineProbe(pipeline).startOrder(), GetParam().started);
+}
+
+// ocr_noisy_72dpi.jpg: 600 x 140 RGB; ocr_hello_world.png and ocr_quiet_river.jpg: 600 x 150 grey.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecognitionStartOrder,
+    testing::Values(
+        StartCase{"morePixelsFewerBandsLater", {"ocr_noisy_72dpi.jpg", "ocr_hello_world.png"}, {1, 0}},
+        StartCase{"equalsInListOrder",
+                  {"ocr_noisy_72dpi.jpg", "ocr_quiet_river.jpg", "ocr_hello_world.png"},
+                  {1, 2, 0}}),
+    [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.label); });
+
 struct Workers {
   std::size_t images;
   unsigned processors;
@@ -80,13 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecognitionWorkers,
                            return std::to_string(row.param.images) + "imagesOn" +
                                   std::to_string(row.param.processors);
                          });
-
-std::string trimmed(std::string_view text) {
-  constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-  const std::size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1));
-}
 
 // What `tesseract IMAGE -` prints for the image, trimmed.
 std::string commandText(const std::string& image) {
