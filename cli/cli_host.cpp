@@ -27,7 +27,7 @@ std::string escapeLineBreaks(std::string_view text) {
 
 }  // namespace
 
-CliHost::CliHost() : stderrIsTerminal_(isTerminal(kStderr)) {}
+CliHost::CliHost() : stderrIsTerminal_(isTerminal(kStderr)), stdoutIsTerminal_(isTerminal(kStdout)) {}
 
 CliHost::~CliHost() {
   try {
@@ -40,6 +40,7 @@ CliHost::~CliHost() {
 
 void CliHost::flush() {
   if (traceFailed_) return;
+  lastFlush_ = std::chrono::steady_clock::now();
   try {
     out_.flush();
   } catch (const std::system_error&) {
@@ -108,8 +109,12 @@ void CliHost::startBar() {
   refreshBar();
 }
 
+bool CliHost::traceDue() const {
+  return stdoutIsTerminal_ || std::chrono::steady_clock::now() - lastFlush_ >= kTracePause;
+}
+
 void CliHost::refreshBar() {
-  flush();
+  if (traceDue()) flush();
   checkStop();
   if (!stderrIsTerminal_ || !barRunning_) return;
   static constexpr char kFrames[] = {'|', '/', '-', '\\'};

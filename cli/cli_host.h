@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,12 @@ namespace qm {
 
 // The headless host: the trace on stdout, failure reports and one line per message box on
 // stderr ("[info] TITLE: TEXT" or "[error] TITLE: TEXT", line breaks in TEXT written as \n). A spinner on
-// stderr stands for the progress bar, only when stderr is a terminal. Once Ctrl+C has arrived
-// (catchInterrupt), checkStop and each refresh throw StopRequested.
+// stderr stands for the progress bar, only when stderr is a terminal. The trace is gathered and
+// written in pieces of whole lines: before each box and failure report, when the bar stops, at
+// each refresh while stdout is a terminal (a person watches it), and otherwise at the first
+// refresh kTracePause after the last piece, so that a file or pipe gets the lines a few times a
+// second rather than one write per item. Once Ctrl+C has arrived (catchInterrupt), checkStop and
+// each refresh throw StopRequested.
 class CliHost : public ToolHost {
  public:
   CliHost();
@@ -42,8 +47,11 @@ class CliHost : public ToolHost {
   bool runStopped() const { return runStopped_; }
 
  private:
+  static constexpr std::chrono::milliseconds kTracePause{100};
+
   void box(std::string_view kind, std::string_view title, std::string_view text);
   void clearSpinner();
+  bool traceDue() const;
 
   LineGatherer out_{kStdout};
   bool spinnerShown_ = false;
@@ -54,6 +62,8 @@ class CliHost : public ToolHost {
   bool traceFailed_ = false;
   unsigned ticks_ = 0;
   bool stderrIsTerminal_;
+  bool stdoutIsTerminal_;
+  std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace qm
