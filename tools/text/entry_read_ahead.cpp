@@ -62,7 +62,9 @@ EntryReadAhead::~EntryReadAhead() {
 
 // A reader: claims the entries in order while they are inside the window, and reads each
 // once the budget has room for it (or the loop waits for it).
+// Each reader keeps a search of its own, so that searching a text file takes no lock.
 void EntryReadAhead::readAhead() {
+  TextFileSearch search(encoding_, terms_);
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     if (nextToClaim_ >= std::min(limit_, slots_.size())) {
@@ -72,13 +74,15 @@ void EntryReadAhead::readAhead() {
       continue;
     }
     const std::size_t index = nextToClaim_++;
-    if (isTextName(names_[index]) || isDocumentName(names_[index])) read(index, lock);
+    if (isTextName(names_[index]) || isDocumentName(names_[index])) read(index, lock, search);
   }
 }
 
 // Reads the entry at index into its slot, or marks it to be read in place; the lock is held
-// on entry and on return, and let go while the file is read.
-void EntryReadAhead::read(std::size_t index, std::unique_lock<std::mutex>& lock) {
+// on entry and on return, and let go while the file is read. A document takes the lock once
+// more in between, to wait for room in the budget; a text file, which takes none, is read
+// straight after its identity.
+void EntryReadAhead::read(std::size_t index, std::unique_lock<std::mutex>& lock, TextFileSearch& search) {
   Slot& slot = slots_[index];
   slot.state = State::reading;
   const std::string& path = paths_[index];
@@ -89,8 +93,8 @@ void EntryReadAhead::read(std::size_t index, std::unique_lock<std::mutex>& lock)
   if (identity) result.identity = *identity;
   const bool isDocument = result.state == State::done && isDocumentName(names_[index]);
   const std::uint64_t cost = isDocument ? packedSize(path) : 0;
-  lock.lock();
   if (cost > 0) {
+    lock.lock();
     ++waitingReaders_;
     workAhead_.wait(lock, [&] {
       return stopping_ || slot.abandoned || heldCost_ + cost <= kDocumentBudget || awaitedIndex_ == index;
@@ -98,15 +102,15 @@ void EntryReadAhead::read(std::size_t index, std::unique_lock<std::mutex>& lock)
     --waitingReaders_;
     heldCost_ += cost;
     slot.cost = cost;
+    if (stopping_ || slot.abandoned) result.state = State::inPlace;
+    lock.unlock();
   }
-  if (stopping_ || slot.abandoned) result.state = State::inPlace;
-  lock.unlock();
   if (result.state == State::done) {
     try {
       if (isDocument) {
         result.text = docxToWrappedText(path);
       } else {
-        result.matched = searchText(path);
+        result.matched = search.holdsAny(path);
       }
     } catch (...) {
       result.failure = std::current_exception();
@@ -179,30 +183,12 @@ EntryReadAhead::Slot* EntryReadAhead::awaited(std::size_t index, bool waitForRea
   return now && sameEntry(slot.identity, *now) ? &slot : nullptr;
 }
 
-bool EntryReadAhead::searchText(const std::string& path) {
-  std::unique_ptr<TextFileSearch> search;
-  {
-    std::lock_guard lock(mutex_);
-    if (!idleSearches_.empty()) {
-      search = std::move(idleSearches_.back());
-      idleSearches_.pop_back();
-    }
-  }
-  if (!search) search = std::make_unique<TextFileSearch>(encoding_, terms_);
-  struct GiveBack {
-    EntryReadAhead& owner;
-    std::unique_ptr<TextFileSearch>& search;
-    ~GiveBack() {
-      std::lock_guard lock(owner.mutex_);
-      owner.idleSearches_.push_back(std::move(search));
-    }
-  } giveBack{*this, search};
-  return search->holdsAny(path);
-}
-
 bool EntryReadAhead::textHoldsATerm(std::size_t index) {
   const Slot* slot = awaited(index, false);
-  if (!slot) return searchText(paths_[index]);
+  if (!slot) {
+    if (!loopSearch_) loopSearch_ = std::make_unique<TextFileSearch>(encoding_, terms_);
+    return loopSearch_->holdsAny(paths_[index]);
+  }
   if (slot->failure) std::rethrow_exception(slot->failure);
   return slot->matched;
 }

@@ -56,14 +56,15 @@ class EntryReadAhead {
 
   Slot* awaited(std::size_t index, bool waitForReader);
   void readAhead();
-  void read(std::size_t index, std::unique_lock<std::mutex>& lock);
-  bool searchText(const std::string& path);
+  void read(std::size_t index, std::unique_lock<std::mutex>& lock, TextFileSearch& search);
 
   std::vector<std::string> names_;
   std::vector<std::string> paths_;
   std::string encoding_;
   std::vector<std::string> terms_;
   std::size_t window_;
+  // The loop's own search, for the files it reads in place.
+  std::unique_ptr<TextFileSearch> loopSearch_;
   std::mutex mutex_;                   // guards everything below
   std::condition_variable workAhead_;  // the readers wait for the window or the budget
   std::condition_variable entryDone_;  // the loop waits for its entry
@@ -75,7 +76,6 @@ class EntryReadAhead {
   std::uint64_t heldCost_ = 0;
   std::size_t waitingReaders_ = 0;
   bool stopping_ = false;
-  std::vector<std::unique_ptr<TextFileSearch>> idleSearches_;
   JobPool pool_;  // last: its readers stop before what they use goes
 };
 
