@@ -37,6 +37,13 @@ std::uint64_t packedSize(const std::string& path) {
 
 unsigned readers() { return std::clamp(usableProcessors(), 1u, 8u); }
 
+// The window, in entries per reader. The readers are woken to go on each time the loop has
+// passed half of it, and on a busy machine a wake-up can take longer than the loop takes for
+// dozens of text files: the other half must last that long, or the loop catches up with them
+// and reads in place. A text file's slot holds one flag, and what the documents hold is
+// bounded by the budget, so a wide window costs no memory to speak of.
+constexpr std::size_t kEntriesPerReader = 64;
+
 }  // namespace
 
 EntryReadAhead::EntryReadAhead(std::vector<std::string> names, std::vector<std::string> paths,
@@ -45,7 +52,7 @@ EntryReadAhead::EntryReadAhead(std::vector<std::string> names, std::vector<std::
       paths_(std::move(paths)),
       encoding_(std::move(encoding)),
       terms_(std::move(terms)),
-      window_(16 * std::size_t{readers()}),
+      window_(kEntriesPerReader * readers()),
       slots_(paths_.size()),
       awaitedIndex_(kNone),
       pool_(readers()) {
