@@ -9,7 +9,7 @@ namespace qm {
 
 std::optional<EntryIdentity> identityAt(const std::string& path) {
   struct stat status {};
-  if (::lstat(pathFromUtf8(path).c_str(), &status) != 0) return std::nullopt;
+  if (::lstat(libraryPath(path).c_str(), &status) != 0) return std::nullopt;
   EntryIdentity identity;
   identity.device = static_cast<std::uint64_t>(status.st_dev);
   identity.inode = static_cast<std::uint64_t>(status.st_ino);

@@ -22,7 +22,9 @@ std::filesystem::path pathFromUtf8(const std::string& utf8);
 std::string utf8FromPath(const std::filesystem::path& path);
 
 // The name to give a library that opens a file by a char* path (libzip, libvips): the path's
-// bytes on POSIX; the UTF-8 text itself on Windows, where those libraries take UTF-8.
+// bytes on POSIX; the UTF-8 text itself on Windows, where those libraries take UTF-8. On POSIX
+// these are the bytes a system call takes too, got without building a std::filesystem::path,
+// which splits the path into its parts: a call made once per entry of a large folder uses it.
 std::string libraryPath(const std::string& utf8);
 
 // Throws qm::FileError for a Windows error code (GetLastError), naming path.

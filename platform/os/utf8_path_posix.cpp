@@ -7,10 +7,14 @@
 namespace qm {
 
 // ASCII is the same bytes in every encoding a locale may have, and UTF-8 needs no conversion.
-std::filesystem::path pathFromUtf8(const std::string& utf8) {
-  if (isAscii(utf8)) return std::filesystem::path(utf8);
+std::string libraryPath(const std::string& utf8) {
+  if (isAscii(utf8)) return utf8;
   const std::string encoding = defaultEncoding();
-  return std::filesystem::path(encoding == "UTF-8" ? utf8 : encodeKeepingBytes(utf8, encoding));
+  return encoding == "UTF-8" ? utf8 : encodeKeepingBytes(utf8, encoding);
+}
+
+std::filesystem::path pathFromUtf8(const std::string& utf8) {
+  return std::filesystem::path(libraryPath(utf8));
 }
 
 std::string utf8FromPath(const std::filesystem::path& path) {
@@ -19,7 +23,5 @@ std::string utf8FromPath(const std::filesystem::path& path) {
   const std::string encoding = defaultEncoding();
   return encoding == "UTF-8" ? bytes : decodeKeepingBytes(bytes, encoding);
 }
-
-std::string libraryPath(const std::string& utf8) { return pathFromUtf8(utf8).native(); }
 
 }  // namespace qm
