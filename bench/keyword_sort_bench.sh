@@ -49,6 +49,7 @@ PY
 
 now() { date +%s.%N; }
 calc() { awk "BEGIN { print $1 }"; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 cd "$work/cwd"
 grep_args=()
 for term in "${terms[@]}"; do grep_args+=(-e "$term"); done
@@ -58,6 +59,11 @@ best_grep=
 best_rg=
 best_old=
 best_start=
+all_ours=()
+all_rg=()
+all_ratios=()
+all_old=()
+all_old_ratios=()
 for run in $(seq "$runs"); do
   start=$(now)
   "$cli" --version > /dev/null
@@ -82,6 +88,8 @@ for run in $(seq "$runs"); do
     start=$(now)
     "$OLD_CLI" search-words "${terms[*]}" "found$run" "$work/files" > /dev/null 2> "$work/err"
     t_old=$(calc "$(now) - $start")
+    all_old+=("$t_old")
+    all_old_ratios+=("$(calc "$t_old / $t_rg")")
     [ -z "$best_old" ] || [ "$(calc "$t_old < $best_old")" = 1 ] && best_old=$t_old
     if ! (cd "$work/files/found$run" && ls) | sort | cmp -s - "$work/ours.list"; then
       echo "ours and OLD_CLI picked different files" >&2
@@ -100,6 +108,9 @@ for run in $(seq "$runs"); do
   find "$work/files/found$run" -mindepth 1 -maxdepth 1 -exec mv -t "$work/files" {} +
   rmdir "$work/files/found$run"
 
+  all_ours+=("$t_ours")
+  all_rg+=("$t_rg")
+  all_ratios+=("$(calc "$t_ours / $t_rg")")
   [ -z "$best_ours" ] || [ "$(calc "$t_ours < $best_ours")" = 1 ] && best_ours=$t_ours
   [ -z "$best_grep" ] || [ "$(calc "$t_grep < $best_grep")" = 1 ] && best_grep=$t_grep
   [ -z "$best_rg" ] || [ "$(calc "$t_rg < $best_rg")" = 1 ] && best_rg=$t_rg
@@ -110,9 +121,13 @@ matched=$(wc -l < "$work/ours.list")
 printf 'keyword sort: %d files, %d matched; best of %d: ours %.3f s, grep %.3f s, ours / grep = %.2f\n' \
   "$count" "$matched" "$runs" "$best_ours" "$best_grep" "$(calc "$best_ours / $best_grep")"
 printf 'best of %d: rg %.3f s, ours / rg = %.2f\n' "$runs" "$best_rg" "$(calc "$best_ours / $best_rg")"
+printf 'median of %d: ours %.3f s, rg %.3f s; median of the ratios ours / rg in each run = %.2f\n' "$runs" \
+  "$(median "${all_ours[@]}")" "$(median "${all_rg[@]}")" "$(median "${all_ratios[@]}")"
 if [ -n "$best_old" ]; then
   printf 'OLD_CLI: best of %d %.3f s, old / grep = %.2f, old / rg = %.2f\n' "$runs" "$best_old" \
     "$(calc "$best_old / $best_grep")" "$(calc "$best_old / $best_rg")"
+  printf 'OLD_CLI: median of %d %.3f s; median of the ratios old / rg in each run = %.2f\n' "$runs" \
+    "$(median "${all_old[@]}")" "$(median "${all_old_ratios[@]}")"
 fi
 printf 'start-up of quillmore-cli %.3f s; without it, ours / grep = %.2f, ours / rg = %.2f\n' \
   "$best_start" "$(calc "($best_ours - $best_start) / $best_grep")" "$(calc "($best_ours - $best_start) / $best_rg")"
