@@ -14,6 +14,9 @@ struct EntryIdentity {
   std::uint64_t size = 0;
   std::int64_t modifiedNanoseconds = 0;
   bool folder = false;
+  // A plain file: no folder, link, pipe, device or other special entry. Not compared by
+  // sameEntry, and not kept in a move journal.
+  bool regular = false;
 };
 
 // The identity of the entry at path itself (a link is not followed), or nothing when no entry

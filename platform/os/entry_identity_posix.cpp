@@ -17,6 +17,7 @@ std::optional<EntryIdentity> identityAt(const std::string& path) {
   identity.modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
                                  static_cast<std::int64_t>(status.st_mtim.tv_nsec);
   identity.folder = S_ISDIR(status.st_mode);
+  identity.regular = S_ISREG(status.st_mode);
   return identity;
 }
 

@@ -28,6 +28,9 @@ std::optional<EntryIdentity> identityAt(const std::string& path) {
           information.ftLastWriteTime.dwLowDateTime) *
       100;
   identity.folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  // A reparse point (a link, a junction, a placeholder of a cloud folder) is never taken for one.
+  identity.regular =
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
   return identity;
 }
 

@@ -23,12 +23,6 @@ bool isTextName(const std::string& name) { return name.ends_with(".txt"); }
 
 bool isDocumentName(const std::string& name) { return name.ends_with(".docx") && !name.starts_with("~$"); }
 
-bool isRegularFile(const std::string& path) {
-  std::error_code failed;
-  const auto status = std::filesystem::symlink_status(pathFromUtf8(path), failed);
-  return !failed && status.type() == std::filesystem::file_type::regular;
-}
-
 std::uint64_t packedSize(const std::string& path) {
   std::error_code failed;
   const std::uintmax_t size = std::filesystem::file_size(pathFromUtf8(path), failed);
@@ -96,7 +90,7 @@ void EntryReadAhead::read(std::size_t index, std::unique_lock<std::mutex>& lock,
   lock.unlock();
   Slot result;
   const std::optional<EntryIdentity> identity = identityAt(path);
-  result.state = identity && isRegularFile(path) ? State::done : State::inPlace;
+  result.state = identity && identity->regular ? State::done : State::inPlace;
   if (identity) result.identity = *identity;
   const bool isDocument = result.state == State::done && isDocumentName(names_[index]);
   const std::uint64_t cost = isDocument ? packedSize(path) : 0;
