@@ -46,8 +46,10 @@ bool somethingAt(const std::string& path);
 // never replaced. Across file systems it is moved by copying (move_by_copy.h): nothing
 // half-written is left at to, and of the original only what was copied whole is deleted.
 // Throws qm::FileError naming both paths, or std::runtime_error naming
-// what changed during a copying move and stays where it was.
-void moveEntry(const std::string& from, const std::string& to);
+// what changed during a copying move and stays where it was. Returns true when the entry was
+// renamed on its file system, so that it is still the same entry (its identity unchanged),
+// false when it was moved by copying.
+bool moveEntry(const std::string& from, const std::string& to);
 
 // Renames the file at from to to, in the same folder, replacing a regular file there in one
 // step and without the Trash (replace_file.h puts the old file in the Trash first): whoever opens to finds

@@ -30,19 +30,19 @@ std::string_view pathSeparators() { return "/"; }
 
 bool nameKeptAsWritten(std::string_view) { return true; }
 
-void moveEntry(const std::string& from, const std::string& to) {
+bool moveEntry(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, pathFromUtf8(from).c_str(), AT_FDCWD, pathFromUtf8(to).c_str(),
                   RENAME_NOREPLACE) == 0)
-    return;
+    return true;
   const int code = errno;
   if (code == EXDEV) {
     moveByCopying(from, to);
-    return;
+    return false;
   }
   if (code == EINVAL || code == ENOSYS) {
     // The file system cannot rename without replacing: test first, then rename.
     if (somethingAt(to)) throwMoveError(EEXIST, from, to);
-    if (::rename(pathFromUtf8(from).c_str(), pathFromUtf8(to).c_str()) == 0) return;
+    if (::rename(pathFromUtf8(from).c_str(), pathFromUtf8(to).c_str()) == 0) return true;
     throwMoveError(errno, from, to);
   }
   throwMoveError(code, from, to);

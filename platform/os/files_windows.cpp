@@ -22,12 +22,12 @@ bool nameKeptAsWritten(std::string_view name) {
 
 // Without MOVEFILE_REPLACE_EXISTING Windows never replaces an entry at to. Across volumes it
 // moves no folder, so the copying move moves everything there.
-void moveEntry(const std::string& from, const std::string& to) {
-  if (::MoveFileExW(pathFromUtf8(from).c_str(), pathFromUtf8(to).c_str(), 0)) return;
+bool moveEntry(const std::string& from, const std::string& to) {
+  if (::MoveFileExW(pathFromUtf8(from).c_str(), pathFromUtf8(to).c_str(), 0)) return true;
   const DWORD code = ::GetLastError();
   if (code == ERROR_NOT_SAME_DEVICE) {
     moveByCopying(from, to);
-    return;
+    return false;
   }
   throw FileError("cannot move", pathFromUtf8(from), pathFromUtf8(to),
                   std::error_code(static_cast<int>(code), std::system_category()));

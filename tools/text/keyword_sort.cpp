@@ -67,8 +67,7 @@ void sortByMatch(Search& search, bool matched, const std::string& path, const st
   }
   if (search.journal != nullptr) {
     search.journal->moving(path, destination);
-    moveEntry(path, destination);
-    search.journal->moved();
+    search.journal->moved(moveEntry(path, destination));
   }
   ++search.moves;
   search.host.trace("Moved: " + name);

@@ -54,6 +54,18 @@ bool sameDevice(const fs::path& one, const fs::path& two) {
 }
 #endif
 
+// On one file system the entry is renamed, and the move says so: it is still the same entry.
+TEST(MoveEntry, OnOneFileSystemRenamesAndSaysSo) {
+  TempDir dir;
+  writeFile(dir.path() / "a.txt", "one");
+  fs::create_directory(dir.path() / "sub");
+
+  EXPECT_TRUE(moveEntry((dir.path() / "a.txt").string(), (dir.path() / "sub" / "a.txt").string()));
+
+  EXPECT_FALSE(fs::exists(dir.path() / "a.txt"));
+  EXPECT_EQ(readFile(dir.path() / "sub" / "a.txt"), "one");
+}
+
 TEST(MoveEntry, AcrossFileSystemsKeepsModesTimesAndLinks) {
 #ifdef _WIN32
   GTEST_SKIP() << kNoOtherFileSystemOnWindows;
@@ -72,8 +84,9 @@ TEST(MoveEntry, AcrossFileSystemsKeepsModesTimesAndLinks) {
   fs::last_write_time(there.path() / "single.txt", old);
   fs::last_write_time(folder / "inner", old);
 
-  moveEntry((there.path() / "e").string(), here / "e");
-  moveEntry((there.path() / "single.txt").string(), here / "single.txt");
+  EXPECT_FALSE(moveEntry((there.path() / "e").string(), here / "e")) << "told a copy for a rename";
+  EXPECT_FALSE(moveEntry((there.path() / "single.txt").string(), here / "single.txt"))
+      << "told a copy for a rename";
 
   EXPECT_FALSE(fs::exists(there.path() / "e"));
   EXPECT_FALSE(fs::exists(there.path() / "single.txt"));
