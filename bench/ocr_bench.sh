@@ -12,17 +12,7 @@ runs=${RUNS:-3}
 work=$(mktemp -d "${TMPDIR:-/tmp}/qm-ocr-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-lines=("Invoice number 4711 due on Friday" "Please keep this receipt safe" "The quick brown fox jumps over"
-  "the lazy dog near the river bank" "Meeting moved to room 204 at noon" "Total amount 129.95 EUR paid")
-mkdir -p "$work/images"
-for i in $(seq 1 "$count"); do
-  shown=$((2 + i % 3))
-  arguments=()
-  for line in $(seq 0 $((shown - 1))); do
-    arguments+=(-annotate "+40+$((90 + 90 * line))" "${lines[(i + line) % ${#lines[@]}]} $i")
-  done
-  convert -size 1200x400 xc:white -font DejaVu-Sans -pointsize 44 "${arguments[@]}" "$work/images/scan$i.png"
-done
+"$(dirname "$0")/make_ocr_images.sh" pages "$work/images"
 
 measure() { # runs "$@" and prints its wall time and CPU time (user + system) in seconds
   /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >/dev/null 2>&1

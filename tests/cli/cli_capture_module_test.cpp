@@ -163,6 +163,13 @@ TEST(CliCaptureModule, ModuleBuiltWithTheSanitizersIsRefused) {
 }
 #endif
 
+// Serves /story: a page whose article is the headline "Title".
+void serveStory(LoopbackServer& server) {
+  server.http().Get("/story", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("<h1 class=\"headline__title\">Title</h1>", "text/html");
+  });
+}
+
 struct ReaderLayout {
   const char* label;
   Put what;            // what is at the page reader's path beside the module
@@ -186,9 +193,7 @@ TEST_P(CliPageReaderLayout, ReadsThePageOrFailsWithAClearMessage) {
       (bin / QM_CAPTURE_MODULE_DIR / fs::path(QM_PAGE_READER).filename()).lexically_normal();
   put(row.what, reader, QM_PAGE_READER);
   LoopbackServer server;
-  server.http().Get("/story", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content("<h1 class=\"headline__title\">Title</h1>", "text/html");
-  });
+  serveStory(server);
   server.start();
   TempDir output;
 
@@ -229,9 +234,7 @@ TEST(CliCaptureModule, StartsThePageReaderFromAFolderNamedInTheLocalesEncoding) 
   put(Put::kReal, (bin / QM_CAPTURE_MODULE_DIR / fs::path(QM_PAGE_READER).filename()).lexically_normal(),
       QM_PAGE_READER);
   LoopbackServer server;
-  server.http().Get("/story", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content("<h1 class=\"headline__title\">Title</h1>", "text/html");
-  });
+  serveStory(server);
   server.start();
   TempDir output;
 
