@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks the tree without building it: every tracked C++ file formatted as .clang-format says
-# (an error otherwise), every path of the product code made from text (and text from a path)
-# through platform/os/utf8_path.h, shellcheck over scripts/ and bench/, and the Windows side of
-# platform/ compiled for syntax with the MinGW-w64 cross compiler. A checker that is not installed is
+# Checks the tree without building it: the layers by what each C++ file includes, every tracked
+# C++ file formatted as .clang-format says (an error otherwise), every path of the product code
+# made from text (and text from a path) through platform/os/utf8_path.h, shellcheck over scripts/
+# and bench/, and the Windows side of platform/ compiled for syntax with the MinGW-w64 cross
+# compiler. A checker that is not installed is
 # skipped with a note, except under CI=true, where that is a failure: CI must run them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +18,29 @@ checker_missing() {
     echo "lint: $1 is not installed; skipped (scripts/setup.sh --tests installs it)"
   fi
 }
+
+# The layers, by what each C++ file includes: in tools/ only the pages (*_page.*) include Qt or
+# shell/ headers; platform/ includes neither, nor tools/. New files count once they are not
+# ignored, whether tracked or not.
+qt_header='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]|q[a-z0-9_]*\.h[>"])'
+shell_header='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]shell/'
+tools_header='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]tools/'
+# Prints every include in the named files that matches the pattern, with a reason; fails if any.
+forbidden_includes() {
+  local reason=$1 pattern=$2
+  shift 2
+  if git grep --untracked -n -E "$pattern" -- "$@"; then
+    echo "lint: FAIL: $reason" >&2
+    return 1
+  fi
+}
+tools_code=('tools/*.cpp' 'tools/*.h' ':!tools/*_page.cpp' ':!tools/*_page.h')
+platform_code=('platform/*.cpp' 'platform/*.h')
+forbidden_includes "only the *_page.* files of tools/ may include Qt" "$qt_header" "${tools_code[@]}" || status=1
+forbidden_includes "only the *_page.* files of tools/ may include shell/" "$shell_header" "${tools_code[@]}" || status=1
+forbidden_includes "platform/ may not include Qt" "$qt_header" "${platform_code[@]}" || status=1
+forbidden_includes "platform/ may not include shell/ or tools/" "$shell_header|$tools_header" \
+  "${platform_code[@]}" || status=1
 
 if command -v clang-format >/dev/null 2>&1; then
   git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror || status=1
