@@ -41,8 +41,9 @@ std::runtime_error pathFailure(const std::string& what, const std::string& from,
 // Throws fileError(what, path, code).
 [[noreturn]] void throwFileError(const std::string& what, const std::string& path, int code);
 
-// Re-says a failure the standard library threw (its own "filesystem error: ..." text) as what
-// done to its paths.
+// The same failure in this program's words: a filesystem_error the standard library threw, whose
+// what() is its own "filesystem error: ..." text, as "cannot VERB PATH: REASON" (or the two-path
+// form), with what as "cannot VERB" and the failure's paths and code kept.
 FileError reworded(const std::string& what, const std::filesystem::filesystem_error& failure);
 
 }  // namespace qm

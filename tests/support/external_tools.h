@@ -6,15 +6,30 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "tests/support/cli_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm::test {
 
-// True when the shell finds command on the PATH.
+// True when a folder of $PATH (an empty entry being the working directory) holds an executable
+// file of that name, as the shell would find it.
 inline bool commandAvailable(const std::string& command) {
-  return std::system(("command -v " + shellQuote(command) + " >/dev/null 2>&1").c_str()) == 0;
+  namespace fs = std::filesystem;
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  constexpr fs::perms kAnyExec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  for (std::string_view rest = path;;) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    std::error_code error;
+    const fs::file_status status = fs::status(fs::path(folder.empty() ? "." : folder) / command, error);
+    if (fs::is_regular_file(status) && (status.permissions() & kAnyExec) != fs::perms::none) return true;
+    if (colon == std::string_view::npos) return false;
+    rest.remove_prefix(colon + 1);
+  }
 }
 
 // Runs a shell command line; its standard output, or nothing when it did not exit with 0.

@@ -13,11 +13,8 @@
 
 namespace fs = std::filesystem;
 
-namespace qm {
+namespace qm::test {
 namespace {
-
-using test::TempDir;
-using test::writeFile;
 
 struct Failure {
   const char* name;
@@ -91,4 +88,4 @@ TEST(PathFailure, ReadsCannotVerbPathReason) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

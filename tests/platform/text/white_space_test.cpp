@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.h"
+#include "tests/support/external_tools.h"
 
 namespace qm::test {
 namespace {
@@ -36,16 +36,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitsAtWhiteSpace,
 
 // Every character Python's str.split() splits at, and no other, splits here too.
 TEST(SplitsAtWhiteSpace, TheSameCharactersAsPython) {
-  if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
-  TempDir dir;
-  const std::string out = dir / "spaces.txt";
-  const std::string command =
-      "python3 -c \"import sys; open(sys.argv[1], 'w').write(' '.join(str(c) for c in range(0x110000) "
-      "if chr(c).isspace()))\" " +
-      out;
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  if (!commandAvailable("python3")) GTEST_SKIP() << "python3 is not installed";
+  const std::optional<std::string> spaces =
+      outputOf("python3 -c \"print(' '.join(str(c) for c in range(0x110000) if chr(c).isspace()))\"");
+  ASSERT_TRUE(spaces.has_value()) << "python3 failed";
   std::vector<char32_t> pythonSpaces;
-  for (const std::string& number : splitAtWhiteSpace(readFile(out)))
+  for (const std::string& number : splitAtWhiteSpace(*spaces))
     pythonSpaces.push_back(static_cast<char32_t>(std::stoul(number)));
   std::vector<char32_t> ours;
   for (char32_t c = 1; c < 0x110000; ++c) {

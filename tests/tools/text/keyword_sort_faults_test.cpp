@@ -42,7 +42,8 @@ void expectFailedBox(const RecordingHost& host, std::size_t count) {
   }
 }
 
-// The folder to search and a working directory beside it for the temporary file.
+// The folder to search, and beside it the working directory the runs start in: the temporary
+// files go to a private folder under $TMPDIR, so nothing may appear in it.
 class KeywordSortFaults : public testing::Test {
  protected:
   KeywordSortFaults() {
@@ -78,7 +79,7 @@ TEST_F(KeywordSortFaults, HostileDocumentsStayAndTheRunGoesOn) {
   for (const std::string& failure : host.failures())
     EXPECT_NE(failure.find(folder_.string()), std::string::npos);
   expectFailedBox(host, files);
-  EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
+  EXPECT_TRUE(fs::is_empty(work_)) << "something was written to the working directory";
 }
 
 // A file of the given size of NULs (sparse where the file system allows), then tail.
@@ -230,7 +231,7 @@ TEST_F(KeywordSortFaults, EntriesThatChangeDuringTheRunAreReportedAndTheRunGoesO
   EXPECT_EQ(host.failures().size(), 3u);
   EXPECT_EQ(std::count(host.traces().begin(), host.traces().end(), "didnt work"), 3);
   expectFailedBox(host, 3);
-  EXPECT_TRUE(fs::is_empty(work_)) << "a temporary file stayed behind";
+  EXPECT_TRUE(fs::is_empty(work_)) << "something was written to the working directory";
 }
 
 // Files rewritten at their turn, when the entries after them may have been read already: a
