@@ -14,22 +14,23 @@
 namespace qm::test {
 
 // For cases that need a user without root's rights (root reads and writes everything):
-// SetUp skips the test where quillmore-cli cannot run as nobody, and run() runs it as nobody.
+// SetUp skips the test, saying why, where quillmore-cli cannot run as nobody, and run() runs it
+// as nobody (nobodyCli()).
 class AsNobody : public testing::Test {
  protected:
   void SetUp() override {
-    prefix_ = asNobodyPrefix();
-    if (prefix_.empty()) GTEST_SKIP() << "needs root, setpriv and a quillmore-cli that nobody may run";
+    cli_ = nobodyCli();
+    if (!cli_.unavailable.empty()) GTEST_SKIP() << cli_.unavailable;
   }
 
   // quillmore-cli with these arguments as nobody; environment goes before the user switch.
   CliResult run(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory = {},
                 const std::string& environment = {}) const {
-    return runCli(arguments, workingDirectory, environment + prefix_);
+    return runProgram(cli_.program, arguments, workingDirectory, environment + cli_.prefix);
   }
 
  private:
-  std::string prefix_;
+  NobodyCli cli_;
 };
 
 // One as-nobody case: arrange makes the files under a fresh folder and returns quillmore-cli's

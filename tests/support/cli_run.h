@@ -18,6 +18,10 @@ struct CliResult {
 CliResult runCli(const std::vector<std::string>& arguments,
                  const std::filesystem::path& workingDirectory = {}, const std::string& environment = {});
 
+// runCli with program, a copy of the built quillmore-cli, in its place.
+CliResult runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                     const std::filesystem::path& workingDirectory, const std::string& environment);
+
 class TempDir;
 
 // The environment that runs the CLI in the locale en_US.CHARMAP, built with localedef into

@@ -30,10 +30,15 @@ std::optional<std::string> singleByteLocale(const TempDir& folder, const std::st
 
 CliResult runCli(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
                  const std::string& environment) {
+  return runProgram(QM_CLI_PATH, arguments, workingDirectory, environment);
+}
+
+CliResult runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                     const std::filesystem::path& workingDirectory, const std::string& environment) {
   TempDir capture;
   std::string command;
   if (!workingDirectory.empty()) command += "cd " + shellQuote(workingDirectory.string()) + " && ";
-  command += environment + " " + shellQuote(QM_CLI_PATH);
+  command += environment + " " + shellQuote(program.string());
   for (const std::string& argument : arguments) command += " " + shellQuote(argument);
   command += " </dev/null >" + shellQuote(capture / "out") + " 2>" + shellQuote(capture / "err");
   const int raw = std::system(command.c_str());

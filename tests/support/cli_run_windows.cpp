@@ -49,9 +49,13 @@ std::optional<std::string> singleByteLocale(const TempDir&, const std::string&) 
 
 CliResult runCli(const std::vector<std::string>& arguments, const fs::path& workingDirectory,
                  const std::string& environment) {
+  return runProgram(fs::path(std::u8string(u8"" QM_CLI_PATH)), arguments, workingDirectory, environment);
+}
+
+CliResult runProgram(const fs::path& program, const std::vector<std::string>& arguments,
+                     const fs::path& workingDirectory, const std::string& environment) {
   if (!environment.empty()) throw std::logic_error("a POSIX shell environment cannot reach a Windows run");
   const TempDir capture;
-  const fs::path program = fs::path(std::u8string(u8"" QM_CLI_PATH));
   std::wstring commandLine = quoted(program.wstring());
   for (const std::string& argument : arguments) {
     commandLine += L" " + quoted(fs::path(std::u8string(argument.begin(), argument.end())).wstring());

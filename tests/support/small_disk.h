@@ -43,8 +43,17 @@ std::optional<CliResult> runCliWhileTheDiskFills(const std::filesystem::path& di
                                                  const std::vector<std::string>& arguments,
                                                  const std::string& environment = {});
 
-// The command prefix that runs a program as the unprivileged user nobody, or "" where that
-// is not possible (not root, no setpriv, or nobody cannot run the built quillmore-cli).
-std::string asNobodyPrefix();
+// How to run quillmore-cli as the unprivileged user nobody: the command prefix that switches to
+// nobody, and the program. Where nobody cannot reach the build folder (a checkout under /root),
+// the program is a copy of the built one, with the library and data folders it opens, in a
+// temporary folder of the test process (hard links where the file system allows), removed when
+// the process ends. Where nobody cannot run even that (not root, no setpriv), unavailable says
+// why and the rest is empty.
+struct NobodyCli {
+  std::string prefix;
+  std::filesystem::path program;
+  std::string unavailable;
+};
+NobodyCli nobodyCli();
 
 }  // namespace qm::test

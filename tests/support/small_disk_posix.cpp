@@ -11,6 +11,7 @@
 
 #include "tests/support/cli_run.h"
 #include "tests/support/read_watch.h"
+#include "tests/support/temp_dir.h"
 
 #ifndef QM_CLI_PATH
 #define QM_CLI_PATH "quillmore-cli"
@@ -63,12 +64,54 @@ SmallDisk::~SmallDisk() {
   fs::remove_all(path_, ignored);
 }
 
-std::string asNobodyPrefix() {
-  if (::geteuid() != 0) return "";
-  const std::string prefix = "setpriv --reuid=nobody --regid=nogroup --clear-groups --";
-  // nobody must also be able to reach and run the built program from where it lies.
-  const std::string probe = prefix + " " + shellQuote(QM_CLI_PATH) + " --version >/dev/null 2>&1";
-  return std::system(probe.c_str()) == 0 ? prefix : "";
+namespace {
+
+constexpr const char* kAsNobody = "setpriv --reuid=nobody --regid=nogroup --clear-groups --";
+
+// Whether nobody may read program and run it: running alone is not enough, since it opens the
+// files beside it too.
+bool nobodyRuns(const fs::path& program) {
+  const std::string probe = std::string(kAsNobody) + " sh -c 'test -r \"$1\" && \"$1\" --version' sh " +
+                            shellQuote(program.string()) + " >/dev/null 2>&1";
+  return std::system(probe.c_str()) == 0;
+}
+
+// from (a file or a folder with everything in it) at to, as hard links, or copied where the file
+// system cannot link them.
+void linkOrCopy(const fs::path& from, const fs::path& to) {
+  std::error_code notLinked;
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links, notLinked);
+  if (!notLinked) return;
+  fs::remove_all(to);
+  fs::copy(from, to, fs::copy_options::recursive);
+}
+
+// The built program in folder as the build folder lays it out (bin/, and the lib/ and share/ it
+// finds from there), folder opened to everyone; the copy's program.
+fs::path copyOfTheProgram(const fs::path& folder) {
+  const fs::path built = QM_CLI_PATH;
+  const fs::path build = built.parent_path().parent_path();
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  fs::create_directory(folder / "bin", build / "bin");
+  linkOrCopy(built, folder / "bin" / built.filename());
+  for (const char* part : {"lib", "share"})
+    if (fs::exists(build / part)) linkOrCopy(build / part, folder / part);
+  return folder / "bin" / built.filename();
+}
+
+}  // namespace
+
+NobodyCli nobodyCli() {
+  if (::geteuid() != 0) return {"", {}, "needs root, to become nobody"};
+  if (nobodyRuns(QM_CLI_PATH)) return {kAsNobody, QM_CLI_PATH, ""};
+  static const TempDir copyFolder;
+  static const fs::path copy = copyOfTheProgram(copyFolder.path());
+  if (nobodyRuns(copy)) return {kAsNobody, copy, ""};
+  return {"",
+          {},
+          "needs setpriv, and a quillmore-cli that nobody may run: neither " QM_CLI_PATH " nor its copy " +
+              copy.string()};
 }
 
 }  // namespace qm::test

@@ -38,6 +38,6 @@ std::optional<CliResult> runCliWhileTheDiskFills(const fs::path&, const fs::path
   return std::nullopt;
 }
 
-std::string asNobodyPrefix() { return ""; }
+NobodyCli nobodyCli() { return {"", {}, "needs the user nobody, which Windows has not"}; }
 
 }  // namespace qm::test
