@@ -3,9 +3,21 @@
 # Windows build builds: each platform/*/*.cpp but the POSIX sides (*_posix.cpp). Installs
 # nothing, runs nothing; skips when the cross compiler is absent. The library headers come from
 # the system's include folders, searched after the cross compiler's own so its C library wins.
+# With --besides-cross-build, only the sources the Windows cross build (cmake/windows_cross.cmake)
+# leaves out: scripts/test.sh compiles the others in full in that build (scripts/windows_test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 compiler=x86_64-w64-mingw32-g++-posix
+cross_built=()
+case "${1:-}" in
+  --besides-cross-build)
+    # shellcheck disable=SC2016 # ${QM_PLATFORM} is CMake's, matched literally
+    mapfile -t cross_built < <(sed -n 's|.*\${QM_PLATFORM}/\([a-z0-9_/]*\.cpp\).*|platform/\1|p' cmake/windows_cross.cmake)
+    [ ${#cross_built[@]} -gt 0 ] || { echo "check_windows_sources: no platform/ source in cmake/windows_cross.cmake" >&2; exit 1; }
+    ;;
+  '') ;;
+  *) echo "check_windows_sources: unknown option $1 (--besides-cross-build)" >&2; exit 2 ;;
+esac
 if ! command -v "$compiler" >/dev/null 2>&1; then
   echo "check_windows_sources: $compiler is not installed; skipped"
   exit 0
@@ -43,7 +55,7 @@ outcomes=$links/outcomes
 mkdir "$outcomes"
 sources=()
 for source in platform/*/*.cpp; do
-  [[ $source == *_posix.cpp ]] || sources+=("$source")
+  [[ $source == *_posix.cpp || " ${cross_built[*]} " == *" $source "* ]] || sources+=("$source")
 done
 status=0
 running=0

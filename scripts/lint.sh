@@ -3,10 +3,18 @@
 # C++ file formatted as .clang-format says (an error otherwise), every path of the product code
 # made from text (and text from a path) through platform/os/utf8_path.h, shellcheck over scripts/
 # and bench/, and the Windows side of platform/ compiled for syntax with the MinGW-w64 cross
-# compiler. A checker that is not installed is
-# skipped with a note, except under CI=true, where that is a failure: CI must run them all.
+# compiler. A checker that is not installed is skipped with a note, except under CI=true, where
+# that is a failure: CI must run them all. --besides-cross-build leaves out of the Windows check
+# the sources the Windows cross build compiles in full (scripts/check_windows_sources.sh), for
+# scripts/test.sh, which builds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+windows_check=()
+case "${1:-}" in
+  --besides-cross-build) windows_check=(--besides-cross-build) ;;
+  '') ;;
+  *) echo "lint: unknown option $1 (--besides-cross-build)" >&2; exit 2 ;;
+esac
 status=0
 
 # Notes a checker that is not installed: a failure under CI=true, a skip otherwise.
@@ -99,7 +107,7 @@ else
 fi
 
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
-  ./scripts/check_windows_sources.sh || status=1
+  ./scripts/check_windows_sources.sh "${windows_check[@]}" || status=1
 else
   checker_missing x86_64-w64-mingw32-g++-posix
 fi

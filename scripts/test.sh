@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing (setup.sh --tests), lints, builds everything and runs every test
-# while clang-tidy checks the tree beside them (scripts/tidy.sh, whose status is collected at
-# the end), runs the whole suite again under AddressSanitizer and UBSan, fuzzes each libFuzzer
-# target for a bounded time, then checks the .deb. FUZZ_SECONDS sets the time per fuzz target:
-# in CI (CI=true) 60 s times the processors over the targets, from 20 to 60 s, so that fuzzing
-# takes about a minute on any machine; 10 s otherwise; 0 skips fuzzing.
+# while clang-tidy checks, beside them, what changed since the tree was last clean
+# (scripts/tidy.sh, whose status is collected at the end; `scripts/tidy.sh --all` checks every
+# source), runs the Windows cross build's tests under Wine, runs the whole suite again under
+# AddressSanitizer and UBSan, fuzzes each libFuzzer target for a bounded time, then checks the
+# .deb. FUZZ_SECONDS sets the time per fuzz target: in CI (CI=true) 60 s times the processors
+# over the targets, from 20 to 60 s, so that fuzzing takes about a minute on any machine; 10 s
+# otherwise; 0 skips fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh --tests
-./scripts/lint.sh
+# The Windows cross build below compiles most of platform/'s Windows side in full: lint checks
+# the syntax of the rest.
+./scripts/lint.sh --besides-cross-build
 jobs=$(nproc)
 cmake --preset release -DQM_WERROR=ON
 cmake --build --preset release -j "$jobs"
 
-# clang-tidy parses every source again, which takes minutes; it runs in a process group of its
-# own beside the rest, and is ended with it when a stage fails.
+# clang-tidy parses each source it checks again, seconds each; it runs in a process group of
+# its own beside the rest, and is ended with it when a stage fails.
 tidy_log=build/tidy.log
 setsid --wait ./scripts/tidy.sh >"$tidy_log" 2>&1 &
 tidy=$!
