@@ -113,13 +113,13 @@ TEST(DocxWriter, OpensInLibreOffice) {
   EXPECT_EQ(text, "Dear reader,\nthe caf\u00e9 is open.\n\nRegards\n");
 }
 
-struct Refusal {
+struct DocxWriterRefusal {
   std::string name;
   std::string target;
   bool targetExists;
 };
 
-class DocxWriterRefuses : public testing::TestWithParam<Refusal> {};
+class DocxWriterRefuses : public testing::TestWithParam<DocxWriterRefusal> {};
 
 TEST_P(DocxWriterRefuses, NamingThePathAndLeavingNothingBehind) {
   TempDir dir;
@@ -139,9 +139,9 @@ TEST_P(DocxWriterRefuses, NamingThePathAndLeavingNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocxWriterRefuses,
-                         testing::Values(Refusal{"ExistingFileIsNeverReplaced", "old.docx", true},
-                                         Refusal{"MissingFolder", "missing/new.docx", false}),
-                         [](const testing::TestParamInfo<Refusal>& row) { return row.param.name; });
+                         testing::Values(DocxWriterRefusal{"ExistingFileIsNeverReplaced", "old.docx", true},
+                                         DocxWriterRefusal{"MissingFolder", "missing/new.docx", false}),
+                         [](const testing::TestParamInfo<DocxWriterRefusal>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace qm::test

@@ -16,7 +16,7 @@ namespace qm::test {
 namespace {
 
 // Runs httpGet and returns the exception's message ("" when it returned).
-std::string failureOf(const std::string& address, const HttpGetOptions& options) {
+std::string httpFailureOf(const std::string& address, const HttpGetOptions& options) {
   return test::failureOf([&] { httpGet(address, options); });
 }
 
@@ -37,7 +37,7 @@ TEST(Http, AnswerLargerThanTheLimitIsRefused) {
   HttpGetOptions options;
   options.maxBytes = 4999;
   for (const char* path : {"/sized", "/chunked"}) {
-    const std::string message = failureOf(server.url(path), options);
+    const std::string message = httpFailureOf(server.url(path), options);
     EXPECT_NE(message.find("larger than"), std::string::npos) << path << ": " << message;
   }
   options.maxBytes = 5000;
@@ -95,7 +95,7 @@ TEST(Http, SteadyAnswerEndsAtTheOverallLimit) {
   server.start();
   HttpGetOptions options;
   options.overallTimeout = std::chrono::seconds(2);
-  const std::string message = failureOf(server.url("/endless"), options);
+  const std::string message = httpFailureOf(server.url("/endless"), options);
   done = true;
   EXPECT_NE(message.find(": timed out (Operation timed out after"), std::string::npos) << message;
 }
@@ -104,11 +104,11 @@ TEST(Http, AddressMustNameHttpOrHttps) {
   const HttpGetOptions options;
   for (const std::string address :
        {"example.com", "", " http://127.0.0.1/", "1http://x/", "://x", "ht tp://x/", "localhost:80/x"}) {
-    EXPECT_NE(failureOf(address, options).find("names no scheme"), std::string::npos) << address;
+    EXPECT_NE(httpFailureOf(address, options).find("names no scheme"), std::string::npos) << address;
   }
   for (const std::string address :
        {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "dict://x/"}) {
-    EXPECT_NE(failureOf(address, options).find("refused scheme"), std::string::npos) << address;
+    EXPECT_NE(httpFailureOf(address, options).find("refused scheme"), std::string::npos) << address;
   }
 }
 
@@ -117,7 +117,7 @@ TEST(Http, ClosedPortIsUnreachable) {
   server.start();
   const std::string address = server.url("/");
   server.http().stop();
-  const std::string message = failureOf(address, HttpGetOptions{});
+  const std::string message = httpFailureOf(address, HttpGetOptions{});
   EXPECT_NE(message.find("cannot be reached"), std::string::npos) << message;
   EXPECT_NE(message.find(address), std::string::npos) << message;
 }

@@ -249,13 +249,13 @@ TEST(TreeCopy, NeverCopiesItsOwnCopy) {
 #endif
 }
 
-struct Refusal {
+struct TreeCopyRefusal {
   std::string name;
   std::function<void(const fs::path& source)> make;
   std::string failingPath;  // relative to the source
 };
 
-class TreeCopyRefuses : public testing::TestWithParam<Refusal> {};
+class TreeCopyRefuses : public testing::TestWithParam<TreeCopyRefusal> {};
 
 TEST_P(TreeCopyRefuses, ThrowsNamingThePathAndReplacesNothing) {
 #ifdef _WIN32
@@ -279,19 +279,19 @@ TEST_P(TreeCopyRefuses, ThrowsNamingThePathAndReplacesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TreeCopyRefuses,
-    testing::Values(Refusal{"Fifo", [](const fs::path& s) { makeFifo(s / "sub/pipe"); }, "sub/pipe"},
-                    Refusal{"LinkToAFifo",
-                            [](const fs::path& s) {
-                              makeFifo(s.parent_path() / "pipe");
-                              fs::create_symlink("../../pipe", s / "sub/link");
-                            },
-                            "sub/link"},
-                    Refusal{"BrokenLink",
-                            [](const fs::path& s) { fs::create_symlink("nowhere", s / "sub/broken"); },
-                            "sub/broken"},
-                    Refusal{"Device",
-                            [](const fs::path& s) { fs::create_symlink("/dev/null", s / "sub/null"); },
-                            "sub/null"}),
+    testing::Values(
+        TreeCopyRefusal{"Fifo", [](const fs::path& s) { makeFifo(s / "sub/pipe"); }, "sub/pipe"},
+        TreeCopyRefusal{"LinkToAFifo",
+                        [](const fs::path& s) {
+                          makeFifo(s.parent_path() / "pipe");
+                          fs::create_symlink("../../pipe", s / "sub/link");
+                        },
+                        "sub/link"},
+        TreeCopyRefusal{"BrokenLink",
+                        [](const fs::path& s) { fs::create_symlink("nowhere", s / "sub/broken"); },
+                        "sub/broken"},
+        TreeCopyRefusal{"Device", [](const fs::path& s) { fs::create_symlink("/dev/null", s / "sub/null"); },
+                        "sub/null"}),
     [](const auto& row) { return row.param.name; });
 
 TEST(TreeCopy, AFifoAsTheWholeEntryIsRefusedUnopened) {

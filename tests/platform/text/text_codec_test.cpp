@@ -176,7 +176,7 @@ TEST(DefaultEncoding, TheCLocaleCountsAsUtf8) {
 // of the Tangut ideographs and gives alias names to some private-use characters of plane 15,
 // and its windows-1252 leaves undefined five bytes that ICU (as Windows) maps to C1 controls.
 // Cases holding those, or characters its Unicode tables don't know, come back as "\x01".
-constexpr const char* kReference = R"PY(
+constexpr const char* kCodecReference = R"PY(
 import sys, unicodedata
 encoding, inpath, outpath = sys.argv[1:4]
 def differs(ch):
@@ -231,7 +231,7 @@ TEST_P(EscapingMatchesPython, OnRandomText) {
   TempDir dir;
   std::string joined;
   for (std::size_t i = 0; i < cases.size(); ++i) joined += (i ? std::string(1, '\0') : "") + cases[i];
-  writeFile(dir.path() / "reference.py", kReference);
+  writeFile(dir.path() / "reference.py", kCodecReference);
   writeFile(dir.path() / "in.bin", joined);
   const std::string command = "python3 " + (dir / "reference.py") + " " + GetParam() + " " +
                               (dir / "in.bin") + " " + (dir / "out.bin");

@@ -117,7 +117,7 @@ TEST(WrapText, NarrowWidthIsHonoured) {
 // and only the space counts as white space at a line's edges (textwrap's str.strip() would
 // drop a chunk of no-break spaces). Cases holding a character that Python's Unicode tables
 // do not know yet come back as "\x01" and are skipped.
-constexpr const char* kReference = R"PY(
+constexpr const char* kWrapReference = R"PY(
 import sys, textwrap, unicodedata
 
 class Chunk(str):
@@ -185,7 +185,7 @@ struct ReferenceRun {
 
 ReferenceRun runReference(std::vector<std::string> inputs, std::size_t width) {
   TempDir dir;
-  writeFile(dir.path() / "reference.py", kReference);
+  writeFile(dir.path() / "reference.py", kWrapReference);
   const bool probe = inputs.empty();
   if (!probe) writeFile(dir.path() / "in.bin", joinWithNul(inputs));
   const std::string command = "python3 " + (dir / "reference.py") + " " + std::to_string(width) + " " +

@@ -81,12 +81,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, NextUtf8,
                            return std::string(row.param.label);
                          });
 
-struct Encoded {
+struct EncodedCodePoint {
   char32_t code;
   std::string utf8;
 };
 
-class AppendUtf8 : public testing::TestWithParam<Encoded> {};
+class AppendUtf8 : public testing::TestWithParam<EncodedCodePoint> {};
 
 TEST_P(AppendUtf8, WritesTheShortestFormAfterWhatOutHeld) {
   std::string out = "x";
@@ -95,13 +95,13 @@ TEST_P(AppendUtf8, WritesTheShortestFormAfterWhatOutHeld) {
 }
 
 // The last code point of each length and the first of the next.
-INSTANTIATE_TEST_SUITE_P(Boundaries, AppendUtf8,
-                         testing::Values(Encoded{0x00, std::string(1, '\0')}, Encoded{0x7F, "\x7F"},
-                                         Encoded{0x80, "\xC2\x80"}, Encoded{0x7FF, "\xDF\xBF"},
-                                         Encoded{0x800, "\xE0\xA0\x80"}, Encoded{0xFFFD, "\xEF\xBF\xBD"},
-                                         Encoded{0xFFFF, "\xEF\xBF\xBF"},
-                                         Encoded{0x10000, "\xF0\x90\x80\x80"},
-                                         Encoded{0x10FFFF, "\xF4\x8F\xBF\xBF"}));
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, AppendUtf8,
+    testing::Values(EncodedCodePoint{0x00, std::string(1, '\0')}, EncodedCodePoint{0x7F, "\x7F"},
+                    EncodedCodePoint{0x80, "\xC2\x80"}, EncodedCodePoint{0x7FF, "\xDF\xBF"},
+                    EncodedCodePoint{0x800, "\xE0\xA0\x80"}, EncodedCodePoint{0xFFFD, "\xEF\xBF\xBD"},
+                    EncodedCodePoint{0xFFFF, "\xEF\xBF\xBF"}, EncodedCodePoint{0x10000, "\xF0\x90\x80\x80"},
+                    EncodedCodePoint{0x10FFFF, "\xF4\x8F\xBF\xBF"}));
 
 struct Cut {
   std::string bytes;

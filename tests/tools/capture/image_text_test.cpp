@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "tests/support/completed_lines.h"
 #include "tests/support/meddling_host.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/recording_host.h"
@@ -20,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace qm::test {
 namespace {
-
-const std::string kCompleted = "info: Image Text Extractor: Operation Completed";
 
 struct Image {
   OcrFixture fixture;
@@ -65,7 +64,7 @@ std::vector<std::string> storyOf(const TempDir& dir, const std::vector<std::stri
 
 std::vector<std::string> finished(std::vector<std::string> story) {
   story.push_back("bar: stop");
-  story.push_back(kCompleted);
+  story.push_back(kImageTextCompleted);
   return story;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/completed_lines.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -18,8 +19,7 @@ namespace fs = std::filesystem;
 namespace qm::test {
 namespace {
 
-const std::string kCompleted = "info: Website Text Extract: Operation Completed";
-const std::string kBlock = "<div class=\"content-list-component yr-content-list-text text\">";
+const std::string kArticleBlock = "<div class=\"content-list-component yr-content-list-text text\">";
 
 // Serves page at "/" and counts the requests.
 class NewsSite : public testing::Test {
@@ -44,7 +44,7 @@ class NewsSite : public testing::Test {
     std::vector<std::string> events{"bar: start"};
     for (const std::string& line : traces) events.push_back("trace: " + line);
     events.push_back("bar: stop");
-    events.push_back(kCompleted);
+    events.push_back(kNewsCompleted);
     return events;
   }
 
@@ -84,10 +84,11 @@ TEST_F(NewsSite, RealisticArticleGivesItsDatesHeadlineAndBody) {
           "Last words.",
           "Last words.",
           "",
-          "[" + kBlock + "<p>The council voted 5\u20132 on Tuesday &amp; the library stays.</p></div>, " +
-              kBlock +
+          "[" + kArticleBlock +
+              "<p>The council voted 5\u20132 on Tuesday &amp; the library stays.</p></div>, " +
+              kArticleBlock +
               "<p>\u201cWe heard you,\u201d said the mayor.<!-- pull quote --> <i>Loudly</i>.</p></div>, " +
-              kBlock + "<p>Repairs start in May<br/>and end by autumn.</p></div>]",
+              kArticleBlock + "<p>Repairs start in May<br/>and end by autumn.</p></div>]",
       }));
 }
 
@@ -226,7 +227,7 @@ TEST_F(NewsSite, FailedRunKeepsTheOldFileAndMakesNoNewOne) {
   };
   const std::string deep = [] {
     std::string nested;
-    for (int i = 0; i < 200; ++i) nested += kBlock;
+    for (int i = 0; i < 200; ++i) nested += kArticleBlock;
     return nested + std::string(100000, 'n');
   }();
   for (const Failing& row : std::vector<Failing>{

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/completed_lines.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/repeated.h"
@@ -24,8 +25,7 @@ namespace fs = std::filesystem;
 namespace qm::test {
 namespace {
 
-const std::string kBlock = "<div class=\"content-list-component yr-content-list-text text\">";
-const std::string kCompleted = "info: Website Text Extract: Operation Completed";
+const std::string kContentBlock = "<div class=\"content-list-component yr-content-list-text text\">";
 
 // The page is made when its case runs, not when the cases are listed, so the other tests of
 // this executable don't pay for making the large ones.
@@ -38,7 +38,7 @@ struct HostilePage {
 
 // depth body blocks nested in one another around text: each writes all of it.
 std::string nestedBlocks(std::size_t depth, const std::string& text) {
-  return times(kBlock, depth) + text + times(std::string("</div>"), depth);
+  return times(kContentBlock, depth) + text + times(std::string("</div>"), depth);
 }
 
 const std::string kRefusedSize = "its article or console trace would be larger than";
@@ -55,20 +55,23 @@ std::vector<HostilePage> hostilePages() {
       {"NestedBlocksOfALargePageOverTheBound", [] { return nestedBlocks(40, std::string(256000, 'l')); }, "",
        kRefusedSize + std::string(" 7.9 MB (32 times the page")},
       {"NestedTagsAfterAnEmptyComment",
-       [] { return "<!-->" + times("<div>", 200000) + kBlock + "lost</div>"; }, "", "too tangled to be read"},
-      {"TextInBoldUnderNestedDivs",
-       [] { return times("<div>", 20000) + "<b>" + kBlock + std::string(400000, 'x') + "</div>"; }, "",
+       [] { return "<!-->" + times("<div>", 200000) + kContentBlock + "lost</div>"; }, "",
        "too tangled to be read"},
-      {"DeepButReadable", [] { return times("<div>", 5000) + kBlock + "found</div>"; }, "found\n\n", ""},
-      {"ManySiblings", [] { return times(kBlock + "x</div>", 100000); }, times("x\n\n", 100000), ""},
-      {"UnclosedComment", [] { return kBlock + "before</div><!-- no end " + kBlock + "inside</div>"; },
+      {"TextInBoldUnderNestedDivs",
+       [] { return times("<div>", 20000) + "<b>" + kContentBlock + std::string(400000, 'x') + "</div>"; }, "",
+       "too tangled to be read"},
+      {"DeepButReadable", [] { return times("<div>", 5000) + kContentBlock + "found</div>"; }, "found\n\n",
+       ""},
+      {"ManySiblings", [] { return times(kContentBlock + "x</div>", 100000); }, times("x\n\n", 100000), ""},
+      {"UnclosedComment",
+       [] { return kContentBlock + "before</div><!-- no end " + kContentBlock + "inside</div>"; },
        "before\n\n", ""},
-      {"UnclosedTags", [] { return kBlock + "<p><b><i>open<table><tr><td>cell"; }, "opencell\n\n", ""},
+      {"UnclosedTags", [] { return kContentBlock + "<p><b><i>open<table><tr><td>cell"; }, "opencell\n\n", ""},
       {"InvalidUtf8",
-       [] { return kBlock + "a\xff\xfe b\xc3 c\xe2\x82 d\xed\xa0\x80 e\xf4\x90\x80\x80</div>"; },
+       [] { return kContentBlock + "a\xff\xfe b\xc3 c\xe2\x82 d\xed\xa0\x80 e\xf4\x90\x80\x80</div>"; },
        "a\uFFFD\uFFFD b\uFFFD c\uFFFD d\uFFFD\uFFFD\uFFFD e\uFFFD\uFFFD\uFFFD\uFFFD\n\n", ""},
       // The HTML5 parser drops NUL characters in text.
-      {"NulBytes", [] { return kBlock + std::string("a\0b", 3) + "</div>"; }, "ab\n\n", ""},
+      {"NulBytes", [] { return kContentBlock + std::string("a\0b", 3) + "</div>"; }, "ab\n\n", ""},
   };
 }
 
@@ -97,7 +100,7 @@ TEST_P(NewsHostile, PageIsReadOrRefusedClearly) {
   const auto entries = std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator());
   if (page.failure.empty()) {
     EXPECT_EQ(failure, "");
-    EXPECT_EQ(host_.boxes(), std::vector<std::string>{kCompleted});
+    EXPECT_EQ(host_.boxes(), std::vector<std::string>{kNewsCompleted});
     EXPECT_EQ(readFile(output_ + ".txt"), page.file);
     EXPECT_EQ(entries, 1);
   } else {
@@ -118,7 +121,7 @@ TEST(NewsHostileAnswer, NeverEndingChunkedAnswerStopsAtTheSizeCap) {
   TempDir dir;
   // Declared before the server: its thread may still be sending until the server stops.
   std::atomic<std::size_t> sent{0};
-  const std::string chunk = times(kBlock + "again</div>", 15000);  // about 1 MB
+  const std::string chunk = times(kContentBlock + "again</div>", 15000);  // about 1 MB
   LoopbackServer server;
   server.http().Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
     response.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {

@@ -20,6 +20,7 @@
 #include "platform/os/files.h"
 #include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/completed_lines.h"
 #include "tests/support/meddling_host.h"
 #ifndef _WIN32
 #include "tests/support/read_watch.h"
@@ -34,8 +35,6 @@ namespace fs = std::filesystem;
 
 namespace qm::test {
 namespace {
-
-const std::string kCompleted = "info: Backup: Operation Completed";
 
 #ifndef _WIN32
 std::uintmax_t blocksOf(const fs::path& path) {
@@ -126,7 +125,7 @@ TEST(BackupFaults, SparseFileStaysSparse) {
 
   backUP("bk", disk.path().string(), dir / "data", host);
 
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kBackupCompleted});
   const fs::path copy = disk.path() / "bk" / "disk.img";
   EXPECT_EQ(fs::file_size(copy), kSize);
   EXPECT_TRUE(readFile(copy) == readFile(sparse));
@@ -239,7 +238,7 @@ TEST(BackupFaults, AwkwardNamesAndACrowdedFolderAreCopiedWhole) {
 
   backUP("bk", dir / "dest", dir / "data", host);
 
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kBackupCompleted});
   EXPECT_EQ(treeOf(dir.path() / "dest" / "bk"), treeOf(dir.path() / "data"));
   for (const std::string& name : names) EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / name), name);
   EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / "crowd" / "9999"), "9999");
@@ -333,7 +332,7 @@ TEST(BackupFaults, AFileWhoseSizeIsAGuessIsCopiedAsItIs) {
 
   backUP("bk", dir / "dest", dir / "data", host);
 
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kBackupCompleted});
   EXPECT_EQ(readFile(dir.path() / "dest" / "bk" / "online"), readFile(system));
 #endif
 }
@@ -358,7 +357,7 @@ TEST(BackupFaults, ABackupThatCannotFitIsRefusedNamingBothFigures) {
                                      "free on " +
                                      destination});
   EXPECT_TRUE(tooBig.inputRefused());
-  EXPECT_EQ(fits.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(fits.boxes(), std::vector<std::string>{kBackupCompleted});
   EXPECT_EQ(treeOf(disk.path()), (std::vector<std::string>{"bk/", "bk/small"}));
 }
 

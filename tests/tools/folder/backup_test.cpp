@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "tests/support/completed_lines.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/run_together.h"
 #include "tests/support/temp_dir.h"
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 namespace qm::test {
 namespace {
 
-const std::string kCompleted = "info: Backup: Operation Completed";
 const std::string kDots = "The name you chose cannot contain \".\" or \"..\" as a folder name";
 [[maybe_unused]] const std::string kNameEnd =
     "The name you chose cannot end a folder name with a dot or a space";
@@ -83,7 +83,7 @@ TEST_P(BackupChecks, RefuseWithTheirTextOrCopy) {
     EXPECT_EQ(treeOf(root.path()), before);
     return;
   }
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kBackupCompleted});
   const fs::path backup = at(root, check.backupFolder);
   EXPECT_EQ(treeOf(backup), (std::vector<std::string>{"a.txt", "sub/", "sub/b.txt"}));
   EXPECT_EQ(readFile(backup / "sub" / "b.txt"), "b");
@@ -140,7 +140,7 @@ TEST(Backup, TellsTheWholeStoryOfARun) {
             (std::vector<std::string>{
                 "bar: start", "bar: refresh", "bar: refresh", "bar: refresh",
                 "trace: Copied: \t" + root / "data" + "\\" + listed.back() + "\tto\t" + root / "dest" + "/bk",
-                "trace: Finished", "bar: stop", kCompleted}));
+                "trace: Finished", "bar: stop", kBackupCompleted}));
   EXPECT_EQ(
       treeOf(root.path() / "dest" / "bk"),
       (std::vector<std::string>{".hidden", "folder/", "folder/deep/", "folder/deep/two.txt", "one.txt"}));
@@ -154,7 +154,7 @@ TEST(Backup, EmptySourceGivesAnEmptyBackupFolder) {
   backUP("bk", root / "dest", root / "empty", host);
 
   EXPECT_EQ(host.events(),
-            (std::vector<std::string>{"bar: start", "trace: Finished", "bar: stop", kCompleted}));
+            (std::vector<std::string>{"bar: start", "trace: Finished", "bar: stop", kBackupCompleted}));
   EXPECT_TRUE(fs::is_directory(root.path() / "dest" / "bk"));
   EXPECT_TRUE(fs::is_empty(root.path() / "dest" / "bk"));
 }
@@ -225,7 +225,7 @@ TEST(Backup, ADeletedBackupFolderIsMadeAnew) {
   RecordingHost second;
   backUP("bk", root.str(), root / "data", second);
 
-  EXPECT_EQ(second.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(second.boxes(), std::vector<std::string>{kBackupCompleted});
   EXPECT_EQ(readFile(root.path() / "bk" / "file"), "second");
 }
 
@@ -272,7 +272,7 @@ TEST(Backup, TwoRunsUnderOneNameNeverMix) {
 
     ASSERT_NE(first.inputRefused(), second.inputRefused()) << attempt;
     const bool firstCopied = second.inputRefused();
-    EXPECT_EQ((firstCopied ? first : second).boxes(), std::vector<std::string>{kCompleted});
+    EXPECT_EQ((firstCopied ? first : second).boxes(), std::vector<std::string>{kBackupCompleted});
     EXPECT_EQ(treeOf(root.path() / "bk"), std::vector<std::string>{firstCopied ? "from-one" : "from-two"});
     fs::remove_all(root.path() / "bk");
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "tests/support/completed_lines.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/run_together.h"
 #include "tests/support/temp_dir.h"
@@ -15,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace qm::test {
 namespace {
-
-const std::string kCompleted = "info: Organize Folder: Operation Completed";
 
 // The closing box of a run stopped at the entry named entry, with the one report's reason.
 std::string failedBox(const RecordingHost& host, const std::string& entry) {
@@ -47,7 +46,7 @@ TEST_P(OrganizerSorts, EveryEntryLandsInItsCategory) {
   EXPECT_EQ(treeOf(dir.path()), GetParam().expectedTree);
   std::vector<std::string> expectedEvents;
   for (const std::string& name : listed) expectedEvents.push_back("trace: Moved: " + name);
-  expectedEvents.push_back(kCompleted);
+  expectedEvents.push_back(kOrganizeCompleted);
   EXPECT_EQ(host.events(), expectedEvents);
 }
 
@@ -69,7 +68,7 @@ TEST(Organizer, EmptyFolderGetsNoCategoryFolders) {
   RecordingHost host;
   directoryEdit(dir.str(), host);
   EXPECT_TRUE(treeOf(dir.path()).empty());
-  EXPECT_EQ(host.events(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.events(), std::vector<std::string>{kOrganizeCompleted});
 }
 
 TEST(Organizer, EmptyPathAsksForAFolder) {
@@ -142,7 +141,7 @@ TEST(Organizer, FileNamedVideosMakesTheVideoMoveFailWhenListedFirst) {
     EXPECT_EQ(readFile(dir.path() / "Other" / "Videos"), "keep me");
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "Videos" / "c.mp4"));
     EXPECT_EQ(host.traces(), (std::vector<std::string>{"Moved: Videos", "Moved: c.mp4"}));
-    EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+    EXPECT_EQ(host.boxes(), std::vector<std::string>{kOrganizeCompleted});
   }
 }
 
@@ -171,8 +170,8 @@ TEST(Organizer, TwoRunsAtOnceShareTheCategoryFolders) {
     RecordingHost second;
     runTogether({[&] { directoryEdit(root.str(), first); }, [&] { directoryEdit(root.str(), second); }});
 
-    ASSERT_EQ(first.boxes(), std::vector<std::string>{kCompleted}) << attempt;
-    ASSERT_EQ(second.boxes(), std::vector<std::string>{kCompleted}) << attempt;
+    ASSERT_EQ(first.boxes(), std::vector<std::string>{kOrganizeCompleted}) << attempt;
+    ASSERT_EQ(second.boxes(), std::vector<std::string>{kOrganizeCompleted}) << attempt;
     for (const char* made : {"Pictures", "Text_Files", "Videos"}) fs::remove(root.path() / made);
   }
 }
@@ -189,7 +188,7 @@ TEST(Organizer, AFolderPastTheOldPathLimitIsSorted) {
 
   directoryEdit(folder.string(), host);
 
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kOrganizeCompleted});
   EXPECT_EQ(listNames((folder / "Text_Files").string()), std::vector<std::string>{"a.txt"});
   EXPECT_EQ(listNames((folder / "Pictures").string()), std::vector<std::string>{"b.png"});
 }

@@ -15,6 +15,7 @@
 #include "platform/os/files.h"
 #include "tests/support/as_nobody.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/completed_lines.h"
 #include "tests/support/hostile_documents.h"
 #include "tests/support/meddling_host.h"
 #include "tests/support/recording_host.h"
@@ -27,8 +28,6 @@ namespace fs = std::filesystem;
 
 namespace qm::test {
 namespace {
-
-const std::string kCompleted = "info: Text Scanner: Operation Completed";
 
 // The one box of a run in which count entries failed: it names how many and holds the
 // reasons of the first three, as reported.
@@ -140,7 +139,7 @@ TEST_F(KeywordSortFaults, AwkwardNamesAreReadAndMoved) {
     }
   }
   EXPECT_TRUE(fs::is_regular_file(folder_ / "plain lemon.txt"));
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kTextScannerCompleted});
 }
 
 // Makes dir/folder and dir/work open to everyone and returns the folder.
@@ -366,7 +365,7 @@ TEST_F(KeywordSortFaults, TwoRunsIntoOneNewFolderNeverMix) {
     const RecordingHost& winner = first.inputRefused() ? second : first;
     EXPECT_EQ(loser.boxes(), std::vector<std::string>{"info: Text Scanner: Folder already exists"});
     EXPECT_EQ(loser.traces(), std::vector<std::string>{});
-    EXPECT_EQ(winner.boxes(), std::vector<std::string>{kCompleted});
+    EXPECT_EQ(winner.boxes(), std::vector<std::string>{kTextScannerCompleted});
     fs::remove(folder_ / "found");
   }
 }

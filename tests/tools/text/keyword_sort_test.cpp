@@ -12,6 +12,7 @@
 
 #include "platform/os/files.h"
 #include "platform/text/text_codec.h"
+#include "tests/support/completed_lines.h"
 #include "tests/support/ocr_images.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/repeated.h"
@@ -26,7 +27,6 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-const std::string kCompleted = "info: Text Scanner: Operation Completed";
 const std::string kNotText = "trace: not a txt or docx file";
 const std::string kDidntWork = "trace: didnt work";
 
@@ -44,7 +44,7 @@ Events documentNotFound(const std::string& name, const std::string& text) {
   return {"bar: refresh", "trace: " + text, "trace: " + name + "\t>> \tWord not found"};
 }
 
-const fs::path kFixtures = fs::path(QM_FIXTURES_DIR) / "docx";
+const fs::path kDocxFixtures = fs::path(QM_FIXTURES_DIR) / "docx";
 
 // The folder to search, beside an empty working directory for the temporary files.
 class KeywordSort : public testing::Test {
@@ -90,7 +90,7 @@ class KeywordSort : public testing::Test {
           expected.insert(expected.end(), eventsOf[listed[i]].begin(), eventsOf[listed[i]].end());
       }
       expected.push_back("bar: stop");
-      expected.push_back(host_.failures().empty() ? kCompleted : "failed");
+      expected.push_back(host_.failures().empty() ? kTextScannerCompleted : "failed");
       found = expected == actual;
     }
     EXPECT_TRUE(found) << testing::PrintToString(host_.events());
@@ -227,8 +227,8 @@ TEST_F(KeywordSort, TargetInsideANewFolderIsCreatedWithItsParents) {
 // A document is searched in the text the wrap filled its lines from: a term that the wrap split
 // over two lines matches, while a line break that stands for a space still parts two words.
 TEST_F(KeywordSort, DocumentsAreSortedByTheirTextWithTheWrapUndone) {
-  fs::copy_file(kFixtures / "features_pandoc.docx", folder() / "features.docx");
-  fs::copy_file(kFixtures / "two_paragraphs_pandoc.docx", folder() / "two.docx");
+  fs::copy_file(kDocxFixtures / "features_pandoc.docx", folder() / "features.docx");
+  fs::copy_file(kDocxFixtures / "two_paragraphs_pandoc.docx", folder() / "two.docx");
   // Each term below stands in its document, but the wrap splits it over two lines.
   writeDocx(folder() / "hyphen.docx", paragraph(std::string(64, 'x') + " well-known"));
   writeDocx(folder() / "dash.docx", paragraph(std::string(62, 'x') + " word--word"));
@@ -308,7 +308,7 @@ TEST(KeywordSortRace, AFileAlreadyInTheTargetIsNeverReplaced) {
   EXPECT_EQ(traces, (std::vector<std::string>{"file is already there", "not a txt or docx file"}));
   EXPECT_EQ(readFile(dir.path() / "a.txt"), "pear, mine");
   EXPECT_EQ(readFile(dir.path() / "found" / "a.txt"), "theirs");
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kTextScannerCompleted});
 }
 
 TEST(KeywordSortRace, AFailureOnceTheTextIsWrittenGivesDidntWorkAlone) {
@@ -365,18 +365,20 @@ TEST_P(KeywordSortStopsEarly, CreatingNothing) {
 }
 
 const Events kMissing{"bar: stop", "info: Text Scanner: Missing field"};
-const Events kExists{"bar: start", "bar: stop", "info: Text Scanner: Folder already exists"};
+const Events kFolderExists{"bar: start", "bar: stop", "info: Text Scanner: Folder already exists"};
 Events notAFolder(const std::string& folder) {
   return {"bar: start", "bar: stop", "info: Text Scanner: Folder not found: {dir}/" + folder};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeywordSortStopsEarly,
-    testing::Values(EarlyEnd{"", "found", "", kMissing}, EarlyEnd{"pear", "", "", kMissing},
-                    EarlyEnd{"pear", "found", nullptr, kMissing}, EarlyEnd{"pear", "taken", "", kExists},
-                    EarlyEnd{"pear", "taken_folder", "", kExists}, EarlyEnd{"pear", "a.txt", "", kExists},
-                    EarlyEnd{"pear", "found", "gone/deeper", notAFolder("gone/deeper")},
-                    EarlyEnd{"pear", "found", "taken", notAFolder("taken")}));
+INSTANTIATE_TEST_SUITE_P(Cases, KeywordSortStopsEarly,
+                         testing::Values(EarlyEnd{"", "found", "", kMissing},
+                                         EarlyEnd{"pear", "", "", kMissing},
+                                         EarlyEnd{"pear", "found", nullptr, kMissing},
+                                         EarlyEnd{"pear", "taken", "", kFolderExists},
+                                         EarlyEnd{"pear", "taken_folder", "", kFolderExists},
+                                         EarlyEnd{"pear", "a.txt", "", kFolderExists},
+                                         EarlyEnd{"pear", "found", "gone/deeper", notAFolder("gone/deeper")},
+                                         EarlyEnd{"pear", "found", "taken", notAFolder("taken")}));
 
 TEST(KeywordSortFailures, ATargetThatCannotBeCreatedEndsTheRun) {
   TempDir dir;

@@ -11,6 +11,7 @@
 
 #include "platform/formats/docx_html_strings.h"
 #include "platform/text/text_codec.h"
+#include "tests/support/completed_lines.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/repeated.h"
@@ -23,7 +24,6 @@ namespace fs = std::filesystem;
 namespace qm::test {
 namespace {
 
-const std::string kCompleted = "info: Remove Text: Operation Completed";
 const std::string kExists = "error: Remove Text: File you intend to create already exists!";
 
 // The events of a run that went through the text branch without a failure.
@@ -31,7 +31,7 @@ std::vector<std::string> textRunEvents(const std::vector<std::string>& traces) {
   std::vector<std::string> events{"bar: start"};
   for (const std::string& line : traces) events.push_back("trace: " + line);
   events.push_back("bar: stop");
-  events.push_back(kCompleted);
+  events.push_back(kRemoveTextCompleted);
   return events;
 }
 
@@ -273,7 +273,7 @@ std::vector<std::string> documentRunEvents(const std::string& extracted, const s
   }
   events.push_back("trace: " + edited.substr(start));
   events.push_back("bar: stop");
-  events.push_back(kCompleted);
+  events.push_back(kRemoveTextCompleted);
   return events;
 }
 
@@ -411,7 +411,7 @@ TEST_P(TextRemovalNamesItsFiles, FromTheChosenPathWithoutOneFinalTxt) {
   std::sort(tree.begin(), tree.end());
   EXPECT_EQ(treeOf(dir_.path()), tree);
   EXPECT_TRUE(host.failures().empty()) << testing::PrintToString(host.failures());
-  EXPECT_EQ(host.boxes(), std::vector<std::string>{kCompleted});
+  EXPECT_EQ(host.boxes(), std::vector<std::string>{kRemoveTextCompleted});
   for (const std::string& entry : row.made) {
     if (!entry.ends_with("/")) {
       EXPECT_EQ(readFile(dir_.path() / entry), "mine");
