@@ -15,7 +15,7 @@ namespace qm {
 namespace {
 
 constexpr std::size_t kTabSize = 8;
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // What the chunk rules need to know of each character, and the length of its UTF-8 form.
 enum Class : std::uint8_t {
@@ -136,8 +136,9 @@ Text normalized(std::string_view utf8) {
     if (c)
       text.bytes.append(utf8.substr(start, i - start));
     else
-      appendUtf8(text.bytes, kReplacement);
-    addChar(text, classifyAny(static_cast<UChar32>(c.value_or(kReplacement))), text.bytes.size() - before);
+      appendUtf8(text.bytes, kReplacementCharacter);
+    addChar(text, classifyAny(static_cast<UChar32>(c.value_or(kReplacementCharacter))),
+            text.bytes.size() - before);
   }
   text.size = text.padded.size() - kPadding;
   text.padded.insert(text.padded.end(), kPadding, kEnd);
