@@ -106,8 +106,8 @@ def main():
         sys.exit(__doc__)
     rounds = int(sys.argv[1])
     programs = []
-    for spec in sys.argv[2:]:
-        name, title, command = spec.split("=", 2)
+    for program_entry in sys.argv[2:]:
+        name, title, command = program_entry.split("=", 2)
         programs.append((name, title, command.split()))
     display = x11.XOpenDisplay(None)
     if not display:
