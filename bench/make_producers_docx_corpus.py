@@ -132,7 +132,7 @@ class WordDocument:
             return ('<w:fldSimple w:instr=" DATE \\@ &quot;d MMMM yyyy&quot; "><w:r><w:t>21 December 2026'
                     '</w:t></w:r></w:fldSimple>')
         if roll < 0.2:
-            self.links.append("https://example.com/%s?id=%d&amp;p=2" % (rng.choice(WORDS[:20]), rng.randrange(999)))
+            self.links.append("http://127.0.0.1/%s?id=%d&amp;p=2" % (rng.choice(WORDS[:20]), rng.randrange(999)))
             return ('<w:hyperlink r:id="rIdLink%d" w:history="1"><w:r><w:rPr><w:rStyle w:val="Hyperlink"/>'
                     '</w:rPr><w:t>%s</w:t></w:r></w:hyperlink>' % (len(self.links), escape(rng.choice(WORDS))))
         if roll < 0.27:
@@ -415,7 +415,7 @@ def write_html(path, rng):
                 elif roll < 0.1:
                     words[i] = "<i>%s</i>" % words[i]
                 elif roll < 0.12:
-                    words[i] = "<a href='https://example.com/%d'>%s</a>" % (rng.randrange(999), words[i])
+                    words[i] = "<a href='http://127.0.0.1/%d'>%s</a>" % (rng.randrange(999), words[i])
                 elif roll < 0.13:
                     words[i] += "<br>"
             parts.append("<p>%s</p>" % " ".join(words))
@@ -442,7 +442,7 @@ def write_markdown(path, rng):
                 notes.append(sentence(rng))
                 text += "[^%d]" % len(notes)
             if rng.random() < 0.1:
-                text += " See [%s](https://example.com/%d)." % (rng.choice(WORDS), rng.randrange(999))
+                text += " See [%s](http://127.0.0.1/%d)." % (rng.choice(WORDS), rng.randrange(999))
             parts.append(text)
     parts.extend("[^%d]: %s" % (i + 1, note) for i, note in enumerate(notes))
     with open(path, "w", encoding="utf-8") as out:

@@ -20,9 +20,9 @@ TEST(HtmlStrings, IncludeDoctypeCommentsAndTitle) {
 
 TEST(HtmlStrings, DoctypeWithIdentifiersIsKeptWhole) {
   EXPECT_EQ(oracle::joinedHtmlStrings("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-                                      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\"><p>x</p>"),
+                                      "\"xhtml1-strict.dtd\"><p>x</p>"),
             "html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\"x");
+            "\"xhtml1-strict.dtd\"x");
 }
 
 struct LeftOut {
