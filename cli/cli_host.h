@@ -32,6 +32,8 @@ class CliHost : public ToolHost {
   void checkStop() override;
   void startBar() override;
   void refreshBar() override;
+  // A refresh writes the trace and checks for a stop: nothing else runs in it.
+  bool refreshRunsOtherWork() const override { return false; }
   void stopBar() override;
 
   // Writes out the gathered trace lines. The first failed write of the trace throws; from then on

@@ -48,6 +48,10 @@ class ToolHost {
   virtual void startBar() = 0;
   // Lets the window take input; throws StopRequested when a stop was asked for.
   virtual void refreshBar() = 0;
+  // Whether a refresh of the bar may run other work that can change the run's files: the
+  // window's input, a nested run. A host whose refresh only checks for a stop says no, and a
+  // run may then take what it found of a file just before the refresh as still true after it.
+  virtual bool refreshRunsOtherWork() const { return true; }
   virtual void stopBar() = 0;
 };
 

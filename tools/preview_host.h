@@ -35,6 +35,7 @@ class PreviewHost : public ToolHost {
   void checkStop() override { host_.checkStop(); }
   void startBar() override { host_.startBar(); }
   void refreshBar() override { host_.refreshBar(); }
+  bool refreshRunsOtherWork() const override { return host_.refreshRunsOtherWork(); }
   void stopBar() override { host_.stopBar(); }
 
  private:

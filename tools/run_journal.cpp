@@ -16,6 +16,11 @@ void RunJournal::moving(const std::string& from, const std::string& to) {
   if (journal_) journal_->moving(from, to);
 }
 
+void RunJournal::moving(const std::string& from, const std::string& to,
+                        const std::optional<EntryIdentity>& identity) {
+  if (journal_) journal_->moving(from, to, identity);
+}
+
 void RunJournal::moved(bool renamed) {
   ++moves_;
   if (journal_) journal_->moved(renamed);

@@ -18,6 +18,7 @@ class RunJournal {
 
   // Around each move of the entry at from to to; see MoveJournal.
   void moving(const std::string& from, const std::string& to);
+  void moving(const std::string& from, const std::string& to, const std::optional<EntryIdentity>& identity);
   void moved(bool renamed = false);
   // After the run made the folder at path.
   void madeFolder(const std::string& path);

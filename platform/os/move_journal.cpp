@@ -209,8 +209,13 @@ void MoveJournal::append(const std::string& line) {
 }
 
 void MoveJournal::moving(const std::string& from, const std::string& to) {
+  moving(from, to, identityAt(from));
+}
+
+void MoveJournal::moving(const std::string& from, const std::string& to,
+                         const std::optional<EntryIdentity>& identity) {
   lastTo_ = absolute(to);
-  lastIdentity_ = identityAt(from);
+  lastIdentity_ = identity;
   append("move\t" + escaped(absolute(from)) + "\t" + escaped(lastTo_) + "\t" +
          identityFields(lastIdentity_.value_or(EntryIdentity{})) + "\n");
 }

@@ -35,8 +35,10 @@ class MoveJournal {
   // The run's name, as `quillmore-cli undo RUN` takes it.
   const std::string& run() const { return run_; }
   // Records the move of the entry at from to to, which is about to happen: with the entry's
-  // identity before it moves, which a move on one file system keeps.
+  // identity before it moves, which a move on one file system keeps. A caller that has just
+  // looked at the entry gives its identity, which spares the journal a look of its own.
   void moving(const std::string& from, const std::string& to);
+  void moving(const std::string& from, const std::string& to, const std::optional<EntryIdentity>& identity);
   // Records that the move recorded last happened; where the move may have changed the entry's
   // identity (a copy to another file system), the identity at its new place. renamed tells that
   // the entry was renamed on its file system, which keeps its identity: nothing is looked at.

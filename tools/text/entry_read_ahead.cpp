@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/os/entry_identity.h"
+#include "platform/os/files.h"
 #include "platform/os/processors.h"
 #include "platform/os/utf8_path.h"
 #include "tools/text/docx_text.h"
@@ -180,8 +181,25 @@ EntryReadAhead::Slot* EntryReadAhead::awaited(std::size_t index, bool waitForRea
   heldCost_ -= std::exchange(slot.cost, 0);
   if (slot.state == State::inPlace) return nullptr;
   lock.unlock();
-  const std::optional<EntryIdentity> now = identityAt(paths_[index]);
+  const std::optional<EntryIdentity>& now = identityOf(index);
   return now && sameEntry(slot.identity, *now) ? &slot : nullptr;
+}
+
+const std::optional<EntryIdentity>& EntryReadAhead::identityOf(std::size_t index) {
+  if (lookedIndex_ != index) {
+    looked_ = identityAt(paths_[index]);
+    lookedIndex_ = index;
+  }
+  return looked_;
+}
+
+// One look serves both questions: a folder is one itself, a plain file is none, and only a link
+// (or another special entry) is followed to see where it leads.
+bool EntryReadAhead::isFolder(std::size_t index) {
+  forgetLook();
+  const std::optional<EntryIdentity>& now = identityOf(index);
+  if (!now || now->regular) return false;
+  return now->folder || qm::isFolder(paths_[index]);
 }
 
 bool EntryReadAhead::textHoldsATerm(std::size_t index) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,16 @@ class EntryReadAhead {
   EntryReadAhead(const EntryReadAhead&) = delete;
   EntryReadAhead& operator=(const EntryReadAhead&) = delete;
 
+  // Whether the entry at index is a folder or a link to one, as it is now. The look at it (a link
+  // not followed) is kept for what the loop asks of the same index next: the entry is taken as
+  // read ahead only when it is still the file the look found, and identityOf gives that look.
+  bool isFolder(std::size_t index);
+  // The entry at index as the last look at it found it (looking now when there was none), or
+  // nothing when no entry was there.
+  const std::optional<EntryIdentity>& identityOf(std::size_t index);
+  // Lets go of the last look: what the loop asks next looks at the entry anew, for the files
+  // may have changed since (the loop let other work run).
+  void forgetLook() { lookedIndex_.reset(); }
   // Whether the .txt entry at index holds a term, as TextFileSearch::holdsAny says. Indexes
   // asked for only ever grow.
   bool textHoldsATerm(std::size_t index);
@@ -65,6 +76,9 @@ class EntryReadAhead {
   std::size_t window_;
   // The loop's own search, for the files it reads in place.
   std::unique_ptr<TextFileSearch> loopSearch_;
+  // The loop's last look at an entry, and the entry's index.
+  std::optional<std::size_t> lookedIndex_;
+  std::optional<EntryIdentity> looked_;
   std::mutex mutex_;                   // guards everything below
   std::condition_variable workAhead_;  // the readers wait for the window or the budget
   std::condition_variable entryDone_;  // the loop waits for its entry

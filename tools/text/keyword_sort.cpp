@@ -53,9 +53,10 @@ bool holdsATerm(const std::string& text, const Terms& terms) {
                      [&](const std::string& term) { return text.find(term) != std::string::npos; });
 }
 
-// Moves the file at path into the target when it matched, never replacing anything there. A
-// failed move ends the run.
-void sortByMatch(Search& search, bool matched, const std::string& path, const std::string& name) {
+// Moves the file at path, the entry at index, into the target when it matched, never replacing
+// anything there. A failed move ends the run.
+void sortByMatch(Search& search, bool matched, std::size_t index, const std::string& path,
+                 const std::string& name) {
   if (!matched) {
     search.host.trace(name + "\t>> \tWord not found");
     return;
@@ -66,21 +67,29 @@ void sortByMatch(Search& search, bool matched, const std::string& path, const st
     return;
   }
   if (search.journal != nullptr) {
-    search.journal->moving(path, destination);
+    search.journal->moving(path, destination, search.entries.identityOf(index));
     search.journal->moved(moveEntry(path, destination));
   }
   ++search.moves;
   search.host.trace("Moved: " + name);
 }
 
-void sortByText(Search& search, const std::string& text, const std::string& path, const std::string& name) {
-  sortByMatch(search, holdsATerm(text, search.terms), path, name);
+void sortByText(Search& search, const std::string& text, std::size_t index, const std::string& path,
+                const std::string& name) {
+  sortByMatch(search, holdsATerm(text, search.terms), index, path, name);
+}
+
+// Refreshes the bar before the entry's turn; the entry is looked at again afterwards when the
+// refresh may have let other work change it.
+void refreshBar(Search& search) {
+  search.host.refreshBar();
+  if (search.host.refreshRunsOtherWork()) search.entries.forgetLook();
 }
 
 // The file is searched in pieces, so that one of any size is read in bounded memory. A file
 // that can't be read or decoded is reported and left where it is.
 void sortTextFile(Search& search, std::size_t index, const std::string& path, const std::string& name) {
-  search.host.refreshBar();
+  refreshBar(search);
   bool matched = false;
   try {
     matched = search.entries.textHoldsATerm(index);
@@ -88,7 +97,7 @@ void sortTextFile(Search& search, std::size_t index, const std::string& path, co
     search.failures.handle(search.host, "didnt work", name, failure.what());
     return;
   }
-  sortByMatch(search, matched, path, name);
+  sortByMatch(search, matched, index, path, name);
 }
 
 // The document's text is written to its temporary file and traced as the wrap gives it; the
@@ -97,7 +106,7 @@ void sortTextFile(Search& search, std::size_t index, const std::string& path, co
 // document that can't be converted is reported and left where it is; a failure once the text is
 // written gives "didnt work" alone. Either way the temporary file goes.
 void sortDocument(Search& search, std::size_t index, const std::string& path, const std::string& name) {
-  search.host.refreshBar();
+  refreshBar(search);
   const bool preview = search.journal == nullptr;
   const std::string temporary = preview ? std::string() : temporaryPathFor(search, name);
   if (!preview) writeTextFile(temporary, "", search.encoding);
@@ -112,7 +121,7 @@ void sortDocument(Search& search, std::size_t index, const std::string& path, co
   if (!preview) writeTextFile(temporary, text.lines, search.encoding);
   search.host.trace(text.lines);
   try {
-    sortByText(search, unwrapped(text), path, name);
+    sortByText(search, unwrapped(text), index, path, name);
     if (!preview) removeFile(temporary);
   } catch (const std::exception& failure) {
     search.host.trace("didnt work");
@@ -162,11 +171,11 @@ void sortByKeywords(const std::string& terms, const std::string& name, const std
       const std::string& entry = names[index];
       const std::string& path = paths[index];
       // A folder (or a link to one) is never read as a file, whatever its name ends with.
-      if (entry.ends_with(".txt") && !isFolder(path)) {
+      if (entry.ends_with(".txt") && !entries.isFolder(index)) {
         sortTextFile(search, index, path, entry);
       } else if (entry.ends_with(".docx") && entry.starts_with("~$")) {
         host.trace("attempted to run on a locked docx file");
-      } else if (entry.ends_with(".docx") && !isFolder(path)) {
+      } else if (entry.ends_with(".docx") && !entries.isFolder(index)) {
         sortDocument(search, index, path, entry);
       } else {
         host.trace("not a txt or docx file");
