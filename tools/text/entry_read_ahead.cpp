@@ -30,7 +30,13 @@ std::uint64_t packedSize(const std::string& path) {
   return failed ? 0 : size;
 }
 
-unsigned readers() { return std::clamp(usableProcessors(), 1u, 8u); }
+// A reader searches a text file in less time than the loop takes to trace and sort it, so a few
+// readers keep well ahead of the loop, and more would only cost their start and their share of
+// the lock; converting a document takes far longer, so documents get a reader per processor.
+unsigned readersFor(const std::vector<std::string>& names) {
+  const bool documents = std::any_of(names.begin(), names.end(), isDocumentName);
+  return std::clamp(usableProcessors(), 1u, documents ? 8u : 4u);
+}
 
 // The window, in entries per reader. The readers are woken to go on each time the loop has
 // passed half of it, and on a busy machine a wake-up can take longer than the loop takes for
@@ -47,11 +53,12 @@ EntryReadAhead::EntryReadAhead(std::vector<std::string> names, std::vector<std::
       paths_(std::move(paths)),
       encoding_(std::move(encoding)),
       terms_(std::move(terms)),
-      window_(kEntriesPerReader * readers()),
+      readers_(readersFor(names_)),
+      window_(kEntriesPerReader * readers_),
       slots_(paths_.size()),
       awaitedIndex_(kNone),
-      pool_(readers()) {
-  pool_.submitAll(std::vector<std::function<void()>>(readers(), [this] { readAhead(); }));
+      pool_(readers_) {
+  pool_.submitAll(std::vector<std::function<void()>>(readers_, [this] { readAhead(); }));
 }
 
 EntryReadAhead::~EntryReadAhead() {

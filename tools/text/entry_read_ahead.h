@@ -73,6 +73,7 @@ class EntryReadAhead {
   std::vector<std::string> paths_;
   std::string encoding_;
   std::vector<std::string> terms_;
+  unsigned readers_;
   std::size_t window_;
   // The loop's own search, for the files it reads in place.
   std::unique_ptr<TextFileSearch> loopSearch_;
