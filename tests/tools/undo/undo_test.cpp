@@ -47,6 +47,18 @@ struct Tool {
   std::function<void(const fs::path& folder, ToolHost&)> run;
   // Where the run put a.txt.
   std::string movedA;
+  // Whether the run's host lets other work run at a refresh, as the window does; quillmore-cli's
+  // does not, and the keyword sort then journals what it looked at before the refresh.
+  bool refreshRunsOtherWork = true;
+};
+
+class RunHost : public RecordingHost {
+ public:
+  explicit RunHost(bool refreshRunsOtherWork) : refreshRunsOtherWork_(refreshRunsOtherWork) {}
+  bool refreshRunsOtherWork() const override { return refreshRunsOtherWork_; }
+
+ private:
+  bool refreshRunsOtherWork_;
 };
 
 const std::vector<Tool> kTools{
@@ -55,6 +67,9 @@ const std::vector<Tool> kTools{
     {"search-words",
      [](const fs::path& folder, ToolHost& host) { searchWords("pear", "found", folder.string(), host); },
      "found/a.txt"},
+    {"search-words, refreshes running nothing",
+     [](const fs::path& folder, ToolHost& host) { searchWords("pear", "found", folder.string(), host); },
+     "found/a.txt", false},
 };
 
 class UndoAfterMeddling : public UndoTest, public testing::WithParamInterface<Meddling> {};
@@ -66,7 +81,7 @@ TEST_P(UndoAfterMeddling, MovesBackWhatIsStillTheSameAndNamesWhatStays) {
     const fs::path folder = dir.path() / "f";
     writeFile(folder / "a.txt", "pear one");
     writeFile(folder / "b.txt", "pear two");
-    RecordingHost run;
+    RunHost run(tool.refreshRunsOtherWork);
     tool.run(folder, run);
     ASSERT_FALSE(run.offeredUndo().empty()) << testing::PrintToString(run.events());
     const std::string moved = tool.movedA.substr(0, tool.movedA.find('/'));
