@@ -4,8 +4,9 @@
 set(QM_DESKTOP_ID io.github.quillmore.Quillmore)
 
 install(TARGETS quillmore quillmore-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The capture module, where the programs look for it (QM_PRIVATE_LIB_DIR, CMakeLists.txt).
-install(TARGETS quillmore-capture LIBRARY DESTINATION ${QM_PRIVATE_LIB_DIR})
+# The capture and documents modules, where the programs look for them (QM_PRIVATE_LIB_DIR,
+# CMakeLists.txt).
+install(TARGETS quillmore-capture quillmore-documents LIBRARY DESTINATION ${QM_PRIVATE_LIB_DIR})
 # The banner reader the window program starts, beside it (shell/CMakeLists.txt).
 install(TARGETS quillmore-read-banner RUNTIME DESTINATION ${QM_PRIVATE_LIB_DIR})
 # The page reader the news tool starts, beside the capture module (tools/CMakeLists.txt).

@@ -81,6 +81,12 @@ module=$(dpkg -L quillmore | grep '/quillmore-capture\.so$') || fail "the packag
   fail "the package holds no page reader beside the capture module"
 LD_DEBUG=files /usr/bin/quillmore-cli --version 2>&1 >/dev/null | grep -E 'file=[^ ]*(quillmore-capture|libvips|libtesseract|libcurl)' &&
   fail "quillmore-cli --version loads the capture libraries"
+# The .docx code, with libzip and pugixml, is in the documents module beside it, which only a
+# run that meets a .docx document opens (check_search_words runs one).
+step "the documents module is installed and --version loads none of it"
+[ -f "$(dirname "$module")/quillmore-documents.so" ] || fail "the package holds no documents module beside the capture module"
+LD_DEBUG=files /usr/bin/quillmore-cli --version 2>&1 >/dev/null | grep -E 'file=[^ ]*(quillmore-documents|libzip|libpugixml|libcrypto)' &&
+  fail "quillmore-cli --version loads the document libraries"
 # The window program reads a banner other than its own through the banner reader beside the
 # capture module, and takes its own as the build scaled it.
 step "the banner reader and the scaled banner are installed"

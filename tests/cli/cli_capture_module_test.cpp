@@ -7,31 +7,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "tests/support/cli_run.h"
+#include "tests/support/loader_trace.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/ocr_images.h"
+#include "tests/support/program_copy.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace qm::test {
 namespace {
-
-// Whether the dynamic loader's LD_DEBUG=files trace shows it opening a file whose name starts
-// with library ("file=/path/libvips.so.42 [0]; needed by ...").
-bool loaderOpened(const std::string& trace, const std::string& library) {
-  std::istringstream lines(trace);
-  for (std::string line; std::getline(lines, line);) {
-    const std::size_t at = line.find("file=");
-    if (at == std::string::npos) continue;
-    const std::string file = line.substr(at + 5, line.find(' ', at) - at - 5);
-    if (fs::path(file).filename().string().starts_with(library)) return true;
-  }
-  return false;
-}
 
 TEST(CliCaptureModule, OnlyTheCaptureCommandsLoadTheImageOcrAndHttpLibraries) {
   TempDir empty;
@@ -100,9 +88,7 @@ class CliCaptureModuleLayout : public testing::TestWithParam<ModuleLayout> {};
 TEST_P(CliCaptureModuleLayout, FindsTheModuleOrFailsWithAClearMessage) {
   const ModuleLayout& row = GetParam();
   TempDir prefix;
-  const fs::path bin = prefix.path() / "bin";
-  fs::create_directories(bin);
-  fs::copy_file(QM_CLI_PATH, bin / "quillmore-cli");
+  const fs::path bin = copyProgramInto(prefix.path() / "bin");
   if (*row.module != '\0') put(row.what, (bin / row.module).lexically_normal(), QM_CAPTURE_MODULE);
   TempDir images;
   copyFixture(kHelloWorldPng, images.path() / "a.png");
@@ -142,9 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 // program with its own message: the module is refused before it is opened.
 TEST(CliCaptureModule, ModuleBuiltWithTheSanitizersIsRefused) {
   TempDir prefix;
-  const fs::path bin = prefix.path() / "bin";
-  fs::create_directories(bin);
-  fs::copy_file(QM_CLI_PATH, bin / "quillmore-cli");
+  const fs::path bin = copyProgramInto(prefix.path() / "bin");
   const fs::path module =
       (bin / QM_CAPTURE_MODULE_DIR / fs::path(QM_CAPTURE_MODULE).filename()).lexically_normal();
   put(Put::kReal, module, QM_SANITIZED_MODULE);
@@ -185,9 +169,7 @@ class CliPageReaderLayout : public testing::TestWithParam<ReaderLayout> {};
 TEST_P(CliPageReaderLayout, ReadsThePageOrFailsWithAClearMessage) {
   const ReaderLayout& row = GetParam();
   TempDir prefix;
-  const fs::path bin = prefix.path() / "bin";
-  fs::create_directories(bin);
-  fs::copy_file(QM_CLI_PATH, bin / "quillmore-cli");
+  const fs::path bin = copyProgramInto(prefix.path() / "bin");
   put(Put::kReal, (bin / kInstalled).lexically_normal(), QM_CAPTURE_MODULE);
   const fs::path reader =
       (bin / QM_CAPTURE_MODULE_DIR / fs::path(QM_PAGE_READER).filename()).lexically_normal();
@@ -227,9 +209,7 @@ TEST(CliCaptureModule, StartsThePageReaderFromAFolderNamedInTheLocalesEncoding) 
   const std::optional<std::string> environment = singleByteLocale(locales, "ISO-8859-1");
   if (!environment) GTEST_SKIP() << "localedef cannot build the locale (Debian package locales)";
   TempDir prefix;
-  const fs::path bin = prefix.path() / "caf\xe9" / "bin";
-  fs::create_directories(bin);
-  fs::copy_file(QM_CLI_PATH, bin / "quillmore-cli");
+  const fs::path bin = copyProgramInto(prefix.path() / "caf\xe9" / "bin");
   put(Put::kReal, (bin / kInstalled).lexically_normal(), QM_CAPTURE_MODULE);
   put(Put::kReal, (bin / QM_CAPTURE_MODULE_DIR / fs::path(QM_PAGE_READER).filename()).lexically_normal(),
       QM_PAGE_READER);

@@ -1,13 +1,15 @@
 #include "tools/text/docx_text.h"
 
-#include "platform/formats/docx_html_strings.h"
+#include "tools/text/document_tools.h"
 
 namespace qm {
 
-std::string docxToText(const std::string& path) { return wrapText(docxHtmlStrings(path), 70); }
+std::string docxToText(const std::string& path) {
+  return wrapText(documentTools().docxHtmlStrings(path), 70);
+}
 
 WrappedText docxToWrappedText(const std::string& path) {
-  return wrapTextKeepingBreaks(docxHtmlStrings(path), 70);
+  return wrapTextKeepingBreaks(documentTools().docxHtmlStrings(path), 70);
 }
 
 }  // namespace qm

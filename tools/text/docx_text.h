@@ -11,7 +11,8 @@ namespace qm {
 // (text, comments, CDATA, doctype) is joined in document order with nothing in between, and
 // the result is wrapped. Lines are joined by "\n", with no line break at the end; a document
 // with no text gives "". Throws std::runtime_error naming the path when the file can't be
-// read or is not a .docx document.
+// read or is not a .docx document, and the documents module's failure when it can't be loaded
+// (tools/text/document_tools.h).
 std::string docxToText(const std::string& path);
 
 // The same text, with what each of its line breaks stands for (see WrappedText): unwrapped()

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/formats/docx_writer.h"
 #include "platform/os/file_writer.h"
 #include "platform/os/files.h"
 #include "platform/os/private_folder.h"
@@ -21,6 +20,7 @@
 #include "tools/chosen_path.h"
 #include "tools/preview_host.h"
 #include "tools/run_failures.h"
+#include "tools/text/document_tools.h"
 #include "tools/text/docx_text.h"
 #include "tools/text/string_eraser.h"
 
@@ -183,7 +183,7 @@ void removeFromDocument(const std::string& text, const std::string& source, cons
       fixed.close();
       in.close();
       host.checkStop();
-      writeDocxWithParagraph(names.document(), decodedTextOf(fixedPath, encoding));
+      documentTools().writeDocxWithParagraph(names.document(), decodedTextOf(fixedPath, encoding));
       removeFile(extractedPath);
       removeFile(fixedPath);
     } catch (const StopRequested&) {
