@@ -1,5 +1,5 @@
 // The capture tools live in a module of their own, opened on first use: the other commands start
-// without the image, OCR and HTTP libraries, and a missing module is a clear failure.
+// without the image, OCR, HTTP and HTML libraries, and a missing module is a clear failure.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,7 +28,7 @@ TEST(CliCaptureModule, OnlyTheCaptureCommandsLoadTheImageOcrAndHttpLibraries) {
 
   ASSERT_EQ(version.status, 0);
   ASSERT_EQ(ocr.status, 0);
-  for (const char* library : {"libvips", "libtesseract", "liblept", "libcurl"}) {
+  for (const char* library : {"libvips", "libtesseract", "liblept", "libcurl", "libgumbo"}) {
     EXPECT_FALSE(loaderOpened(version.err, library)) << library;
   }
   // The same trace shows them once the capture module is opened.
