@@ -46,8 +46,7 @@ QFrame* MainView::makeButtonRow(const std::vector<Navigation>& buttons) {
   layout->setSpacing(0);
   for (const Navigation& navigation : buttons) {
     QPushButton* button = makeGreyButton(navigation.caption, kNavigationChars, kNavigationLines, row);
-    Page* page = navigation.page;
-    connect(button, &QPushButton::clicked, page, [page] { page->show(); });
+    connect(button, &QPushButton::clicked, this, [this, index = navigation.page] { pages()[index]->show(); });
     // Each button sits in its own cell: 5 pixels either side, its padding above and below,
     // centred vertically in the row.
     auto* cell = new QVBoxLayout;
@@ -63,37 +62,22 @@ QFrame* MainView::makeButtonRow(const std::vector<Navigation>& buttons) {
   return row;
 }
 
-MainView::MainView(ShellContext& shell, QWidget* parent) : QFrame(parent) {
-  // Widgets stack in creation order, the last created uppermost; the order below is the
-  // stacking order.
-  pages_ = {new Page2(shell, this), new Page3(shell, this), new Page4(shell, this),
-            new Page5(shell, this), new Page6(shell, this), new htmlExtract(shell, this)};
-  Page* backup = pages_[0];
-  Page* organizer = pages_[1];
-  Page* removal = pages_[2];
-  Page* imageText = pages_[3];
-  Page* keywordSort = pages_[4];
-  Page* news = pages_[5];
-
-  QFrame* row1 = makeButtonRow(
-      {{"Backup", backup, 10}, {"Organize Folder", organizer, 20}, {"Grab Text from Image", imageText, 20}});
+MainView::MainView(ShellContext& shell, QWidget* parent) : QFrame(parent), shell_(shell) {
+  firstRow_ = makeButtonRow({{"Backup", kBackup, 10},
+                             {"Organize Folder", kOrganizer, 20},
+                             {"Grab Text from Image", kImageText, 20}});
   pageContainer_ = new QFrame(this);
   pageContainer_->setObjectName("pageContainer");
   pageContainer_->setAutoFillBackground(true);
   QFrame* strip = makeStrip(this);
-  QFrame* row2 = makeButtonRow({{"News Article Text Extract", news, 0},
-                                {"Quick Edit Text File", removal, 5},
-                                {"Search Text File", keywordSort, 5}});
+  QFrame* row2 = makeButtonRow({{"News Article Text Extract", kNews, 0},
+                                {"Quick Edit Text File", kRemoval, 5},
+                                {"Search Text File", kKeywordSort, 5}});
 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
   grid->addWidget(pageContainer_, kPageArea, 0);
-  // A page hidden under the others must take no focus and no key: only the raised page is shown.
-  for (Page* page : pages_) {
-    grid->addWidget(page, kPageArea, 0);
-    page->hide();
-  }
   grid->setRowStretch(kPageArea, 1);
   grid->setRowMinimumHeight(kStripAbove, kStripPadding);
   grid->addWidget(strip, kStrip, 0);
@@ -101,8 +85,41 @@ MainView::MainView(ShellContext& shell, QWidget* parent) : QFrame(parent) {
   grid->setRowMinimumHeight(kRow2Above, kRow2PaddingAbove);
   grid->addWidget(row2, kRow2, 0, Qt::AlignHCenter);
   grid->setRowMinimumHeight(kRow1Above, kRow1PaddingAbove);
-  grid->addWidget(row1, kRow1, 0, Qt::AlignHCenter);
+  grid->addWidget(firstRow_, kRow1, 0, Qt::AlignHCenter);
+}
+
+const std::vector<Page*>& MainView::pages() {
+  if (pages_.empty()) buildPages();
+  return pages_;
+}
+
+void MainView::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  // Posted now, the pages are built once this paint has reached the screen.
+  if (pages_.empty() && !buildPosted_) {
+    buildPosted_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { pages(); }, Qt::QueuedConnection);
+  }
+}
+
+void MainView::buildPages() {
+  pages_ = {new Page2(shell_, this), new Page3(shell_, this), new Page4(shell_, this),
+            new Page5(shell_, this), new Page6(shell_, this), new htmlExtract(shell_, this)};
+  auto* grid = static_cast<QGridLayout*>(layout());
+  for (Page* page : pages_) {
+    // Widgets stack in creation order, the last created uppermost: the pages go where they
+    // would be had they been made first, under the first row of buttons and the container,
+    // in their own order.
+    page->stackUnder(firstRow_);
+    grid->addWidget(page, kPageArea, 0);
+    // A page hidden under the others must take no focus and no key: only the raised page is shown.
+    page->hide();
+  }
   keepPagesWhole();
+  // The window's layout keeps this view's minimum size from before: it must ask again.
+  updateGeometry();
+  Q_EMIT pagesBuilt();
 }
 
 void MainView::keepPagesWhole() {

@@ -25,13 +25,18 @@ MainWindow::MainWindow(DialogProvider& dialogs)
   layout->addWidget(banner_);
   layout->addWidget(bar_, 0, Qt::AlignHCenter);
 
-  // The window may be made smaller than at its start, but never so small that a text of a page,
-  // a Run or a navigation button is cut off; nor is it ever kept larger than at its start.
-  setMinimumSize(layout->minimumSize().boundedTo(QSize(kWindowWidth, kWindowHeight)));
+  keepContentsWhole();
+  // Built after the first paint, the pages widen the page area's minimum; the window's minimum
+  // follows. It is never more than the window's size at its start, so the window stays as it is.
+  connect(mainView, &MainView::pagesBuilt, this, &MainWindow::keepContentsWhole);
   const QSize screen = this->screen()->geometry().size();
   const WindowGeometry geometry = centredGeometry(screen.width(), screen.height());
   resize(geometry.width, geometry.height);
   move(geometry.left, geometry.top);
+}
+
+void MainWindow::keepContentsWhole() {
+  setMinimumSize(layout()->minimumSize().boundedTo(QSize(kWindowWidth, kWindowHeight)));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -30,6 +30,10 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The window may be made smaller than at its start, but never so small that a text of a page,
+  // a Run or a navigation button is cut off; nor is it ever kept larger than at its start.
+  void keepContentsWhole();
+
   processing_bar* bar_;
   ShellContext shell_;
   Banner* banner_;

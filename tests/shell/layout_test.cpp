@@ -14,10 +14,7 @@ namespace {
 // and the bar, with the paddings between them.
 class LayoutTest : public ShellFixture {
  protected:
-  LayoutTest() {
-    window_.show();
-    QApplication::processEvents();
-  }
+  LayoutTest() { showPainted(); }
 
   // A child's rectangle in MainView's coordinates.
   QRect inView(const QWidget* widget) { return QRect(widget->mapTo(&view(), QPoint(0, 0)), widget->size()); }

@@ -59,6 +59,53 @@ TEST_F(MainWindowTest, EachNavigationButtonRaisesItsPage) {
   }
 }
 
+// The pages are built once the window has been painted, with nothing asking for them: a click
+// on a navigation button then raises its page at once, keeps the focus on the button, and Tab
+// goes round the other buttons and then the raised page's widgets in their order.
+TEST_F(MainWindowTest, PagesAreReadyOnceTheWindowIsPainted) {
+  EXPECT_TRUE(view().findChildren<Page*>().isEmpty()) << "the pages should wait for the first paint";
+  showPainted();
+  EXPECT_EQ(view().findChildren<Page*>(Qt::FindDirectChildrenOnly).size(), 6);
+  EXPECT_EQ(uppermost(), pageContainer());
+  EXPECT_EQ(window_.size(), QSize(700, 650));
+
+  QPushButton* backup = navigation("Backup");
+  QTest::mouseClick(backup, Qt::LeftButton);
+  auto* page = view().pages()[0];
+  EXPECT_EQ(uppermost(), page);
+  EXPECT_EQ(window_.focusWidget(), backup);
+  std::vector<QWidget*> expected;
+  for (const char* caption : {"Organize Folder", "Grab Text from Image", "News Article Text Extract",
+                              "Quick Edit Text File", "Search Text File"}) {
+    expected.push_back(navigation(caption));
+  }
+  for (QWidget* widget : page->findChildren<QWidget*>()) {
+    if (widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) != 0) expected.push_back(widget);
+  }
+  expected.push_back(backup);
+  std::vector<QWidget*> reached;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    QTest::keyClick(window_.focusWidget(), Qt::Key_Tab);
+    reached.push_back(window_.focusWidget());
+  }
+  EXPECT_EQ(reached, expected);
+}
+
+// Built before the window is shown (a test, an early call), the pages take the place the
+// window's first paint would give them: under the container, the window's minimum holding them.
+TEST_F(MainWindowTest, PagesBuiltEarlyAreKeptWholeAndHidden) {
+  const QSize before = window_.minimumSize();
+  const std::vector<Page*>& pages = view().pages();
+  QSize whole;
+  for (const Page* page : pages) whole = whole.expandedTo(page->sizeHint());
+  EXPECT_EQ(pageContainer()->minimumSize(), whole);
+  EXPECT_EQ(window_.minimumSize(), window_.layout()->minimumSize().boundedTo(QSize(700, 650)));
+  EXPECT_GE(window_.minimumHeight(), before.height());
+  window_.show();
+  EXPECT_EQ(uppermost(), pageContainer());
+  for (const Page* page : pages) EXPECT_FALSE(page->isVisible());
+}
+
 TEST_F(MainWindowTest, TypedTextAndChosenPathsSurviveSwitchingPages) {
   window_.show();
   auto* backup = page<Page2>();
@@ -87,8 +134,10 @@ class ChooserButtonTest : public ShellFixture, public testing::WithParamInterfac
 // the row shows and keeps the answer.
 TEST_P(ChooserButtonTest, OpensItsDialogAndKeepsTheAnswer) {
   QPushButton* button = nullptr;
-  for (QPushButton* candidate : window_.findChildren<QPushButton*>()) {
-    if (candidate->text() == GetParam().caption) button = candidate;
+  for (const Page* page : view().pages()) {
+    for (QPushButton* candidate : page->findChildren<QPushButton*>()) {
+      if (candidate->text() == GetParam().caption) button = candidate;
+    }
   }
   ASSERT_NE(button, nullptr);
   auto* row = qobject_cast<ChooserRow*>(button->parentWidget());

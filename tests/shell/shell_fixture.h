@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include "shell/main_window.h"
@@ -28,6 +29,14 @@ class ShellFixture : public testing::Test {
       for (int y = 0; y < image.height(); ++y) image.setPixelColor(x, y, QColor(x % 256, x / 256 * 100, y));
     }
     return image;
+  }
+
+  // Shows the window as the program does and lets it paint: the pages are built right after
+  // its first paint, before any input that comes later is handled.
+  void showPainted() {
+    window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    QTest::qWait(0);
   }
 
   // The window's page stack and navigation, found in the widget tree as a user-level test sees it.
@@ -77,11 +86,12 @@ class ShellFixture : public testing::Test {
   // The page or the page container, whichever is uppermost in the stack.
   QWidget* uppermost() {
     const QWidget* container = pageContainer();
+    const std::vector<Page*>& pages = view().pages();
     const QObjectList& children = view().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       auto* widget = qobject_cast<QWidget*>(*it);
       if (widget == container) return widget;
-      for (Page* page : view().pages()) {
+      for (Page* page : pages) {
         if (widget == page) return widget;
       }
     }
