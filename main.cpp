@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/os/console.h"
+#include "platform/os/font_config.h"
 #include "shell/banner.h"
 #include "shell/banner_reader.h"
 #include "shell/main_window.h"
@@ -28,7 +29,11 @@ int main(int argc, char** argv) {
   // The banner is read by a program of its own while the toolkit starts and the window is
   // built. The window is shown only once the banner has been read, and never when it can't be.
   qm::BannerReader bannerReader("logo.jpg");
+  // The font configuration, which the window's first text needs, loads while the toolkit
+  // connects to the display.
+  qm::FontConfigLoader fontConfig;
   QApplication app(argc, argv);
+  fontConfig.wait();
   qm::QtDialogs dialogs;
   qm::MainWindow window(dialogs);
   try {

@@ -40,6 +40,7 @@ add_library(qm_platform STATIC
   ${QM_PLATFORM}/os/files.cpp
   ${QM_PLATFORM}/os/files_windows.cpp
   ${QM_PLATFORM}/os/folder_entries_windows.cpp
+  ${QM_PLATFORM}/os/font_config_windows.cpp
   ${QM_PLATFORM}/os/interrupt_windows.cpp
   ${QM_PLATFORM}/os/job_pool.cpp
   ${QM_PLATFORM}/os/move_by_copy.cpp

@@ -13,6 +13,7 @@ build_and_run=(
   file
   fonts-dejavu-core
   libcurl4-openssl-dev
+  libfontconfig-dev
   libgl-dev
   libglib2.0-dev
   libgumbo-dev

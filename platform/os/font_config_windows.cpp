@@ -1,0 +1,8 @@
+// The Windows side of font_config.h: the system's fonts need no configuration loaded first.
+#include "platform/os/font_config.h"
+
+namespace qm {
+
+FontConfigLoader::FontConfigLoader() = default;
+
+}  // namespace qm
