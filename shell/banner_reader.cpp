@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 #include "platform/os/file_error.h"
 #include "platform/os/file_reader.h"
@@ -56,6 +58,14 @@ std::optional<Pixels> scaledByTheBuild(const std::string& name, const std::strin
 
 BannerReader::BannerReader(const std::string& name) {
   try {
+    started_ = std::async(std::launch::async, [this, name] { start(name); });
+  } catch (const std::system_error&) {
+    start(name);  // no thread to be had: the start is made here
+  }
+}
+
+void BannerReader::start(const std::string& name) {
+  try {
     const std::string path = shippedFile(name);
     scaled_ = scaledByTheBuild(name, path);
     if (scaled_) return;
@@ -68,7 +78,8 @@ BannerReader::BannerReader(const std::string& name) {
 }
 
 Pixels BannerReader::pixels() {
-  if (scaled_) return *scaled_;
+  if (started_.valid()) started_.get();
+  if (scaled_) return std::move(*scaled_);
   if (!reader_) throw std::runtime_error(startFailure_);
   std::string answer;
   char buffer[1 << 16];
