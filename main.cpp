@@ -9,6 +9,7 @@
 #include "platform/os/font_config.h"
 #include "shell/banner.h"
 #include "shell/banner_reader.h"
+#include "shell/font_list_loader.h"
 #include "shell/main_window.h"
 #include "shell/qt_dialogs.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   qm::FontConfigLoader fontConfig;
   QApplication app(argc, argv);
   fontConfig.wait();
+  qm::FontListLoader fontList;
   qm::QtDialogs dialogs;
   qm::MainWindow window(dialogs);
   try {
