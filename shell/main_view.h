@@ -15,7 +15,9 @@ namespace qm {
 //
 // The window first shows no page, so the pages are built only once it has been painted, from
 // the event loop, or at once when something needs them earlier (pages(), a navigation button).
-// Built, they are stacked, in the focus chain and sized as if they had been made first.
+// Built, they stack and size the window as if they had been made first. In the focus chain
+// they follow the navigation buttons instead of coming before them; the chain is a ring with
+// nothing else in it that takes the focus, so Tab and Shift+Tab go round in the same order.
 class MainView : public QFrame {
   Q_OBJECT
 
