@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "platform/os/entry_identity.h"
 #include "platform/os/file_descriptor.h"
 
 namespace qm {
@@ -18,6 +20,9 @@ class OpenFolder {
 
   // True when name is a folder, or a link that leads to one.
   bool holdsFolder(const std::string& name) const;
+  // The identity of the entry name, a link not followed, as identityAt gives it for the joined
+  // path; nothing when no entry is there.
+  std::optional<EntryIdentity> identityOf(const std::string& name) const;
   // Makes the folder name with the default permissions, unless something (a dangling link
   // included) is at name already, made by whoever; returns whether it made it. Throws
   // std::filesystem::filesystem_error naming its path.

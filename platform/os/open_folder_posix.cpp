@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/os/entry_identity_system.h"
 #include "platform/os/file_descriptor.h"
 #include "platform/os/file_error.h"
 #include "platform/os/files.h"
@@ -24,6 +25,10 @@ OpenFolder::OpenFolder(const std::string& path)
 bool OpenFolder::holdsFolder(const std::string& name) const {
   struct stat status;
   return ::fstatat(folder_.get(), pathFromUtf8(name).c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::optional<EntryIdentity> OpenFolder::identityOf(const std::string& name) const {
+  return native::identityAt(folder_.get(), name);
 }
 
 bool OpenFolder::makeFolderUnlessTaken(const std::string& name) const {

@@ -26,6 +26,10 @@ bool OpenFolder::holdsFolder(const std::string& name) const {
   return fs::is_directory(pathFromUtf8(childOf(path_, name)), ignored);
 }
 
+std::optional<EntryIdentity> OpenFolder::identityOf(const std::string& name) const {
+  return identityAt(childOf(path_, name));
+}
+
 bool OpenFolder::makeFolderUnlessTaken(const std::string& name) const {
   const fs::path path = pathFromUtf8(childOf(path_, name));
   std::error_code error;

@@ -47,9 +47,11 @@ constexpr std::size_t kEntriesPerReader = 64;
 
 }  // namespace
 
-EntryReadAhead::EntryReadAhead(std::vector<std::string> names, std::vector<std::string> paths,
-                               std::string encoding, std::vector<std::string> terms)
-    : names_(std::move(names)),
+EntryReadAhead::EntryReadAhead(const OpenFolder& folder, std::vector<std::string> names,
+                               std::vector<std::string> paths, std::string encoding,
+                               std::vector<std::string> terms)
+    : folder_(folder),
+      names_(std::move(names)),
       paths_(std::move(paths)),
       encoding_(std::move(encoding)),
       terms_(std::move(terms)),
@@ -194,7 +196,7 @@ EntryReadAhead::Slot* EntryReadAhead::awaited(std::size_t index, bool waitForRea
 
 const std::optional<EntryIdentity>& EntryReadAhead::identityOf(std::size_t index) {
   if (lookedIndex_ != index) {
-    looked_ = identityAt(paths_[index]);
+    looked_ = folder_.identityOf(names_[index]);
     lookedIndex_ = index;
   }
   return looked_;

@@ -12,6 +12,7 @@
 
 #include "platform/os/entry_identity.h"
 #include "platform/os/job_pool.h"
+#include "platform/os/open_folder.h"
 #include "platform/text/text_file_search.h"
 #include "platform/text/text_wrap.h"
 
@@ -30,9 +31,10 @@ class EntryReadAhead {
  public:
   static constexpr std::uint64_t kDocumentBudget = 64ull << 20;
 
-  // names[i] is the entry's name in the folder, paths[i] the path it is read by.
-  EntryReadAhead(std::vector<std::string> names, std::vector<std::string> paths, std::string encoding,
-                 std::vector<std::string> terms);
+  // names[i] is the entry's name in folder, paths[i] the path it is read by. The loop looks at
+  // the entries through folder, which outlives this.
+  EntryReadAhead(const OpenFolder& folder, std::vector<std::string> names, std::vector<std::string> paths,
+                 std::string encoding, std::vector<std::string> terms);
   ~EntryReadAhead();
   EntryReadAhead(const EntryReadAhead&) = delete;
   EntryReadAhead& operator=(const EntryReadAhead&) = delete;
@@ -69,6 +71,7 @@ class EntryReadAhead {
   void readAhead();
   void read(std::size_t index, std::unique_lock<std::mutex>& lock, TextFileSearch& search);
 
+  const OpenFolder& folder_;
   std::vector<std::string> names_;
   std::vector<std::string> paths_;
   std::string encoding_;

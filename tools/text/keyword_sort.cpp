@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "platform/os/open_folder.h"
 #include "platform/os/private_folder.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_file.h"
@@ -162,7 +163,8 @@ void sortByKeywords(const std::string& terms, const std::string& name, const std
   const std::vector<std::string> names = listNames(folder);
   std::vector<std::string> paths;
   for (const std::string& entry : names) paths.push_back(folder + "/" + entry);
-  EntryReadAhead entries(names, paths, encoding, termList);
+  const OpenFolder open(folder);
+  EntryReadAhead entries(open, names, paths, encoding, termList);
   Search search{termList, target,      encoding, host, failures, journal ? &*journal : nullptr,
                 entries,  std::nullopt};
   std::size_t lookedAt = 0;

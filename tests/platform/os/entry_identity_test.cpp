@@ -1,4 +1,5 @@
-// What identityAt tells of the entry itself, a link not followed.
+// What identityAt tells of the entry itself, a link not followed, and that an open folder's
+// look at the entry by its name tells the same.
 #include "platform/os/entry_identity.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/os/open_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +40,12 @@ TEST_P(EntryIdentityKinds, TellsAPlainFileFromEverythingElse) {
   ASSERT_TRUE(identity.has_value());
   EXPECT_EQ(identity->folder, GetParam().folder);
   EXPECT_EQ(identity->regular, GetParam().regular);
+  const std::optional<EntryIdentity> byName = OpenFolder(dir.str()).identityOf("entry");
+  ASSERT_TRUE(byName.has_value());
+  EXPECT_TRUE(sameEntry(*identity, *byName));
+  EXPECT_EQ(byName->size, identity->size);
+  EXPECT_EQ(byName->folder, identity->folder);
+  EXPECT_EQ(byName->regular, identity->regular);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EntryIdentity, NothingAtAPathHasNone) {
   TempDir dir;
   EXPECT_FALSE(identityAt((dir.path() / "missing").string()).has_value());
+  EXPECT_FALSE(OpenFolder(dir.str()).identityOf("missing").has_value());
 }
 
 }  // namespace
