@@ -1,6 +1,7 @@
 #include "shell/font_list_loader.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 #include <system_error>
 
 namespace qm {
