@@ -2,14 +2,16 @@
 // it is there, else from the program's data folder), opens the window and runs until the user
 // closes it.
 #include <QApplication>
+#include <QFontDatabase>
 #include <exception>
+#include <future>
 #include <string>
 
 #include "platform/os/console.h"
 #include "platform/os/font_config.h"
+#include "platform/os/work_beside.h"
 #include "shell/banner.h"
 #include "shell/banner_reader.h"
-#include "shell/font_list_loader.h"
 #include "shell/main_window.h"
 #include "shell/qt_dialogs.h"
 
@@ -32,10 +34,13 @@ int main(int argc, char** argv) {
   qm::BannerReader bannerReader("logo.jpg");
   // The font configuration, which the window's first text needs, loads while the toolkit
   // connects to the display.
-  qm::FontConfigLoader fontConfig;
+  std::future<void> fontConfig = qm::startBeside(qm::loadFontConfiguration);
   QApplication app(argc, argv);
   fontConfig.wait();
-  qm::FontListLoader fontList;
+  // Qt lists every font once, before it matches the first font asked for, and guards the list
+  // with a lock of its own: the list is made beside the window's building, which waits for it at
+  // its first text as it would have waited for its making. It ends before QApplication.
+  std::future<void> fontList = qm::startBeside([] { static_cast<void>(QFontDatabase::families()); });
   qm::QtDialogs dialogs;
   qm::MainWindow window(dialogs);
   try {

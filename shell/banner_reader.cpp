@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
 #include "platform/os/file_error.h"
 #include "platform/os/file_reader.h"
 #include "platform/os/private_library.h"
 #include "platform/os/shipped_file.h"
+#include "platform/os/work_beside.h"
 
 namespace qm {
 
@@ -57,11 +57,7 @@ std::optional<Pixels> scaledByTheBuild(const std::string& name, const std::strin
 }  // namespace
 
 BannerReader::BannerReader(const std::string& name) {
-  try {
-    started_ = std::async(std::launch::async, [this, name] { start(name); });
-  } catch (const std::system_error&) {
-    start(name);  // no thread to be had: the start is made here
-  }
+  started_ = startBeside([this, name] { start(name); });
 }
 
 void BannerReader::start(const std::string& name) {

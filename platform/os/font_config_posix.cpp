@@ -3,17 +3,8 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <system_error>
-
 namespace qm {
 
-FontConfigLoader::FontConfigLoader() {
-  try {
-    // A failed load is the toolkit's to report when it loads the configuration itself.
-    loader_ = std::thread([] { static_cast<void>(FcInit()); });
-  } catch (const std::system_error&) {
-    // No thread: the toolkit loads the configuration when it first needs it.
-  }
-}
+void loadFontConfiguration() { static_cast<void>(FcInit()); }
 
 }  // namespace qm

@@ -3,6 +3,6 @@
 
 namespace qm {
 
-FontConfigLoader::FontConfigLoader() = default;
+void loadFontConfiguration() {}
 
 }  // namespace qm
